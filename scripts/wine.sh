@@ -1,6 +1,7 @@
 #!/bin/sh
 # The Wine side of the build: one prefix and one virtual X display per build folder.
-#   wine.sh start <state-dir>          make the prefix if needed, start Xvfb and a persistent wineserver
+#   wine.sh start <state-dir>          make the prefix if needed, start Xvfb (or use $VESK_DESKTOP_DISPLAY)
+#                                      and a persistent wineserver
 #   wine.sh run <state-dir> <exe> ...  run a Windows program in that prefix and display
 #   wine.sh stop <state-dir>           stop the wineserver and the display started by `start`
 set -eu
@@ -41,6 +42,10 @@ make_prefix() {
 }
 
 start_display() {
+  if [ -n "${VESK_DESKTOP_DISPLAY:-}" ]; then   # show windows on that display instead of a virtual one
+    echo "$VESK_DESKTOP_DISPLAY" >"$state/display"
+    return 0
+  fi
   if [ -f "$state/xvfb.pid" ] && kill -0 "$(cat "$state/xvfb.pid")" 2>/dev/null; then
     return 0
   fi

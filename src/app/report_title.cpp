@@ -12,9 +12,9 @@ constexpr std::array<std::wstring_view, 15> kReportNames = {
     L"사용법",          // 0 usage
     L"시스템 정보",     // 1 system information
     L"조작 방법",       // 2 controls
-    L"실행 파일 조사",  // 3 executable inspection
+    L"실행 파일 조사",  // 3 the executable examined
     L"자기 확인",       // 4 self-check
-    L"코덱 조사",       // 5 codec inspection
+    L"코덱 조사",       // 5 codecs examined
     L"등록",            // 6 registration
     L"되돌리기",        // 7 undoing the registration
     L"시작 시간",       // 8 start-up time

@@ -90,6 +90,14 @@ public:
         b.push_back(0);
         return data(b);
     }
+    // The value field whose four bytes, written in this structure's order, are `s` and zeros:
+    // how values of up to 4 bytes (a short text with its terminator) are stored inline.
+    std::uint32_t packed(std::string_view s) const {
+        std::uint8_t b[4] = {};
+        std::memcpy(b, s.data(), s.size() < 4 ? s.size() : 4);
+        return w.big_endian() ? std::uint32_t{b[0]} << 24 | b[1] << 16 | b[2] << 8 | b[3]
+                              : std::uint32_t{b[3]} << 24 | b[2] << 16 | b[1] << 8 | b[0];
+    }
     std::uint32_t rational(std::uint32_t num, std::uint32_t den) {
         ByteWriter v(w.big_endian());
         v.u32(num);
@@ -103,7 +111,7 @@ public:
     }
 
     // Writes an IFD at the end and returns its offset.
-    std::uint32_t ifd(std::initializer_list<Entry> entries, std::uint32_t next = 0) {
+    std::uint32_t ifd(const std::vector<Entry>& entries, std::uint32_t next = 0) {
         if (w.here() % 2) w.u8(0);
         const std::uint32_t at = w.here();
         w.u16(static_cast<std::uint16_t>(entries.size()));

@@ -1,3 +1,9 @@
+# Programs of this build run under Wine through a wrapper that knows the build's prefix and display.
+set(VESK_WINE_STATE ${CMAKE_BINARY_DIR}/wine)
+configure_file(scripts/wine-run.in ${CMAKE_BINARY_DIR}/wine-run @ONLY FILE_PERMISSIONS
+  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)
+
 # The Windows side: the platform library, vesk.exe with its resources, and the delay-loaded
 # Direct2D and DirectWrite import libraries.
 

@@ -1,0 +1,23 @@
+# Windows-side tests: they run under Wine in the build's own prefix and virtual display, which the
+# `wine` fixture starts before the first of them and stops after the last.
+add_test(NAME wine_start COMMAND ${CMAKE_SOURCE_DIR}/scripts/wine.sh start ${VESK_WINE_STATE})
+add_test(NAME wine_stop COMMAND ${CMAKE_SOURCE_DIR}/scripts/wine.sh stop ${VESK_WINE_STATE})
+set_tests_properties(wine_start PROPERTIES FIXTURES_SETUP wine TIMEOUT 180)
+set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine TIMEOUT 60)
+
+vesk_glob(WIN_TESTS tests/win/*_test.cpp tests/app/*_win_test.cpp tests/reports/*_win_test.cpp)
+vesk_test_area(win_tests SOURCES ${WIN_TESTS} LIBS lx_win FIXTURES wine)
+if(TARGET win_tests)
+  target_compile_definitions(win_tests PRIVATE VESK_EXE_PATH="$<TARGET_FILE:vesk>")
+  add_dependencies(win_tests vesk)
+endif()
+
+# Whole-program tests: shell scripts that run vesk.exe under Wine and check what it does.
+vesk_glob(E2E_TESTS tests/e2e/*.sh)
+foreach(script IN LISTS E2E_TESTS)
+  get_filename_component(name ${script} NAME_WE)
+  add_test(NAME e2e_${name} COMMAND sh ${script})
+  set_tests_properties(e2e_${name} PROPERTIES
+    FIXTURES_REQUIRED wine TIMEOUT 120
+    ENVIRONMENT "VESK_EXE=$<TARGET_FILE:vesk>;WINE_RUN=${CMAKE_BINARY_DIR}/wine-run;VESK_SOURCE_DIR=${CMAKE_SOURCE_DIR};VESK_BUILD_DIR=${CMAKE_BINARY_DIR}")
+endforeach()

@@ -1,0 +1,24 @@
+#pragma once
+// Where a report goes: a redirected standard output, else the console of the parent process,
+// else an information message box.
+
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+
+namespace lx::win {
+
+// Writes every byte of `bytes` to `file`, in pieces of at most 64 KiB. An empty text is true.
+bool write_all(HANDLE file, std::string_view bytes);
+
+// True when the whole UTF-8 report reached a redirected output or the parent's console.
+bool console_write(std::string_view report);
+
+// Shows the report in an information message box under `caption`.
+void report_box(std::string_view report, const std::wstring& caption);
+
+// console_write, and the box when that fails.
+void write_report(std::string_view report, const std::wstring& caption);
+
+}  // namespace lx::win

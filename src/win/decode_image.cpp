@@ -7,6 +7,7 @@
 #include "src/win/color_transform.h"
 #include "src/win/dither_to_8bit.h"
 #include "src/win/frame_orientation.h"
+#include "src/win/materialize.h"
 #include "src/win/pixel_format_bits.h"
 #include "src/win/process_memory.h"
 #include "src/win/raw_preview_decoder.h"
@@ -208,7 +209,7 @@ HRESULT run_chain(IWICImagingFactory* factory, const std::wstring& path, const D
 
     if (!in_memory && request.materialize) {
         ComPtr<IWICBitmap> bitmap;
-        hr = factory->CreateBitmapFromSource(source.Get(), WICBitmapCacheOnLoad, &bitmap);
+        hr = materialize_in_bands(factory, source.Get(), bitmap);
         if (FAILED(hr)) return hr;
         source = bitmap;
         in_memory = true;

@@ -79,6 +79,7 @@ TEST_F(DecodeChain, ReducedDecodeThenQualityScalerToTheFitSize) {
     EXPECT_EQ(frame->reduced_width, 1500u);
     EXPECT_EQ(frame->reduced_height, 1000u);
     EXPECT_EQ(frame->rows_copied, 0u);  // the full-size frame was never read
+    EXPECT_EQ(steering->bitmaps, 2);    // the reduced decode and the final pixels, nothing full size
     EXPECT_EQ(image.decoded_size, (PixelSize{960, 640}));
     EXPECT_EQ(image.source_size, (PixelSize{6000, 4000}));
     EXPECT_EQ(stage_names(image.stages),
@@ -105,7 +106,7 @@ TEST_F(DecodeChain, FastKeepsTheCodecsReducedBitmapAsItIs) {
     EXPECT_EQ(image.source_size, (PixelSize{6000, 4000}));
     // Already in memory in the chain's format: no scaler and no second copy.
     EXPECT_EQ(steering->scalers, 0);
-    EXPECT_EQ(steering->bitmaps_from_source, 0);
+    EXPECT_EQ(steering->bitmaps, 1);  // the codec's reduced decode, and nothing more
     EXPECT_EQ(stage_names(image.stages),
               names_of({DecodeStage::open_decoder, DecodeStage::reduced_decode, DecodeStage::chain_format}));
     const std::vector<std::uint8_t> px = lx::win::testing::pixels_of(image.source.Get());

@@ -344,7 +344,7 @@ public:
     ComPtr<EightBitTransform> last_transform;
     int scalers = 0;
     int color_contexts = 0;
-    int bitmaps_from_source = 0;
+    int bitmaps = 0;  // CreateBitmap calls
     std::wstring opened_path;
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
@@ -406,11 +406,11 @@ public:
     }
     HRESULT STDMETHODCALLTYPE CreateBitmap(UINT w, UINT h, REFWICPixelFormatGUID f, WICBitmapCreateCacheOption o,
                                            IWICBitmap** out) override {
+        ++bitmaps;
         return real_->CreateBitmap(w, h, f, o, out);
     }
     HRESULT STDMETHODCALLTYPE CreateBitmapFromSource(IWICBitmapSource* s, WICBitmapCreateCacheOption o,
                                                      IWICBitmap** out) override {
-        ++bitmaps_from_source;
         return real_->CreateBitmapFromSource(s, o, out);
     }
     HRESULT STDMETHODCALLTYPE CreateBitmapFromSourceRect(IWICBitmapSource* s, UINT x, UINT y, UINT w, UINT h,

@@ -3,6 +3,7 @@
 
 #include "src/win/decode_image.h"
 
+#include "src/win/raw_preview_decoder.h"
 #include "tests/win/wic_test_support.h"
 
 #include <gtest/gtest.h>
@@ -122,6 +123,25 @@ TEST_F(DecodeFiles, CameraRawOpensThroughItsEmbeddedPreview) {
     ASSERT_FALSE(px.empty());
     EXPECT_EQ(px[0], 0xFF);  // blue
     EXPECT_EQ(px[2], 0x00);
+    DeleteFileW(path.c_str());
+}
+
+TEST_F(DecodeFiles, PreviewsUpTo64MiBAreRead) {
+    // The preview JPEG padded with zeros after its end, which JPEG decoders ignore.
+    std::vector<std::uint8_t> preview = read_file(fixture_path(L"preview.jpg"));
+    ASSERT_FALSE(preview.empty());
+    const std::wstring path = temp_path(L"vesk_large_preview.arw");
+    struct Case { std::uint64_t length; bool from_preview; } cases[] = {
+        {max_raw_preview_bytes, true},
+        {max_raw_preview_bytes + 1, false},  // too long: the codec reads the sensor data instead
+    };
+    for (const auto& c : cases) {
+        preview.resize(static_cast<std::size_t>(c.length), 0);
+        ASSERT_TRUE(write_file(path, raw_style_file(40, 30, 1, preview)));
+        ASSERT_EQ(decode(path), S_OK) << c.length;
+        EXPECT_EQ(image.raw_preview, c.from_preview) << c.length;
+        EXPECT_EQ(image.source_size, c.from_preview ? (PixelSize{320, 240}) : (PixelSize{40, 30})) << c.length;
+    }
     DeleteFileW(path.c_str());
 }
 

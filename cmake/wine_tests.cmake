@@ -10,7 +10,7 @@ set(VESK_LISTING_FOLDER ${CMAKE_BINARY_DIR}/listing_folder)
 add_test(NAME listing_folder COMMAND sh ${CMAKE_SOURCE_DIR}/scripts/make_listing_folder.sh ${VESK_LISTING_FOLDER})
 set_tests_properties(listing_folder PROPERTIES FIXTURES_SETUP listing_folder TIMEOUT 60)
 
-vesk_glob(WIN_TESTS tests/win/*_test.cpp tests/app/*_win_test.cpp tests/reports/*_win_test.cpp)
+vesk_glob(WIN_TESTS tests/win/*.cpp tests/app/*_win_test.cpp tests/reports/*_win_test.cpp)
 vesk_test_area(win_tests SOURCES ${WIN_TESTS} LIBS lx_win FIXTURES wine listing_folder)
 if(TARGET win_tests)
   target_compile_definitions(win_tests PRIVATE VESK_EXE_PATH="$<TARGET_FILE:vesk>"

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "src/win/dpi.h"
+
 namespace lx::win {
 
 namespace {
@@ -56,26 +58,7 @@ std::int32_t primary_refresh_hz() {
     return lx::reports::primary_refresh_hz(displays);
 }
 
-std::int32_t system_dpi(bool legacy_dpi) {
-    if (!legacy_dpi) {
-        // Looked up at run time: Windows before 10 (1607) lacks it.
-        using GetDpiForSystemFn = UINT(WINAPI*)();
-        const HMODULE user32 = GetModuleHandleW(L"user32.dll");
-        const auto get_dpi_for_system = user32 == nullptr ? nullptr
-            : reinterpret_cast<GetDpiForSystemFn>(reinterpret_cast<void*>(GetProcAddress(user32, "GetDpiForSystem")));
-        if (get_dpi_for_system != nullptr) {
-            const UINT dpi = get_dpi_for_system();
-            if (dpi != 0) return static_cast<std::int32_t>(dpi);
-        }
-    }
-    const HDC screen = GetDC(nullptr);
-    if (screen == nullptr) return 96;
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
-    ReleaseDC(nullptr, screen);
-    return dpi > 0 ? dpi : 96;
-}
-
-lx::reports::SystemInfo collect_system_info(std::int32_t dpi_awareness_mode, bool legacy_dpi) {
+lx::reports::SystemInfo collect_system_info(int dpi_awareness_mode) {
     lx::reports::SystemInfo info;
     info.product_name = registry_text(L"ProductName");
     info.display_version = registry_text(L"DisplayVersion");
@@ -91,7 +74,7 @@ lx::reports::SystemInfo collect_system_info(std::int32_t dpi_awareness_mode, boo
     memory.dwLength = sizeof memory;
     if (GlobalMemoryStatusEx(&memory)) info.total_memory = memory.ullTotalPhys;
 
-    info.dpi = system_dpi(legacy_dpi);
+    info.dpi = system_dpi();
     info.dpi_awareness = dpi_awareness_mode;
     info.displays = list_display_devices();
 #ifdef __OPTIMIZE__
@@ -102,8 +85,8 @@ lx::reports::SystemInfo collect_system_info(std::int32_t dpi_awareness_mode, boo
     return info;
 }
 
-std::string system_info_report_text(std::int32_t dpi_awareness_mode, bool legacy_dpi) {
-    return lx::reports::system_info_report(collect_system_info(dpi_awareness_mode, legacy_dpi));
+std::string system_info_report_text(int dpi_awareness_mode) {
+    return lx::reports::system_info_report(collect_system_info(dpi_awareness_mode));
 }
 
 }  // namespace lx::win

@@ -16,12 +16,11 @@ std::vector<lx::reports::DisplayDevice> list_display_devices();
 // The primary display's refresh rate; 0 when unknown or the hardware default.
 std::int32_t primary_refresh_hz();
 
-// The system DPI: GetDpiForSystem unless `legacy_dpi`, else the screen's LOGPIXELSX, else 96.
-std::int32_t system_dpi(bool legacy_dpi);
-
-lx::reports::SystemInfo collect_system_info(std::int32_t dpi_awareness_mode, bool legacy_dpi);
+// Everything the report names. The DPI follows the process-wide legacy flag (system_dpi);
+// `dpi_awareness_mode` is what the start-up obtained (0 per-monitor v2, 1 system-aware, 2 none).
+lx::reports::SystemInfo collect_system_info(int dpi_awareness_mode);
 
 // The --system-info report, as UTF-8: what the entry hands to the report output.
-std::string system_info_report_text(std::int32_t dpi_awareness_mode, bool legacy_dpi);
+std::string system_info_report_text(int dpi_awareness_mode);
 
 }  // namespace lx::win

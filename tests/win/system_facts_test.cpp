@@ -1,5 +1,7 @@
 #include "src/win/system_facts.h"
 
+#include "src/win/dpi.h"
+
 #include <gtest/gtest.h>
 
 namespace lx::win {
@@ -23,19 +25,18 @@ TEST(SystemFacts, TheTestDisplayIsListedWithItsMode) {
 }
 
 TEST(SystemFacts, CollectsTheMachine) {
-    const lx::reports::SystemInfo info = collect_system_info(1, false);
+    const lx::reports::SystemInfo info = collect_system_info(1);
     EXPECT_EQ(info.architecture, lx::reports::Architecture::x64);
     EXPECT_GE(info.logical_processors, 1u);
     EXPECT_GT(info.total_memory, 0u);
     EXPECT_EQ(info.dpi, 96);
-    EXPECT_EQ(system_dpi(true), 96) << "the screen's own figure";
     EXPECT_EQ(info.dpi_awareness, 1);
     EXPECT_FALSE(info.product_name.empty());
     EXPECT_GT(info.build, 0u);
     EXPECT_EQ(info.displays.size(), list_display_devices().size());
     EXPECT_FALSE(info.debug_build);
 
-    const std::string report = system_info_report_text(1, false);
+    const std::string report = system_info_report_text(1);
     EXPECT_EQ(report.rfind("시스템 정보\n  Windows: ", 0), 0u) << report;
     EXPECT_NE(report.find("(x64)\n"), std::string::npos) << report;
     EXPECT_NE(report.find("  DPI: 96 (100%)\n  DPI 인식: System Aware (물러남)\n  표시 장치\n"), std::string::npos) << report;

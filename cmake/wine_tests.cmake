@@ -5,7 +5,7 @@ add_test(NAME wine_stop COMMAND ${CMAKE_SOURCE_DIR}/scripts/wine.sh stop ${VESK_
 set_tests_properties(wine_start PROPERTIES FIXTURES_SETUP wine TIMEOUT 180)
 set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine TIMEOUT 60)
 
-vesk_glob(WIN_TESTS tests/win/*_test.cpp tests/app/*_win_test.cpp tests/reports/*_win_test.cpp)
+vesk_glob(WIN_TESTS tests/win/*.cpp tests/app/*_win_test.cpp tests/reports/*_win_test.cpp)
 vesk_test_area(win_tests SOURCES ${WIN_TESTS} LIBS lx_win FIXTURES wine)
 if(TARGET win_tests)
   target_compile_definitions(win_tests PRIVATE VESK_EXE_PATH="$<TARGET_FILE:vesk>")

@@ -1,0 +1,61 @@
+#include "src/app/key_help.h"
+
+#include <algorithm>
+#include <array>
+
+#include "src/app/display_width.h"
+
+namespace lx::app {
+namespace {
+
+constexpr std::array<KeyHelpRow, 25> kRows = {{
+    {L"←, PageUp, 휠 위로", L"이전 사진"},
+    {L"→, PageDown, 휠 아래로", L"다음 사진"},
+    {L"Home", L"폴더의 처음"},
+    {L"End", L"폴더의 마지막"},
+    {L"Ctrl+PageUp", L"여러 장이 든 파일의 이전 장"},
+    {L"Ctrl+PageDown", L"여러 장이 든 파일의 다음 장"},
+    {L"Ctrl+휠", L"커서가 있는 자리를 기준으로 확대·축소"},
+    {L"+", L"확대"},
+    {L"-", L"축소"},
+    {L"0", L"화면 맞춤으로 되돌린다"},
+    {L"1", L"원본 크기(1:1)"},
+    {L"확대한 상태의 ←", L"왼쪽으로 이동"},
+    {L"확대한 상태의 →", L"오른쪽으로 이동"},
+    {L"확대한 상태의 ↑", L"위로 이동"},
+    {L"확대한 상태의 ↓", L"아래로 이동"},
+    {L"마우스로 끌기", L"확대한 상태에서 이동"},
+    {L"F11, Enter, 두 번 누르기, 휠 버튼", L"전체 화면"},
+    {L"전체 화면에서 Esc", L"창으로 돌아온다"},
+    {L"창 상태에서 Esc", L"종료"},
+    {L"Space", L"슬라이드쇼"},
+    {L"I", L"사진 정보를 켜고 끈다"},
+    {L"R", L"시계 방향 90도 회전 (파일은 그대로)"},
+    {L"Shift+R", L"반대 방향 90도 회전"},
+    {L"P", L"애니메이션을 멈추거나 다시 재생"},
+    {L"Tab", L"이 사용법을 보이고 거둔다"},
+}};
+
+}  // namespace
+
+std::span<const KeyHelpRow> key_help_rows() { return kRows; }
+
+std::wstring controls_text() {
+    std::size_t key_width = 0;
+    for (const KeyHelpRow& row : kRows) key_width = std::max(key_width, display_width(row.key));
+
+    std::wstring text = L"=== 조작 방법 ===\n";
+    for (const KeyHelpRow& row : kRows) {
+        text += L"  ";
+        text += row.key;
+        text.append(key_width - display_width(row.key) + 3, L' ');
+        text += row.action;
+        text += L"\n";
+    }
+    text += L"\n방향키는 상태에 따라 하는 일이 다르다. 화면에 다 들어와 있으면 넘기고,\n"
+            L"확대해서 화면 밖으로 넘치면 이동한다. 그때도 넘기려면 PageUp·PageDown 이나\n"
+            L"휠을 쓴다.\n";
+    return text;
+}
+
+}  // namespace lx::app

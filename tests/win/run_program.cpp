@@ -1,0 +1,126 @@
+#include "tests/win/run_program.h"
+
+#include <cwchar>
+
+#include "lx/core/utf8.h"
+
+namespace lx::test {
+namespace {
+
+std::wstring quote(const std::wstring& arg) {
+    std::wstring out = L"\"";
+    for (wchar_t c : arg) {
+        if (c == L'"') out += L'\\';
+        out += c;
+    }
+    return out + L"\"";
+}
+
+std::string read_file(const std::wstring& path) {
+    HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return {};
+    std::string bytes;
+    char buffer[65536];
+    DWORD got = 0;
+    while (ReadFile(f, buffer, sizeof buffer, &got, nullptr) && got > 0) bytes.append(buffer, got);
+    CloseHandle(f);
+    return bytes;
+}
+
+}  // namespace
+
+std::wstring vesk_exe_path() {
+    // The build passes a Unix path; Wine maps the root file system to drive Z:.
+    std::wstring path = lx::core::from_utf8(VESK_EXE_PATH);
+    if (!path.empty() && path[0] == L'/') {
+        for (auto& c : path) if (c == L'/') c = L'\\';
+        path = L"Z:" + path;
+    }
+    return path;
+}
+
+ProgramRun run_program(const std::wstring& exe, const std::vector<std::wstring>& args, DWORD time_limit_ms,
+                       const WhileRunning& while_running) {
+    ProgramRun run;
+    wchar_t temp_dir[MAX_PATH];
+    wchar_t out_path[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp_dir);
+    GetTempFileNameW(temp_dir, L"vsk", 0, out_path);
+
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE out = CreateFileW(out_path, GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
+    if (out == INVALID_HANDLE_VALUE) return run;
+
+    std::wstring command = quote(exe);
+    for (const auto& a : args) command += L" " + quote(a);
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdOutput = out;
+    si.hStdError = out;
+    si.hStdInput = nullptr;
+    PROCESS_INFORMATION pi{};
+    run.started = CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi) != 0;
+    CloseHandle(out);
+    if (run.started) {
+        bool calling = static_cast<bool>(while_running);
+        const ULONGLONG deadline = GetTickCount64() + time_limit_ms;
+        for (;;) {
+            if (WaitForSingleObject(pi.hProcess, 20) == WAIT_OBJECT_0) break;
+            if (GetTickCount64() >= deadline) {
+                run.timed_out = true;
+                TerminateProcess(pi.hProcess, 99);
+                WaitForSingleObject(pi.hProcess, 5000);
+                break;
+            }
+            if (calling) calling = while_running(pi.dwProcessId);
+        }
+        GetExitCodeProcess(pi.hProcess, &run.exit_code);
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+    }
+    run.output = read_file(out_path);
+    DeleteFileW(out_path);
+    return run;
+}
+
+HWND find_message_box(DWORD process_id) {
+    struct Search { DWORD pid; HWND found; } search{process_id, nullptr};
+    EnumWindows(
+        [](HWND w, LPARAM p) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(p);
+            DWORD pid = 0;
+            GetWindowThreadProcessId(w, &pid);
+            wchar_t cls[16] = {};
+            GetClassNameW(w, cls, 16);
+            if (pid == s->pid && std::wcscmp(cls, L"#32770") == 0) {
+                s->found = w;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+std::wstring message_box_text(HWND box) {
+    // The message is the box's longest static text (its control id differs between systems).
+    std::wstring longest;
+    EnumChildWindows(
+        box,
+        [](HWND child, LPARAM p) -> BOOL {
+            wchar_t cls[16] = {};
+            GetClassNameW(child, cls, 16);
+            if (_wcsicmp(cls, L"Static") != 0) return TRUE;
+            const int length = GetWindowTextLengthW(child);
+            std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+            text.resize(static_cast<std::size_t>(GetWindowTextW(child, text.data(), length + 1)));
+            auto* best = reinterpret_cast<std::wstring*>(p);
+            if (text.size() > best->size()) *best = text;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&longest));
+    return longest;
+}
+
+}  // namespace lx::test

@@ -1,0 +1,124 @@
+#include "src/app/settings_file_win.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace lx::app {
+namespace {
+
+// A fresh folder under the temporary folder, removed with its files at the end of the test.
+class TempFolder {
+public:
+    TempFolder() {
+        wchar_t base[MAX_PATH];
+        GetTempPathW(MAX_PATH, base);
+        path_ = std::wstring(base) + L"vesk_설정_" + std::to_wstring(GetCurrentProcessId());
+        CreateDirectoryW(path_.c_str(), nullptr);
+    }
+    ~TempFolder() {
+        DeleteFileW(file().c_str());
+        RemoveDirectoryW(path_.c_str());
+    }
+    std::wstring file() const { return path_ + L"\\vesk.ini"; }
+
+private:
+    std::wstring path_;
+};
+
+bool write_bytes(const std::wstring& path, const std::string& bytes) {
+    HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    const BOOL ok = WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(f);
+    return ok && written == bytes.size();
+}
+
+std::string read_bytes(const std::wstring& path) {
+    HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                           nullptr);
+    if (f == INVALID_HANDLE_VALUE) return {};
+    std::string bytes(GetFileSize(f, nullptr), '\0');
+    DWORD got = 0;
+    ReadFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr);
+    CloseHandle(f);
+    bytes.resize(got);
+    return bytes;
+}
+
+TEST(SettingsFile, PathIsBesideTheExecutable) {
+    wchar_t exe[MAX_PATH];
+    const DWORD length = GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    ASSERT_GT(length, 0u);
+    std::wstring expected(exe, length);
+    expected = expected.substr(0, expected.find_last_of(L"\\/") + 1) + L"vesk.ini";
+    EXPECT_EQ(settings_path(), expected);
+}
+
+TEST(SettingsFile, WriteThenReadRoundTrips) {
+    TempFolder folder;
+    Settings s;
+    s.x = -1200;
+    s.y = 40;
+    s.width = 1024;
+    s.height = 768;
+    s.maximized = true;
+    s.info = true;
+    s.downscale_quality = false;
+    s.color = 2;
+    s.precision = 1;
+    ASSERT_TRUE(write_settings_file(folder.file(), s));
+    EXPECT_EQ(read_bytes(folder.file()), format_settings(s));
+
+    const Settings back = read_settings_file(folder.file());
+    EXPECT_EQ(back.x, -1200);
+    EXPECT_EQ(back.y, 40);
+    EXPECT_EQ(back.width, 1024);
+    EXPECT_EQ(back.height, 768);
+    EXPECT_TRUE(back.maximized);
+    EXPECT_FALSE(back.fullscreen);
+    EXPECT_TRUE(back.info);
+    EXPECT_FALSE(back.downscale_quality);
+    EXPECT_TRUE(back.zoom_nearest);
+    EXPECT_EQ(back.color, 2);
+    EXPECT_EQ(back.precision, 1);
+
+    // Written whole: what a user added by hand is gone after the next write.
+    ASSERT_TRUE(write_bytes(folder.file(), "# mine\nwindow.x=5\nextra=1\n"));
+    ASSERT_TRUE(write_settings_file(folder.file(), Settings{}));
+    EXPECT_EQ(read_bytes(folder.file()), format_settings(Settings{}));
+}
+
+TEST(SettingsFile, MissingEmptyAndOversizedFilesGiveTheBuiltInValues) {
+    TempFolder folder;
+    EXPECT_EQ(read_settings_file(folder.file()).x, 0);  // no file yet
+    EXPECT_EQ(read_settings_file(L"").x, 0);
+    EXPECT_FALSE(write_settings_file(L"", Settings{}));
+
+    ASSERT_TRUE(write_bytes(folder.file(), ""));
+    EXPECT_EQ(read_settings_file(folder.file()).color, 1);
+
+    // The largest file still read: 64 KiB with the key at its start.
+    std::string text = "window.x=77\nimage.color=off\n";
+    text.resize(65536, ' ');
+    ASSERT_TRUE(write_bytes(folder.file(), text));
+    EXPECT_EQ(read_settings_file(folder.file()).x, 77);
+
+    // One byte more and the file is ignored as a whole.
+    text.push_back(' ');
+    ASSERT_TRUE(write_bytes(folder.file(), text));
+    const Settings ignored = read_settings_file(folder.file());
+    EXPECT_EQ(ignored.x, 0);
+    EXPECT_EQ(ignored.color, 1);
+}
+
+TEST(SettingsFile, WriteIntoAMissingFolderFails) {
+    TempFolder folder;
+    EXPECT_FALSE(write_settings_file(folder.file() + L"\\missing\\vesk.ini", Settings{}));
+}
+
+}  // namespace
+}  // namespace lx::app

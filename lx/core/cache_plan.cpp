@@ -1,24 +1,17 @@
 #include "lx/core/cache_plan.h"
 
+#include "lx/core/decode_memory.h"
+
 #include <algorithm>
 #include <map>
 #include <set>
 
 namespace lx::core {
 
-std::uint64_t picture_bytes(std::int64_t width, std::int64_t height, bool wide_pixels) {
-    if (width <= 0 || height <= 0) return 0;
-    const std::uint64_t w = static_cast<std::uint64_t>(width);
-    const std::uint64_t h = static_cast<std::uint64_t>(height);
-    const std::uint64_t per_pixel = wide_pixels ? 8 : 4;
-    if (w > UINT64_MAX / h || w * h > UINT64_MAX / per_pixel) return UINT64_MAX;
-    return w * h * per_pixel;
-}
-
 std::uint64_t expected_picture_bytes(std::int32_t box_width, std::int32_t box_height, std::int32_t last_width,
                                      std::int32_t last_height, bool last_wide_pixels) {
-    if (box_width > 0 && box_height > 0) return picture_bytes(box_width, box_height, last_wide_pixels);
-    return picture_bytes(last_width, last_height, last_wide_pixels);
+    if (box_width > 0 && box_height > 0) return decoded_bytes(box_width, box_height, last_wide_pixels);
+    return decoded_bytes(last_width, last_height, last_wide_pixels);
 }
 
 std::int64_t pictures_that_fit(std::uint64_t expected_bytes, std::uint64_t budget, std::int64_t wanted) {

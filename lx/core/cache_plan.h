@@ -49,10 +49,6 @@ struct PlanInputs {
     bool sensor_wish = false;          // the current picture is wanted from its sensor data
 };
 
-// Memory charged for a picture of width x height pixels: 8 bytes a pixel for pictures that went
-// through the 16-bit chain, else 4. Non-positive sides give 0; the product saturates.
-std::uint64_t picture_bytes(std::int64_t width, std::int64_t height, bool wide_pixels);
-
 // Expected bytes of one picture: the decode box when there is one (both sides positive), else the
 // last shown picture's size; bytes per pixel from the last shown picture. 0 when neither is known.
 std::uint64_t expected_picture_bytes(std::int32_t box_width, std::int32_t box_height, std::int32_t last_width,

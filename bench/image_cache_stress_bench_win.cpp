@@ -174,11 +174,11 @@ int wmain(int argc, wchar_t** argv) {
     auto decode_here = [&](const CacheKey& key) {
         lx::core::TargetInputs inputs;
         inputs.full_size = key.full;
-        const auto spec = lx::core::make_target(key.full ? lx::core::DecodePurpose::page : lx::core::DecodePurpose::show,
+        const auto target = lx::core::make_target(key.full ? lx::core::DecodePurpose::page : lx::core::DecodePurpose::show,
                                                 {box, box}, inputs);
         DecodedImage image;
         image.result = lx::win::decode_image(factory.Get(), key.path,
-                                             lx::win::make_decode_request({true, 1, profile, 0}, spec), image,
+                                             lx::win::make_decode_request({true, 1, profile, 0}, target), image,
                                              nullptr, nullptr);
         return image;
     };

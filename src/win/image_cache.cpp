@@ -25,12 +25,12 @@ DecodedImage WicPrefetchBackend::decode(const lx::core::PrefetchJob& job) {
     lx::core::TargetInputs inputs;
     inputs.full_size = job.key.full;
     inputs.sensor = job.key.sensor;
-    const auto spec =
+    const auto target =
         lx::core::make_target(lx::core::DecodePurpose::prefetch, {job.box_width, job.box_height}, inputs);
     const DisplaySettings display{job.high_quality, job.color_mode, job.monitor_profile, job.precision};
     DecodedImage image;
     // A failed decode writes none of the picture fields, so the fresh record stays the empty one.
-    image.result = decode_image(factory_.Get(), job.key.path, make_decode_request(display, spec), image,
+    image.result = decode_image(factory_.Get(), job.key.path, make_decode_request(display, target), image,
                                 job.measure_memory ? &image.memory : nullptr,
                                 job.measure_stages ? &image.stages : nullptr);
     return image;

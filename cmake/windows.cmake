@@ -46,14 +46,4 @@ target_link_options(vesk PRIVATE -static -municode -mwindows)
 add_custom_command(TARGET vesk POST_BUILD
   COMMAND ${CMAKE_SOURCE_DIR}/scripts/patch_delay_imports.sh $<TARGET_FILE:vesk>
   COMMENT "Filling the delay-import directory and stripping vesk.exe")
-
-# Windows-side benchmarks: programs that scripts run under Wine to print figures (never tests).
-if(VESK_BENCH)
-  vesk_glob(VESK_WIN_BENCH_SOURCES bench/*_bench_win.cpp)
-  foreach(src IN LISTS VESK_WIN_BENCH_SOURCES)
-    get_filename_component(name ${src} NAME_WE)
-    add_executable(${name} ${src})
-    target_link_libraries(${name} PRIVATE lx_win)
-    target_link_options(${name} PRIVATE -static -municode)
-  endforeach()
-endif()
+include(cmake/win_bench.cmake)

@@ -3,22 +3,22 @@
 namespace lx::core {
 
 TargetSpec make_target(DecodePurpose purpose, PixelSize box, const TargetInputs& inputs) {
-    TargetSpec spec;
+    TargetSpec wanted;
     switch (purpose) {
         case DecodePurpose::show:
-            spec.target = box;
-            spec.materialize = !inputs.first_picture;
+            wanted.target = box;
+            wanted.materialize = !inputs.first_picture;
             break;
         case DecodePurpose::page:
-            spec.target = inputs.full_size ? PixelSize{} : box;
-            spec.frame_index = inputs.page;
+            wanted.target = inputs.full_size ? PixelSize{} : box;
+            wanted.frame_index = inputs.page;
             break;
         case DecodePurpose::prefetch:
-            spec.target = inputs.full_size ? PixelSize{} : box;
-            spec.sensor_decode = inputs.sensor;
+            wanted.target = inputs.full_size ? PixelSize{} : box;
+            wanted.sensor_decode = inputs.sensor;
             break;
     }
-    return spec;
+    return wanted;
 }
 
 }  // namespace lx::core

@@ -6,15 +6,7 @@
 namespace lx::core {
 namespace {
 
-using Unit = std::make_unsigned_t<wchar_t>;
-
-bool is_digit(wchar_t c) { return c >= L'0' && c <= L'9'; }
-
-// Plain ASCII folding: only A to Z change, so the order never depends on the locale.
-Unit fold(wchar_t c) {
-    const auto u = static_cast<Unit>(c);
-    return (u >= L'A' && u <= L'Z') ? static_cast<Unit>(u + (L'a' - L'A')) : u;
-}
+using Unit = NameUnit;
 
 int sign_of_less(bool less) { return less ? -1 : 1; }
 
@@ -29,7 +21,7 @@ int natural_compare(std::wstring_view a, std::wstring_view b) {
     int case_tie = 0;
     while (i < la) {
         if (j >= lb) return 1;
-        if (is_digit(a[i]) && is_digit(b[j])) {
+        if (is_ascii_digit(a[i]) && is_ascii_digit(b[j])) {
             std::size_t za = 0;
             while (i + za < la && a[i + za] == L'0') ++za;
             std::size_t zb = 0;
@@ -37,9 +29,9 @@ int natural_compare(std::wstring_view a, std::wstring_view b) {
             const std::size_t sa = i + za;
             const std::size_t sb = j + zb;
             std::size_t na = 0;
-            while (sa + na < la && is_digit(a[sa + na])) ++na;
+            while (sa + na < la && is_ascii_digit(a[sa + na])) ++na;
             std::size_t nb = 0;
-            while (sb + nb < lb && is_digit(b[sb + nb])) ++nb;
+            while (sb + nb < lb && is_ascii_digit(b[sb + nb])) ++nb;
             if (na != nb) return sign_of_less(na < nb);
             for (std::size_t k = 0; k < na; ++k) {
                 if (a[sa + k] != b[sb + k]) return sign_of_less(a[sa + k] < b[sb + k]);
@@ -49,8 +41,8 @@ int natural_compare(std::wstring_view a, std::wstring_view b) {
             j = sb + nb;
             continue;
         }
-        const Unit fa = fold(a[i]);
-        const Unit fb = fold(b[j]);
+        const Unit fa = fold_ascii_case(a[i]);
+        const Unit fb = fold_ascii_case(b[j]);
         if (fa != fb) return sign_of_less(fa < fb);
         if (case_tie == 0 && a[i] != b[j]) {
             case_tie = sign_of_less(static_cast<Unit>(a[i]) < static_cast<Unit>(b[j]));

@@ -11,14 +11,7 @@
 namespace lx::core {
 namespace {
 
-using Unit = std::make_unsigned_t<wchar_t>;
-
-bool is_digit(wchar_t c) { return c >= L'0' && c <= L'9'; }
-
-Unit fold(wchar_t c) {
-    const auto u = static_cast<Unit>(c);
-    return (u >= L'A' && u <= L'Z') ? static_cast<Unit>(u + (L'a' - L'A')) : u;
-}
+using Unit = NameUnit;
 
 // Characters become their code unit + 2, so that 0 can end the primary part; a number sits where
 // the digit '0' would, between the characters below and above the digits.
@@ -84,31 +77,31 @@ void append_key(const std::wstring& name, KeyArena& arena) {
     const std::size_t n = name.size();
     unsigned char* out = arena.reserve_for(n * max_bytes_per_unit + 1);
     for (std::size_t i = 0; i < n;) {
-        if (!is_digit(name[i])) {
-            out = put_value(out, static_cast<std::uint64_t>(fold(name[i])) + 2);
+        if (!is_ascii_digit(name[i])) {
+            out = put_value(out, static_cast<std::uint64_t>(fold_ascii_case(name[i])) + 2);
             ++i;
             continue;
         }
         while (i < n && name[i] == L'0') ++i;
         std::size_t end = i;
-        while (end < n && is_digit(name[end])) ++end;
+        while (end < n && is_ascii_digit(name[end])) ++end;
         out = put_value(out, number_mark);
         out = put_value(out, end - i);
         for (; i < end; ++i) *out++ = static_cast<unsigned char>(name[i]);
     }
     *out++ = 0;
     for (std::size_t i = 0; i < n;) {
-        if (!is_digit(name[i])) {
+        if (!is_ascii_digit(name[i])) {
             ++i;
             continue;
         }
         const std::size_t start = i;
         while (i < n && name[i] == L'0') ++i;
         out = put_value(out, i - start);
-        while (i < n && is_digit(name[i])) ++i;
+        while (i < n && is_ascii_digit(name[i])) ++i;
     }
     for (const wchar_t c : name) {
-        if (!is_digit(c)) out = put_value(out, static_cast<Unit>(c));
+        if (!is_ascii_digit(c)) out = put_value(out, static_cast<Unit>(c));
     }
     arena.commit(out);
 }

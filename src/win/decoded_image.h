@@ -65,16 +65,16 @@ struct DisplaySettings {
     std::uint32_t precision = 0;
 };
 
-inline DecodeRequest make_decode_request(const DisplaySettings& display, const lx::core::TargetSpec& spec) {
+inline DecodeRequest make_decode_request(const DisplaySettings& display, const lx::core::TargetSpec& target) {
     DecodeRequest request;
-    request.target = spec.target;
-    request.materialize = spec.materialize;
+    request.target = target.target;
+    request.materialize = target.materialize;
     request.high_quality = display.high_quality;
     request.color_mode = display.color_mode;
     request.monitor_profile = display.monitor_profile;
     request.precision = display.precision;
-    request.frame_index = spec.frame_index;
-    request.sensor_decode = spec.sensor_decode;
+    request.frame_index = target.frame_index;
+    request.sensor_decode = target.sensor_decode;
     return request;
 }
 

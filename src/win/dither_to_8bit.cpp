@@ -2,6 +2,7 @@
 
 #include "lx/core/decode_rules.h"
 #include "lx/core/ordered_dither.h"
+#include "src/win/materialize.h"
 
 #include <algorithm>
 #include <new>
@@ -21,29 +22,17 @@ HRESULT dither_to_8bit(IWICImagingFactory* factory, IWICBitmapSource* source, Mi
     const lx::core::DitherBand band = lx::core::dither_band(width);
     if (band.bytes == 0) return HRESULT_FROM_WIN32(ERROR_ARITHMETIC_OVERFLOW);
 
-    Microsoft::WRL::ComPtr<IWICBitmap> bitmap;
-    hr = factory->CreateBitmap(width, height, GUID_WICPixelFormat32bppPBGRA, WICBitmapCacheOnLoad, &bitmap);
-    if (FAILED(hr)) return hr;
     std::vector<std::uint16_t> rows;
     try {
         rows.resize(band.bytes / sizeof(std::uint16_t));
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }
-
-    Microsoft::WRL::ComPtr<IWICBitmapLock> lock;
-    const WICRect whole = {0, 0, static_cast<INT>(width), static_cast<INT>(height)};
-    hr = bitmap->Lock(&whole, WICBitmapLockWrite, &lock);
+    WritableBitmap target;
+    hr = create_writable_bitmap(factory, width, height, target);
     if (FAILED(hr)) return hr;
-    UINT stride = 0;
-    UINT size = 0;
-    BYTE* data = nullptr;
-    if (FAILED(lock->GetStride(&stride)) || FAILED(lock->GetDataPointer(&size, &data)) || data == nullptr)
-        return E_FAIL;
-    // The lock must hold every row it claims; a short buffer would be written past.
-    if (static_cast<std::uint64_t>(stride) < static_cast<std::uint64_t>(width) * 4 ||
-        static_cast<std::uint64_t>(stride) * (height - 1) + static_cast<std::uint64_t>(width) * 4 > size)
-        return E_FAIL;
+    const UINT stride = target.stride;
+    BYTE* const data = target.data;
 
     for (UINT y = 0; y < height; y += band.rows) {
         const UINT band_height = std::min<UINT>(band.rows, height - y);
@@ -56,8 +45,8 @@ HRESULT dither_to_8bit(IWICImagingFactory* factory, IWICBitmapSource* source, Mi
             lx::core::ordered_dither_row(in, out, static_cast<std::int32_t>(width), static_cast<std::int32_t>(y + r));
         }
     }
-    lock.Reset();
-    slot = bitmap;
+    target.lock.Reset();
+    slot = target.bitmap;
     return S_OK;
 }
 

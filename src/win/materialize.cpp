@@ -3,6 +3,7 @@
 #include "lx/core/decode_rules.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace lx::win {
 
@@ -21,21 +22,12 @@ HRESULT materialize_in_bands(IWICImagingFactory* factory, IWICBitmapSource* sour
     if (FAILED(hr)) return hr;
     if (format != GUID_WICPixelFormat32bppPBGRA) return WINCODEC_ERR_UNSUPPORTEDPIXELFORMAT;
 
-    Microsoft::WRL::ComPtr<IWICBitmap> bitmap;
-    hr = factory->CreateBitmap(width, height, GUID_WICPixelFormat32bppPBGRA, WICBitmapCacheOnLoad, &bitmap);
+    WritableBitmap target;
+    hr = create_writable_bitmap(factory, width, height, target);
     if (FAILED(hr)) return hr;
-    Microsoft::WRL::ComPtr<IWICBitmapLock> lock;
-    const WICRect whole = {0, 0, static_cast<INT>(width), static_cast<INT>(height)};
-    hr = bitmap->Lock(&whole, WICBitmapLockWrite, &lock);
-    if (FAILED(hr)) return hr;
-    UINT stride = 0;
-    UINT size = 0;
-    BYTE* data = nullptr;
-    if (FAILED(lock->GetStride(&stride)) || FAILED(lock->GetDataPointer(&size, &data)) || data == nullptr)
-        return E_FAIL;
-    // Every band must lie inside the lock's buffer, counted in 64 bits.
     const std::uint64_t row_bytes = lx::core::pixel_rows_bytes(width, 1, 32);
-    if (row_bytes > stride || static_cast<std::uint64_t>(stride) * (height - 1) + row_bytes > size) return E_FAIL;
+    const UINT stride = target.stride;
+    BYTE* const data = target.data;
 
     for (UINT y = 0; y < height; y += materialize_band_rows) {
         const UINT rows = std::min(materialize_band_rows, height - y);
@@ -45,8 +37,26 @@ HRESULT materialize_in_bands(IWICImagingFactory* factory, IWICBitmapSource* sour
         hr = source->CopyPixels(&band, stride, static_cast<UINT>(band_bytes), data + offset);
         if (FAILED(hr)) return hr;
     }
-    lock.Reset();
-    slot = bitmap;
+    target.lock.Reset();
+    slot = target.bitmap;
+    return S_OK;
+}
+
+HRESULT create_writable_bitmap(IWICImagingFactory* factory, UINT width, UINT height, WritableBitmap& out) {
+    WritableBitmap made;
+    HRESULT hr = factory->CreateBitmap(width, height, GUID_WICPixelFormat32bppPBGRA, WICBitmapCacheOnLoad, &made.bitmap);
+    if (FAILED(hr)) return hr;
+    const WICRect whole = {0, 0, static_cast<INT>(width), static_cast<INT>(height)};
+    hr = made.bitmap->Lock(&whole, WICBitmapLockWrite, &made.lock);
+    if (FAILED(hr)) return hr;
+    UINT size = 0;
+    if (FAILED(made.lock->GetStride(&made.stride)) || FAILED(made.lock->GetDataPointer(&size, &made.data)) ||
+        made.data == nullptr)
+        return E_FAIL;
+    const std::uint64_t row_bytes = lx::core::pixel_rows_bytes(width, 1, 32);
+    if (row_bytes > made.stride || static_cast<std::uint64_t>(made.stride) * (height - 1) + row_bytes > size)
+        return E_FAIL;
+    out = std::move(made);
     return S_OK;
 }
 

@@ -11,6 +11,19 @@ namespace lx::win {
 
 inline constexpr UINT materialize_band_rows = 64;
 
+// A new GUID_WICPixelFormat32bppPBGRA bitmap locked whole for writing. Release `lock` before
+// handing `bitmap` on.
+struct WritableBitmap {
+    Microsoft::WRL::ComPtr<IWICBitmap> bitmap;
+    Microsoft::WRL::ComPtr<IWICBitmapLock> lock;
+    UINT stride = 0;
+    BYTE* data = nullptr;
+};
+
+// Creates and locks the bitmap; E_FAIL when the lock's buffer does not hold every row it claims
+// (counted in 64 bits), so that no band is ever written past its end.
+HRESULT create_writable_bitmap(IWICImagingFactory* factory, UINT width, UINT height, WritableBitmap& out);
+
 // A new GUID_WICPixelFormat32bppPBGRA bitmap (WICBitmapCacheOnLoad) with the pixels of `source`,
 // which must be in that format (WINCODEC_ERR_UNSUPPORTEDPIXELFORMAT otherwise). On success `slot`
 // holds it; on failure `slot` is untouched and the failing call's code is returned (E_FAIL for a

@@ -45,8 +45,8 @@ protected:
     }
 
     // One frame behind the steering factory's decoder; returns the frame for its records.
-    ComPtr<FakeFrame> serve(FrameSpec spec) {
-        ComPtr<FakeFrame> frame = make<FakeFrame>(std::move(spec));
+    ComPtr<FakeFrame> serve(FrameSpec frame_spec) {
+        ComPtr<FakeFrame> frame = make<FakeFrame>(std::move(frame_spec));
         steering->decoder = make<FakeDecoder>(std::vector<ComPtr<IWICBitmapFrameDecode>>{frame});
         return frame;
     }
@@ -63,11 +63,11 @@ protected:
 
 // A 6000 x 4000 photo whose codec decodes itself reduced, as JPEG does on Windows.
 FrameSpec large_photo() {
-    FrameSpec spec;
-    spec.width = 6000;
-    spec.height = 4000;
-    spec.source_transform = true;
-    return spec;
+    FrameSpec frame_spec;
+    frame_spec.width = 6000;
+    frame_spec.height = 4000;
+    frame_spec.source_transform = true;
+    return frame_spec;
 }
 
 TEST_F(DecodeChain, ReducedDecodeThenQualityScalerToTheFitSize) {
@@ -137,9 +137,9 @@ TEST_F(DecodeChain, CodecAnswersThatWouldNeedEnlargingAreDeclined) {
         {"zero height", 1500, 0},
     };
     for (const auto& c : cases) {
-        FrameSpec spec = large_photo();
-        spec.closest_size = [&](UINT& w, UINT& h) { w = c.answer_width, h = c.answer_height; };
-        ComPtr<FakeFrame> frame = serve(spec);
+        FrameSpec frame_spec = large_photo();
+        frame_spec.closest_size = [&](UINT& w, UINT& h) { w = c.answer_width, h = c.answer_height; };
+        ComPtr<FakeFrame> frame = serve(frame_spec);
         DecodeRequest request;
         request.target = {1024, 640};
         request.materialize = false;
@@ -154,10 +154,10 @@ TEST_F(DecodeChain, CodecAnswersThatWouldNeedEnlargingAreDeclined) {
 }
 
 TEST_F(DecodeChain, PictureInsideTheBoxIsNotReduced) {
-    FrameSpec spec = large_photo();
-    spec.width = 800;
-    spec.height = 600;
-    ComPtr<FakeFrame> frame = serve(spec);
+    FrameSpec frame_spec = large_photo();
+    frame_spec.width = 800;
+    frame_spec.height = 600;
+    ComPtr<FakeFrame> frame = serve(frame_spec);
     DecodeRequest request;
     request.target = {1024, 640};
     ASSERT_EQ(decode(request), S_OK);
@@ -208,9 +208,9 @@ TEST_F(DecodeChain, FrameSidesOutsideTheRangeFailAndLeaveTheRecord) {
 }
 
 TEST_F(DecodeChain, AllocationFailureBecomesOutOfMemory) {
-    FrameSpec spec = large_photo();
-    spec.on_reduced_copy = [] { throw std::bad_alloc(); };
-    serve(spec);
+    FrameSpec frame_spec = large_photo();
+    frame_spec.on_reduced_copy = [] { throw std::bad_alloc(); };
+    serve(frame_spec);
     DecodeRequest request;
     request.target = {1024, 640};
     image.decoded_size = {1, 1};

@@ -37,13 +37,13 @@ TEST_F(Materialize, BandsJoinIntoTheWholePicture) {
 
 TEST_F(Materialize, RefusalsLeaveTheSlot) {
     ComPtr<IWICBitmap> slot;
-    struct Case { FrameSpec spec; HRESULT expected; } cases[] = {
+    struct Case { FrameSpec frame_spec; HRESULT expected; } cases[] = {
         {FrameSpec{.width = 0, .height = 4}, E_FAIL},
         {FrameSpec{.width = 4, .height = 0x80000000u}, WINCODEC_ERR_IMAGESIZEOUTOFRANGE},
         {FrameSpec{.width = 4, .height = 4, .format = GUID_WICPixelFormat32bppBGRA}, WINCODEC_ERR_UNSUPPORTEDPIXELFORMAT},
     };
     for (const auto& c : cases) {
-        ComPtr<FakeFrame> source = make<FakeFrame>(c.spec);
+        ComPtr<FakeFrame> source = make<FakeFrame>(c.frame_spec);
         EXPECT_EQ(materialize_in_bands(factory.Get(), source.Get(), slot), c.expected);
         EXPECT_EQ(slot, nullptr);
         EXPECT_EQ(source->rows_copied, 0u);

@@ -55,7 +55,7 @@ struct FrameSpec {
 
 class FakeFrame final : public IWICBitmapFrameDecode, public IWICBitmapSourceTransform {
 public:
-    explicit FakeFrame(FrameSpec spec) : spec_(std::move(spec)) {
+    explicit FakeFrame(FrameSpec frame_spec) : spec_(std::move(frame_spec)) {
         if (spec_.backing) {
             spec_.backing->GetSize(&spec_.width, &spec_.height);
             spec_.backing->GetPixelFormat(&spec_.format);

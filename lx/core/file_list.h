@@ -1,0 +1,56 @@
+#pragma once
+// The pictures of one folder in natural order and the index of the one shown. Moving past either
+// end wraps around; names whose files vanished are dropped as navigation meets them.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lx::core {
+
+class FileList {
+public:
+    // Keeps the names the format table lists, sorted in natural order; the first becomes current.
+    void assign(std::wstring folder, std::vector<std::wstring> names);
+
+    // Makes `name` current, inserting it in order when absent, so that a file the folder scan did
+    // not list (hidden, or of an unknown extension) stays reachable once opened. Empty: ignored.
+    void select_name(std::wstring_view name);
+
+    // Moves by `delta` with wrap-around; true when the current index changed.
+    bool move(std::int64_t delta);
+
+    // Erases one entry; the current index keeps pointing at the same name when that name remains,
+    // otherwise at the one that followed it (the first after the last). False when out of range.
+    bool remove_at(std::int32_t index);
+
+    // Drops entries whose files vanished, starting at the current one and going in `direction`
+    // (negative: backwards) until `exists` accepts a name or the list is empty. True when anything
+    // was removed.
+    bool skip_missing(int direction, const std::function<bool(const std::wstring& name)>& exists);
+
+    // The folder joined with the name at `index`; empty for an index outside the list.
+    std::wstring path_at(std::int32_t index) const;
+
+    const std::wstring& folder() const { return folder_; }
+    const std::vector<std::wstring>& names() const { return names_; }
+    std::int32_t size() const { return static_cast<std::int32_t>(names_.size()); }
+    bool empty() const { return names_.empty(); }
+    // −1 exactly when the list is empty.
+    std::int32_t current() const { return current_; }
+
+private:
+    std::wstring folder_;
+    std::vector<std::wstring> names_;
+    std::int32_t current_ = -1;
+};
+
+// Fills `list` for a path the user opened. A folder is listed at once through `list_directory` and
+// the result is true (the folder is scanned). A file gives a one-entry list in its parent folder,
+// so that it can be shown before the folder is read; the result is false.
+bool open_path(FileList& list, std::wstring_view path, bool path_is_directory,
+               const std::function<std::vector<std::wstring>(const std::wstring& folder)>& list_directory);
+
+}  // namespace lx::core

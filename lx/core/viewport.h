@@ -1,0 +1,116 @@
+#pragma once
+// Where the picture lies in the window: fit and 1:1, zoom about a point, panning with clamping,
+// quarter turns combined with the file's orientation, and how large a picture needs decoding.
+// Lengths are client pixels as 32-bit floats; sizes are whole pixels. A size whose width or height
+// is not positive is invalid and gives each function's neutral result.
+
+#include <cstdint>
+#include <string>
+
+namespace lx::core {
+
+struct PixelSize {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    bool valid() const { return width > 0 && height > 0; }
+    friend bool operator==(const PixelSize&, const PixelSize&) = default;
+};
+
+struct RectF {
+    float left = 0.0f;
+    float top = 0.0f;
+    float width = 0.0f;
+    float height = 0.0f;
+    friend bool operator==(const RectF&, const RectF&) = default;
+};
+
+struct PanStep {
+    float x = 0.0f;
+    float y = 0.0f;
+};
+
+enum class ViewMode : std::int32_t { fit = 0, actual = 1, custom = 2 };
+
+inline constexpr float min_zoom = 0.02f;
+inline constexpr float max_zoom = 32.0f;
+
+struct ViewState {
+    ViewMode mode = ViewMode::fit;
+    float zoom = 1.0f;   // the scale in custom mode; 1.0 otherwise
+    float pan_x = 0.0f;  // offset of the picture's centre from the area's centre; + is right
+    float pan_y = 0.0f;  // + is down
+    friend bool operator==(const ViewState&, const ViewState&) = default;
+};
+
+// The picture on screen. Quarter turns are the user's and never reach the file.
+struct EntryState {
+    std::wstring path;  // empty when nothing is shown
+    bool failed = false;
+    ViewState view;
+    std::int32_t quarter_turns = 0;     // clockwise, 0..3
+    std::int32_t file_orientation = 1;  // EXIF value 1..8
+    bool reduced = false;               // decoded smaller than the file's size
+    std::int32_t page = 0;
+    std::int32_t page_count = 1;
+    bool zoomed_beyond_fit = false;
+
+    // A new entry: no path (the caller stores it), fitted view, no turns, first of one page.
+    void reset_entry();
+    // Another page of the same file: fitted view; the turns stay.
+    void reset_view();
+    // The outcome of decoding the entry; a failure keeps the previous picture facts.
+    void set_decoded(bool decode_failed, std::int32_t orientation, bool decoded_reduced,
+                     std::int32_t pages);
+    // Nothing left to show.
+    void clear_entry();
+    // Turns by `delta` clockwise quarter turns; refused for a failed entry.
+    bool rotate(std::int32_t delta);
+};
+
+// EXIF orientation values outside 1..8 mean upright.
+std::int32_t sanitize_orientation(std::int32_t orientation);
+// Width and height swapped for the orientations that turn the picture on its side (5 to 8).
+PixelSize oriented_size(PixelSize size, std::int32_t orientation);
+// The orientation after `turns` clockwise quarter turns (negative: counter-clockwise); values
+// outside 1..8 are returned unchanged.
+std::int32_t turn_orientation(std::int32_t orientation, std::int32_t turns);
+
+float fit_scale(PixelSize picture, PixelSize area, bool allow_upscale);
+float effective_scale(const ViewState& view, PixelSize picture, PixelSize area);
+RectF centred_rect(PixelSize picture, PixelSize area, float scale);
+// Keeps the picture covering the area where it is larger, centred where it is not.
+ViewState clamp_pan(const ViewState& view, PixelSize picture, PixelSize area);
+// The rectangle the picture fills: centred, moved by the clamped pan.
+RectF place(const ViewState& view, PixelSize picture, PixelSize area);
+bool can_pan(const ViewState& view, PixelSize picture, PixelSize area);
+// True when the rectangle overhangs the area by at least a pixel on every side.
+bool covers(const RectF& rect, PixelSize area);
+ViewState pan_by(const ViewState& view, PixelSize picture, PixelSize area, float dx, float dy);
+// 1.25 to the power `steps` times `scale`, within the zoom limits; 0 for a scale that is not positive.
+float zoom_step(float scale, std::int32_t steps);
+// Custom zoom `zoom` keeping the picture point under (x, y) in place, then clamped.
+ViewState zoom_about(const ViewState& view, PixelSize picture, PixelSize area, float zoom, float x,
+                     float y);
+PanStep pan_step(PixelSize area);
+// Whole 120-unit wheel notches out of `accumulator` + `delta`; the remainder stays in `accumulator`.
+std::int32_t wheel_steps(std::int32_t& accumulator, std::int32_t delta);
+bool nearest_applies(float scale_x, float scale_y, bool full_resolution);
+
+// The area raised to multiples of 64, so that small resizes keep the same decode size.
+PixelSize decode_box(PixelSize area);
+// The source fitted into `box` keeping its proportions, sides rounded up, never larger than the source;
+// the source itself when the box has no size or already holds it.
+PixelSize fit_decode_size(PixelSize source, PixelSize box);
+// The power-of-two reduction (1, 2, 4 or 8) a codec may apply before the rest is scaled.
+std::int32_t reduction_factor(PixelSize source, PixelSize box);
+
+enum ResolutionNeed : std::int32_t {
+    resolution_enough = 0,
+    resolution_beyond_fit = 1,  // zoomed beyond fit on a reduced decode
+    resolution_too_few = 2,     // the decode has too few pixels for the view
+};
+// Whether the decode on screen is enough for the view; `picture` and `decoded` are oriented sizes.
+std::int32_t resolution_need(const ViewState& view, PixelSize picture, PixelSize decoded,
+                             PixelSize area, bool reduced);
+
+}  // namespace lx::core

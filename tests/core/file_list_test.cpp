@@ -1,0 +1,232 @@
+#include "lx/core/file_list.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace lx::core {
+namespace {
+
+using Names = std::vector<std::wstring>;
+
+FileList list_of(Names names, std::int32_t current = 0) {
+    FileList list;
+    list.assign(L"D:\\pics", std::move(names));
+    while (list.current() != current && list.move(1)) {
+    }
+    return list;
+}
+
+TEST(FileList, AssignKeepsListedPicturesInNaturalOrder) {
+    FileList list;
+    list.assign(L"D:\\pics", {L"b10.jpg", L"notes.txt", L"b9.PNG", L"B9.png", L"noextension", L"a.gif"});
+    EXPECT_EQ(list.names(), (Names{L"a.gif", L"B9.png", L"b9.PNG", L"b10.jpg"}));
+    EXPECT_EQ(list.current(), 0);
+    EXPECT_EQ(list.folder(), L"D:\\pics");
+
+    list.assign(L"E:\\empty", {L"readme.txt"});
+    EXPECT_TRUE(list.empty());
+    EXPECT_EQ(list.current(), -1);
+    EXPECT_EQ(list.folder(), L"E:\\empty");
+}
+
+TEST(FileList, SelectNameFindsOrInsertsInOrder) {
+    FileList list = list_of({L"a1.jpg", L"a3.jpg", L"a10.jpg"});
+    list.select_name(L"a10.jpg");
+    EXPECT_EQ(list.current(), 2);
+    EXPECT_EQ(list.size(), 3);
+
+    // An unlisted name (hidden, or an unknown extension) is added where it sorts.
+    list.select_name(L"a2.raw-ish");
+    EXPECT_EQ(list.names(), (Names{L"a1.jpg", L"a2.raw-ish", L"a3.jpg", L"a10.jpg"}));
+    EXPECT_EQ(list.current(), 1);
+
+    // A name differing only in case is another entry.
+    list.select_name(L"A3.jpg");
+    EXPECT_EQ(list.names(), (Names{L"a1.jpg", L"a2.raw-ish", L"A3.jpg", L"a3.jpg", L"a10.jpg"}));
+    EXPECT_EQ(list.current(), 2);
+
+    list.select_name(L"");
+    EXPECT_EQ(list.current(), 2);
+    EXPECT_EQ(list.size(), 5);
+}
+
+TEST(FileList, OpeningAFileGivesAOneEntryListUntilTheFolderIsRead) {
+    FileList list;
+    int listings = 0;
+    const auto lister = [&](const std::wstring&) {
+        ++listings;
+        return Names{};
+    };
+    EXPECT_FALSE(open_path(list, L"D:\\pics\\x.jpg", false, lister));
+    EXPECT_EQ(listings, 0);
+    EXPECT_EQ(list.folder(), L"D:\\pics");
+    EXPECT_EQ(list.names(), (Names{L"x.jpg"}));
+    EXPECT_EQ(list.current(), 0);
+
+    // The deferred scan: the shown file becomes current in the full list.
+    list.assign(list.folder(), {L"z.jpg", L"x.jpg", L"a.jpg", L"m.png"});
+    list.select_name(L"x.jpg");
+    EXPECT_EQ(list.current(), 2);
+    EXPECT_EQ(list.path_at(list.current()), L"D:\\pics\\x.jpg");
+
+    EXPECT_FALSE(open_path(list, L"C:\\x.jpg", false, lister));
+    EXPECT_EQ(list.folder(), L"C:\\");
+    EXPECT_EQ(list.path_at(0), L"C:\\x.jpg");
+
+    // A hidden file of an unknown kind is still the entry shown.
+    EXPECT_FALSE(open_path(list, L"C:\\.secret.dat", false, lister));
+    EXPECT_EQ(list.names(), (Names{L".secret.dat"}));
+}
+
+TEST(FileList, OpeningAFolderListsItAtOnce) {
+    FileList list;
+    std::wstring asked;
+    const auto lister = [&](const std::wstring& folder) {
+        asked = folder;
+        return Names{L"2.jpg", L"10.jpg", L"1.txt"};
+    };
+    EXPECT_TRUE(open_path(list, L"D:\\pics", true, lister));
+    EXPECT_EQ(asked, L"D:\\pics");
+    EXPECT_EQ(list.names(), (Names{L"2.jpg", L"10.jpg"}));
+    EXPECT_EQ(list.current(), 0);
+
+    EXPECT_TRUE(open_path(list, L"D:\\nothing", true, [](const std::wstring&) { return Names{}; }));
+    EXPECT_EQ(list.current(), -1);
+}
+
+TEST(FileList, MoveWrapsAtBothEnds) {
+    FileList list = list_of({L"1.jpg", L"2.jpg", L"3.jpg", L"4.jpg"}, 3);
+    EXPECT_TRUE(list.move(1));
+    EXPECT_EQ(list.current(), 0);
+    EXPECT_TRUE(list.move(-1));
+    EXPECT_EQ(list.current(), 3);
+    // First and last as the window asks for them.
+    EXPECT_TRUE(list.move(-list.current()));
+    EXPECT_EQ(list.current(), 0);
+    EXPECT_TRUE(list.move(list.size() - 1 - list.current()));
+    EXPECT_EQ(list.current(), 3);
+    EXPECT_FALSE(list.move(4));
+    EXPECT_FALSE(list.move(0));
+    EXPECT_TRUE(list.move(-9));  // 3 - 9 = -6, which is 2 modulo 4
+    EXPECT_EQ(list.current(), 2);
+    // Extreme deltas neither overflow nor leave the list: 2^63 is 0 and 2^63 - 1 is 3 modulo 4.
+    EXPECT_FALSE(list.move(INT64_MIN));
+    EXPECT_TRUE(list.move(INT64_MAX));
+    EXPECT_EQ(list.current(), 1);
+}
+
+TEST(FileList, OnePictureOrNoneNeverMoves) {
+    FileList one = list_of({L"only.jpg"});
+    for (std::int64_t delta : {1, -1, 0, 5, -7}) {
+        EXPECT_FALSE(one.move(delta));
+        EXPECT_EQ(one.current(), 0);
+    }
+    FileList none;
+    EXPECT_FALSE(none.move(1));
+    EXPECT_EQ(none.current(), -1);
+}
+
+TEST(FileList, RemoveAtKeepsTheCurrentIndexMeaningful) {
+    struct Case { std::int32_t current, removed, after; } cases[] = {
+        {2, 0, 1},  // an earlier entry: the same name stays current
+        {1, 1, 1},  // the current one: the following entry
+        {3, 3, 0},  // the last while current: wraps to the first
+        {1, 3, 1},  // a later entry: unchanged
+    };
+    for (const auto& c : cases) {
+        FileList list = list_of({L"a.jpg", L"b.jpg", L"c.jpg", L"d.jpg"}, c.current);
+        EXPECT_TRUE(list.remove_at(c.removed));
+        EXPECT_EQ(list.current(), c.after) << c.current << " " << c.removed;
+        EXPECT_EQ(list.size(), 3);
+    }
+    FileList list = list_of({L"a.jpg"});
+    EXPECT_FALSE(list.remove_at(1));
+    EXPECT_FALSE(list.remove_at(-1));
+    EXPECT_TRUE(list.remove_at(0));
+    EXPECT_EQ(list.current(), -1);
+    EXPECT_FALSE(list.remove_at(0));
+}
+
+// Navigation as the window does it: move, then drop vanished files in the same direction.
+struct Folder {
+    FileList list;
+    std::set<std::wstring> on_disk;
+
+    bool step(int delta) {
+        list.move(delta);
+        return list.skip_missing(delta, [&](const std::wstring& name) { return on_disk.count(name) != 0; });
+    }
+    std::wstring shown() const { return list.current() < 0 ? L"" : list.names()[list.current()]; }
+};
+
+Folder folder_of(Names names, std::int32_t current) {
+    Folder f{list_of(names, current), {names.begin(), names.end()}};
+    return f;
+}
+
+TEST(FileList, VanishedFilesAreSkippedInTheDirectionOfTravel) {
+    {
+        Folder f = folder_of({L"1.jpg", L"2.jpg", L"3.jpg", L"4.jpg", L"5.jpg"}, 0);
+        f.on_disk.erase(L"2.jpg");
+        f.on_disk.erase(L"3.jpg");
+        EXPECT_TRUE(f.step(1));
+        EXPECT_EQ(f.shown(), L"4.jpg");
+        EXPECT_EQ(f.list.names(), (Names{L"1.jpg", L"4.jpg", L"5.jpg"}));
+    }
+    {
+        Folder f = folder_of({L"1.jpg", L"2.jpg", L"3.jpg", L"4.jpg"}, 2);
+        f.on_disk.erase(L"2.jpg");
+        EXPECT_TRUE(f.step(-1));
+        EXPECT_EQ(f.shown(), L"1.jpg");
+    }
+    {
+        // Backwards across the start: the vanished last entry is dropped and the one before it shown.
+        Folder f = folder_of({L"1.jpg", L"2.jpg", L"3.jpg"}, 0);
+        f.on_disk.erase(L"3.jpg");
+        EXPECT_TRUE(f.step(-1));
+        EXPECT_EQ(f.shown(), L"2.jpg");
+    }
+    {
+        // Forwards across the end: the vanished last entry is dropped and the first shown.
+        Folder f = folder_of({L"1.jpg", L"2.jpg", L"3.jpg"}, 1);
+        f.on_disk.erase(L"3.jpg");
+        EXPECT_TRUE(f.step(1));
+        EXPECT_EQ(f.shown(), L"1.jpg");
+    }
+    {
+        Folder f = folder_of({L"1.jpg", L"2.jpg"}, 0);
+        EXPECT_FALSE(f.step(1));
+        EXPECT_EQ(f.shown(), L"2.jpg");
+    }
+}
+
+TEST(FileList, EveryFileVanishedEmptiesTheListInOneStep) {
+    for (int direction : {1, -1}) {
+        Folder f = folder_of({L"1.jpg", L"2.jpg", L"3.jpg", L"4.jpg"}, 1);
+        f.on_disk.clear();
+        EXPECT_TRUE(f.step(direction));
+        EXPECT_TRUE(f.list.empty());
+        EXPECT_EQ(f.list.current(), -1);
+        EXPECT_EQ(f.list.path_at(0), L"");
+    }
+    FileList empty;
+    EXPECT_FALSE(empty.skip_missing(1, [](const std::wstring&) { return false; }));
+}
+
+TEST(FileList, PathAtJoinsTheFolder) {
+    FileList list = list_of({L"사진 2.jpg", L"사진 10.jpg"});
+    EXPECT_EQ(list.path_at(1), L"D:\\pics\\사진 10.jpg");
+    EXPECT_EQ(list.path_at(2), L"");
+    EXPECT_EQ(list.path_at(-1), L"");
+
+    FileList relative;
+    open_path(relative, L"x.jpg", false, [](const std::wstring&) { return Names{}; });
+    EXPECT_EQ(relative.folder(), L"");
+    EXPECT_EQ(relative.path_at(0), L"x.jpg");
+}
+
+}  // namespace
+}  // namespace lx::core

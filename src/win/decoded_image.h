@@ -1,0 +1,81 @@
+#pragma once
+// The decoded-picture record that travels from the decode chain through the cache to the renderer,
+// and the request that asks for one decode.
+
+#include "lx/core/decode_memory.h"
+#include "lx/core/decode_target.h"
+#include "lx/core/timing_probe.h"
+#include "lx/core/viewport.h"
+
+#include <windows.h>
+#include <wincodec.h>
+#include <wrl/client.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace lx::win {
+
+// A value type: copying it adds a reference to `source` and a share of `pixels`. A default-built
+// record is the empty one (before a decode, and what a failed decode leaves; the caller then
+// stores the failure code in `result`).
+struct DecodedImage {
+    // The pixels, always GUID_WICPixelFormat32bppPBGRA: an in-memory IWICBitmap when materialized,
+    // otherwise the unevaluated chain of WIC objects that produces them when they are copied out.
+    Microsoft::WRL::ComPtr<IWICBitmapSource> source;
+    // A camera RAW file's embedded preview bytes that an unevaluated `source` still reads from;
+    // null whenever `source` is materialized.
+    std::shared_ptr<const std::vector<std::uint8_t>> pixels;
+    lx::core::PixelSize decoded_size;  // size of `source`
+    lx::core::PixelSize source_size;   // size of the chosen frame in the file (the layout size)
+    std::int32_t orientation = 1;      // EXIF orientation 1-8, stored, never applied to the pixels
+    std::int32_t page_count = 1;
+    std::int32_t bit_depth = 8;        // bits per channel of the frame's pixel format
+    bool wide_pixels = false;          // came through the 16-bit chain and the own ditherer
+    bool raw_preview = false;          // from a camera RAW file's embedded preview
+    bool raw_preview_full = false;     // that preview is at least 4/5 of the sensor in both directions
+    HRESULT result = S_OK;             // written by the caller that keeps the record
+    lx::core::DecodeMemory memory;     // filled only when the decode is handed a pointer to it
+    lx::core::TimingProbe stages;      // likewise
+
+    // What the picture counts for memory budgets: 8 bytes per pixel after the 16-bit chain, else 4.
+    std::uint64_t pixel_bytes() const {
+        return lx::core::decoded_bytes(decoded_size.width, decoded_size.height, wide_pixels);
+    }
+};
+
+struct DecodeRequest {
+    lx::core::PixelSize target;       // the decode box (sides multiples of 64); 0 x 0: full size
+    bool materialize = true;          // turn the chain into an in-memory bitmap before returning
+    bool high_quality = true;         // --downscale "quality" (true) or "fast"
+    std::int32_t color_mode = 1;      // --color: 0 off, 1 on, 2 always
+    std::wstring monitor_profile;     // the monitor's colour profile file; empty: none
+    std::uint32_t precision = 0;      // --precision: 0 auto, 1 8bit
+    std::int32_t frame_index = 0;     // the frame (page) to decode
+    bool sensor_decode = false;       // camera RAW: skip the embedded preview
+};
+
+// The display options a request takes over unchanged.
+struct DisplaySettings {
+    bool high_quality = true;
+    std::int32_t color_mode = 1;
+    std::wstring monitor_profile;
+    std::uint32_t precision = 0;
+};
+
+inline DecodeRequest make_decode_request(const DisplaySettings& display, const lx::core::TargetSpec& spec) {
+    DecodeRequest request;
+    request.target = spec.target;
+    request.materialize = spec.materialize;
+    request.high_quality = display.high_quality;
+    request.color_mode = display.color_mode;
+    request.monitor_profile = display.monitor_profile;
+    request.precision = display.precision;
+    request.frame_index = spec.frame_index;
+    request.sensor_decode = spec.sensor_decode;
+    return request;
+}
+
+}  // namespace lx::win

@@ -49,3 +49,4 @@ target_link_options(vesk PRIVATE -static -municode -mwindows)
 add_custom_command(TARGET vesk POST_BUILD
   COMMAND ${CMAKE_SOURCE_DIR}/scripts/patch_delay_imports.sh $<TARGET_FILE:vesk>
   COMMENT "Filling the delay-import directory and stripping vesk.exe")
+include(cmake/win_bench.cmake)

@@ -5,10 +5,17 @@ add_test(NAME wine_stop COMMAND ${CMAKE_SOURCE_DIR}/scripts/wine.sh stop ${VESK_
 set_tests_properties(wine_start PROPERTIES FIXTURES_SETUP wine TIMEOUT 180)
 set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine TIMEOUT 60)
 
+# A folder for the listing tests, made on the Linux side (names that differ only in case).
+set(VESK_LISTING_FOLDER ${CMAKE_BINARY_DIR}/listing_folder)
+add_test(NAME listing_folder COMMAND sh ${CMAKE_SOURCE_DIR}/scripts/make_listing_folder.sh ${VESK_LISTING_FOLDER})
+set_tests_properties(listing_folder PROPERTIES FIXTURES_SETUP listing_folder TIMEOUT 60)
+
+# Every file of tests/win: the suites and their helpers (running vesk.exe, reading the screen).
 vesk_glob(WIN_TESTS tests/win/*.cpp tests/app/*_win_test.cpp tests/reports/*_win_test.cpp)
-vesk_test_area(win_tests SOURCES ${WIN_TESTS} LIBS lx_win FIXTURES wine)
+vesk_test_area(win_tests SOURCES ${WIN_TESTS} LIBS lx_win FIXTURES wine listing_folder)
 if(TARGET win_tests)
-  target_compile_definitions(win_tests PRIVATE VESK_EXE_PATH="$<TARGET_FILE:vesk>")
+  target_compile_definitions(win_tests PRIVATE VESK_EXE_PATH="$<TARGET_FILE:vesk>"
+                             VESK_LISTING_FOLDER="${VESK_LISTING_FOLDER}")
   add_dependencies(win_tests vesk)
 endif()
 

@@ -15,10 +15,10 @@ void FileList::assign(std::wstring folder, std::vector<std::wstring> names) {
     names.erase(std::remove_if(names.begin(), names.end(),
                                [](const std::wstring& name) { return !is_listed_path(name); }),
                 names.end());
+    natural_sort(names);
     // The index is 32 bits wide; a folder beyond that is cut rather than wrapped.
     constexpr auto limit = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
     if (names.size() > limit) names.resize(limit);
-    natural_sort(names);
     names_ = std::move(names);
     current_ = names_.empty() ? -1 : 0;
 }

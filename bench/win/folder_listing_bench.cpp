@@ -1,0 +1,75 @@
+// Opening a folder, timed: reading its names and filling the folder list (extension filter and
+// natural order), repeated several times. Prints the figures; it asserts nothing.
+// Usage: folder_listing_bench <folder> [rounds]
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "lx/core/file_list.h"
+#include "src/win/folder_scan.h"
+
+namespace {
+
+double now_ms() {
+    static const double ticks_per_ms = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return static_cast<double>(f.QuadPart) / 1000.0;
+    }();
+    LARGE_INTEGER t;
+    QueryPerformanceCounter(&t);
+    return static_cast<double>(t.QuadPart) / ticks_per_ms;
+}
+
+struct Figures {
+    std::vector<double> samples;
+    void add(double ms) { samples.push_back(ms); }
+    double min() const { return *std::min_element(samples.begin(), samples.end()); }
+    double median() {
+        std::sort(samples.begin(), samples.end());
+        return samples[samples.size() / 2];
+    }
+    double max() const { return *std::max_element(samples.begin(), samples.end()); }
+};
+
+void print(const char* what, Figures& f) {
+    std::printf("  %-22s min %7.2f ms   median %7.2f ms   max %7.2f ms\n", what, f.min(), f.median(), f.max());
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: folder_listing_bench <folder> [rounds]\n");
+        return 2;
+    }
+    const std::wstring folder = argv[1];
+    const int rounds = argc > 2 ? std::max(1, _wtoi(argv[2])) : 20;
+
+    Figures listing, filling, total;
+    std::size_t found = 0;
+    std::size_t listed = 0;
+    for (int round = 0; round < rounds; ++round) {
+        const double start = now_ms();
+        std::vector<std::wstring> names = lx::win::list_directory(folder);
+        const double read = now_ms();
+        found = names.size();
+        lx::core::FileList list;
+        list.assign(folder, std::move(names));
+        const double end = now_ms();
+        listed = static_cast<std::size_t>(list.size());
+        listing.add(read - start);
+        filling.add(end - read);
+        total.add(end - start);
+    }
+    std::printf("Folder listing: %zu names read, %zu pictures listed, %d rounds\n", found, listed, rounds);
+    print("read the directory", listing);
+    print("filter and sort", filling);
+    print("total", total);
+    return found == 0 ? 1 : 0;
+}

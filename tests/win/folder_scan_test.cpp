@@ -1,0 +1,120 @@
+#include "src/win/folder_scan.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "lx/core/file_list.h"
+#include "lx/core/path_helpers.h"
+#include "lx/core/utf8.h"
+
+namespace lx::win {
+namespace {
+
+using Names = std::vector<std::wstring>;
+
+// The folder made by scripts/make_listing_folder.sh, seen through Wine's Z: drive.
+std::wstring listing_folder() {
+    std::wstring path = L"Z:" + lx::core::from_utf8(VESK_LISTING_FOLDER);
+    std::replace(path.begin(), path.end(), L'/', L'\\');
+    return path;
+}
+
+Names sorted(Names names) {
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class FolderScan : public testing::Test {
+protected:
+    void SetUp() override {
+        folder = listing_folder();
+        ASSERT_TRUE(is_directory(folder)) << "run the listing_folder fixture first";
+        mark(L"hidden.jpg", FILE_ATTRIBUTE_HIDDEN);
+        mark(L"system.png", FILE_ATTRIBUTE_SYSTEM);
+        mark(L"readonly.gif", FILE_ATTRIBUTE_READONLY);
+    }
+    void TearDown() override { mark(L"readonly.gif", FILE_ATTRIBUTE_NORMAL); }
+
+    void mark(const wchar_t* name, DWORD attributes) {
+        ASSERT_TRUE(SetFileAttributesW(lx::core::join_path(folder, name).c_str(), attributes)) << GetLastError();
+    }
+
+    std::wstring folder;
+};
+
+const Names visible_files{L"사진 1.jpg", L"사진 2.jpg", L"사진 10.jpg", L"Photo.jpg", L"photo.jpg",
+                          L"PHOTO.JPG", L"notes.txt", L"noext", L"readonly.gif"};
+
+TEST_F(FolderScan, ListsVisibleFilesOnly) {
+    // Hidden (by attribute, and a dot name, which Wine reports hidden), system files and the
+    // subfolder are left out; names that differ only in case are all there.
+    EXPECT_EQ(sorted(list_directory(folder)), sorted(visible_files));
+    EXPECT_EQ(sorted(list_directory(folder + L"\\")), sorted(visible_files));
+}
+
+TEST_F(FolderScan, EmptyFolderMeansTheCurrentDirectory) {
+    wchar_t previous[MAX_PATH];
+    ASSERT_GT(GetCurrentDirectoryW(MAX_PATH, previous), 0u);
+    ASSERT_TRUE(SetCurrentDirectoryW(folder.c_str()));
+    const Names names = list_directory(L"");
+    SetCurrentDirectoryW(previous);
+    EXPECT_EQ(sorted(names), sorted(visible_files));
+}
+
+TEST_F(FolderScan, UnreadableFoldersGiveNoNames) {
+    EXPECT_TRUE(list_directory(folder + L"\\없는 폴더").empty());
+    EXPECT_TRUE(list_directory(folder + L"\\notes.txt").empty());  // a file, not a folder
+    EXPECT_TRUE(list_directory(folder + L"\\folder.jpg").empty()); // an empty folder
+}
+
+TEST_F(FolderScan, FileAndDirectoryTests) {
+    EXPECT_TRUE(is_file(folder + L"\\사진 10.jpg"));
+    EXPECT_FALSE(is_directory(folder + L"\\사진 10.jpg"));
+    EXPECT_TRUE(is_file(folder + L"\\hidden.jpg"));
+    EXPECT_TRUE(is_directory(folder + L"\\folder.jpg"));
+    EXPECT_FALSE(is_file(folder + L"\\folder.jpg"));
+    for (const std::wstring& neither : {std::wstring(), folder + L"\\missing.jpg"}) {
+        EXPECT_FALSE(is_file(neither));
+        EXPECT_FALSE(is_directory(neither));
+    }
+}
+
+TEST_F(FolderScan, OpenedFolderListsPicturesInNaturalOrder) {
+    lx::core::FileList list;
+    EXPECT_TRUE(lx::core::open_path(list, folder, is_directory(folder), list_directory));
+    EXPECT_EQ(list.names(), (Names{L"PHOTO.JPG", L"Photo.jpg", L"photo.jpg", L"readonly.gif",
+                                   L"사진 1.jpg", L"사진 2.jpg", L"사진 10.jpg"}));
+    EXPECT_EQ(list.current(), 0);
+    EXPECT_TRUE(is_file(list.path_at(6)));
+}
+
+TEST_F(FolderScan, OpenedHiddenFileStaysReachableAfterTheScan) {
+    const std::wstring path = folder + L"\\hidden.jpg";
+    lx::core::FileList list;
+    EXPECT_FALSE(lx::core::open_path(list, path, is_directory(path), list_directory));
+    EXPECT_EQ(list.path_at(list.current()), path);
+
+    // The deferred scan: the listing leaves the hidden file out, selecting it puts it back.
+    list.assign(list.folder(), list_directory(list.folder()));
+    list.select_name(lx::core::file_name(path));
+    EXPECT_EQ(list.size(), 8);
+    EXPECT_EQ(list.path_at(list.current()), path);
+    EXPECT_EQ(list.names()[static_cast<std::size_t>(list.current())], L"hidden.jpg");
+
+    // Navigation drops names whose files are gone, here one that never existed.
+    list.select_name(L"gone.jpg");
+    list.move(-1);
+    list.move(1);
+    EXPECT_TRUE(list.skip_missing(1, [&](const std::wstring& name) {
+        return is_file(lx::core::join_path(list.folder(), name));
+    }));
+    EXPECT_EQ(list.names()[static_cast<std::size_t>(list.current())], L"hidden.jpg");
+}
+
+}  // namespace
+}  // namespace lx::win

@@ -1,0 +1,76 @@
+#pragma once
+// The TIFF structure of camera RAW files as the preview search reads it: the header, the entries
+// of one IFD that matter for previews and sensor size, and a bounded walk over the IFD tree.
+// Every offset comes from the file, so every read is checked and every count is capped.
+
+#include "lx/core/byte_source.h"
+
+#include <array>
+#include <cstdint>
+
+namespace lx::core {
+
+// Big-endian ("MM") or little-endian ("II") 16- and 32-bit fields; false when not wholly inside.
+bool read_u16(ByteSource& source, std::uint64_t offset, bool big_endian, std::uint16_t& value);
+bool read_u32(ByteSource& source, std::uint64_t offset, bool big_endian, std::uint32_t& value);
+
+// Bytes per value of a TIFF field type; 0 for a type outside 1..13 (such entries are ignored).
+unsigned tiff_unit_size(std::uint16_t type);
+
+struct TiffHeader {
+    bool big_endian = false;
+    std::uint64_t ifd0 = 0;  // absolute offset of IFD0: base + the stored offset
+};
+
+// A TIFF header at `base`: byte order mark, one of the magic numbers of TIFF and its RAW variants,
+// and an IFD0 offset of at least 8.
+bool read_tiff_header(ByteSource& source, std::uint64_t base, TiffHeader& header);
+
+struct TagSlot {
+    bool present = false;
+    std::uint32_t value = 0;         // filled only for inline values
+    std::uint32_t count = 0;
+    std::uint64_t value_offset = 0;  // absolute file offset of the value
+    bool is_inline = false;          // the value lies in the entry itself
+};
+
+struct IfdTags {
+    TagSlot new_subfile_type;                // 254
+    TagSlot image_width;                     // 256
+    TagSlot image_length;                    // 257
+    TagSlot compression;                     // 259
+    TagSlot strip_offsets;                   // 273
+    TagSlot orientation;                     // 274
+    TagSlot strip_byte_counts;               // 279
+    TagSlot sub_ifds;                        // 330
+    TagSlot jpeg_interchange_format;         // 513
+    TagSlot jpeg_interchange_format_length;  // 514
+    std::uint64_t next_ifd = 0;              // 0 when there is none or it cannot be read
+};
+
+// Reads the IFD at absolute `offset` (1..512 entries). False, with `tags` emptied, when the entry
+// count is out of range or an entry's tag, type or count cannot be read.
+bool read_ifd_tags(ByteSource& source, bool big_endian, std::uint64_t offset, IfdTags& tags);
+
+struct PreviewCandidate {
+    std::uint64_t offset = 0;
+    std::uint64_t length = 0;
+};
+
+struct IfdWalk {
+    static constexpr int max_ifds = 32;
+    static constexpr int max_candidates = 64;
+    static constexpr int max_sub_ifds = 32;
+    static constexpr int max_depth = 4;
+
+    std::array<PreviewCandidate, max_candidates> candidates{};
+    int candidate_count = 0;
+    std::int32_t sensor_width = 0;  // largest full-resolution image declared; 0 x 0 when none
+    std::int32_t sensor_height = 0;
+};
+
+// Visits at most 32 distinct IFDs reachable from `ifd0` through next-IFD links and SubIFDs (depth
+// below 4), collecting embedded-JPEG candidates and the sensor size. Allocates nothing.
+void walk_ifds(ByteSource& source, bool big_endian, std::uint64_t ifd0, IfdWalk& walk);
+
+}  // namespace lx::core

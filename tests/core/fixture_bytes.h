@@ -1,0 +1,237 @@
+#pragma once
+// Writers for the small files the parser tests, fuzz seeds and benchmarks need: TIFF structures
+// (RAW-style, with thumbnails and SubIFD previews), RAF headers, JPEG headers with or without an
+// APP1 EXIF block, and GIF block sequences. Each writes only what the readers look at; picture
+// data is filler.
+
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
+#include <string_view>
+#include <vector>
+
+namespace lx::fixture {
+
+using Bytes = std::vector<std::uint8_t>;
+
+class ByteWriter {
+public:
+    explicit ByteWriter(bool big_endian = false) : big_endian_(big_endian) {}
+
+    Bytes bytes;
+
+    std::uint32_t here() const { return static_cast<std::uint32_t>(bytes.size()); }
+    void u8(std::uint8_t v) { bytes.push_back(v); }
+    void u16(std::uint16_t v) {
+        if (big_endian_) {
+            u8(static_cast<std::uint8_t>(v >> 8));
+            u8(static_cast<std::uint8_t>(v));
+        } else {
+            u8(static_cast<std::uint8_t>(v));
+            u8(static_cast<std::uint8_t>(v >> 8));
+        }
+    }
+    void u32(std::uint32_t v) {
+        if (big_endian_) {
+            u16(static_cast<std::uint16_t>(v >> 16));
+            u16(static_cast<std::uint16_t>(v));
+        } else {
+            u16(static_cast<std::uint16_t>(v));
+            u16(static_cast<std::uint16_t>(v >> 16));
+        }
+    }
+    void raw(const Bytes& b) { bytes.insert(bytes.end(), b.begin(), b.end()); }
+    void text(std::string_view s) { bytes.insert(bytes.end(), s.begin(), s.end()); }
+    void fill(std::size_t n, std::uint8_t v = 0) { bytes.insert(bytes.end(), n, v); }
+    void pad_to(std::size_t n) {
+        if (bytes.size() < n) fill(n - bytes.size());
+    }
+    void put_u32(std::size_t at, std::uint32_t v) {
+        ByteWriter w(big_endian_);
+        w.u32(v);
+        std::memcpy(bytes.data() + at, w.bytes.data(), 4);
+    }
+    bool big_endian() const { return big_endian_; }
+
+private:
+    bool big_endian_;
+};
+
+// TIFF field types
+constexpr std::uint16_t kByte = 1, kAscii = 2, kShort = 3, kLong = 4, kRational = 5, kSRational = 10;
+
+struct Entry {
+    std::uint16_t tag;
+    std::uint16_t type;
+    std::uint32_t count;
+    std::uint32_t value;  // the inline value (a single SHORT or BYTE goes first in the field) or an offset
+};
+
+// A TIFF structure built front to back. Values that do not fit in an entry go in first with
+// data(); IFDs refer to them by the offsets returned. Offsets are from the structure's start.
+class TiffWriter {
+public:
+    explicit TiffWriter(bool big_endian = false, std::uint16_t magic = 42) : w(big_endian) {
+        w.text(big_endian ? "MM" : "II");
+        w.u16(magic);
+        w.u32(0);  // IFD0, set by first_ifd()
+    }
+
+    ByteWriter w;
+
+    std::uint32_t data(const Bytes& b) {
+        if (w.here() % 2) w.u8(0);  // word alignment, as TIFF asks
+        const std::uint32_t at = w.here();
+        w.raw(b);
+        return at;
+    }
+    std::uint32_t text(std::string_view s) {
+        Bytes b(s.begin(), s.end());
+        b.push_back(0);
+        return data(b);
+    }
+    // The value field whose four bytes, written in this structure's order, are `s` and zeros:
+    // how values of up to 4 bytes (a short text with its terminator) are stored inline.
+    std::uint32_t packed(std::string_view s) const {
+        std::uint8_t b[4] = {};
+        std::memcpy(b, s.data(), s.size() < 4 ? s.size() : 4);
+        return w.big_endian() ? std::uint32_t{b[0]} << 24 | b[1] << 16 | b[2] << 8 | b[3]
+                              : std::uint32_t{b[3]} << 24 | b[2] << 16 | b[1] << 8 | b[0];
+    }
+    std::uint32_t rational(std::uint32_t num, std::uint32_t den) {
+        ByteWriter v(w.big_endian());
+        v.u32(num);
+        v.u32(den);
+        return data(v.bytes);
+    }
+    std::uint32_t longs(std::initializer_list<std::uint32_t> values) {
+        ByteWriter v(w.big_endian());
+        for (std::uint32_t x : values) v.u32(x);
+        return data(v.bytes);
+    }
+
+    // Writes an IFD at the end and returns its offset.
+    std::uint32_t ifd(const std::vector<Entry>& entries, std::uint32_t next = 0) {
+        if (w.here() % 2) w.u8(0);
+        const std::uint32_t at = w.here();
+        w.u16(static_cast<std::uint16_t>(entries.size()));
+        for (const Entry& e : entries) {
+            w.u16(e.tag);
+            w.u16(e.type);
+            w.u32(e.count);
+            if ((e.type == kShort || e.type == 8) && e.count == 1) {
+                w.u16(static_cast<std::uint16_t>(e.value));
+                w.u16(0);
+            } else if ((e.type == kByte || e.type == 6 || e.type == 7) && e.count == 1) {
+                w.u8(static_cast<std::uint8_t>(e.value));
+                w.fill(3);
+            } else {
+                w.u32(e.value);
+            }
+        }
+        w.u32(next);
+        return at;
+    }
+    void first_ifd(std::uint32_t offset) { w.put_u32(4, offset); }
+    // Rewrites the next-IFD link of the IFD at `ifd_offset` that has `entry_count` entries.
+    void link(std::uint32_t ifd_offset, std::uint32_t entry_count, std::uint32_t next) {
+        w.put_u32(ifd_offset + 2 + 12 * entry_count, next);
+    }
+    Bytes bytes() const { return w.bytes; }
+};
+
+// A JPEG stream up to its frame header and a little filler scan: SOI, an APP0 segment, a DQT
+// segment, the frame header with the given marker (C0 baseline, C2 progressive, C3 lossless...),
+// SOS, filler, EOI. `extra` segments (already framed) go right after SOI.
+inline Bytes jpeg(std::uint16_t width, std::uint16_t height, std::uint8_t sof = 0xC0, const Bytes& extra = {},
+                  std::size_t filler = 64) {
+    ByteWriter j(true);
+    j.u8(0xFF), j.u8(0xD8);
+    j.raw(extra);
+    j.u8(0xFF), j.u8(0xE0), j.u16(16), j.text("JFIF"), j.u8(0), j.u16(0x0101), j.u8(0), j.u16(1), j.u16(1),
+        j.u8(0), j.u8(0);
+    j.u8(0xFF), j.u8(0xDB), j.u16(67), j.u8(0), j.fill(64, 1);
+    j.u8(0xFF), j.u8(sof), j.u16(17), j.u8(8), j.u16(height), j.u16(width), j.u8(3);
+    for (std::uint8_t c = 1; c <= 3; ++c) j.u8(c), j.u8(0x11), j.u8(0);
+    j.u8(0xFF), j.u8(0xDA), j.u16(12), j.u8(3), j.fill(9, 0);
+    for (std::size_t i = 0; i < filler; ++i) j.u8(static_cast<std::uint8_t>(i * 37 % 255));
+    j.u8(0xFF), j.u8(0xD9);
+    return j.bytes;
+}
+
+// An APP1 segment carrying "Exif\0\0" and the given TIFF structure.
+inline Bytes exif_segment(const Bytes& tiff) {
+    ByteWriter s(true);
+    s.u8(0xFF), s.u8(0xE1), s.u16(static_cast<std::uint16_t>(2 + 6 + tiff.size())), s.text(std::string_view("Exif\0\0", 6));
+    s.raw(tiff);
+    return s.bytes;
+}
+
+// A RAF file: the fixed header naming the JPEG preview at offset 84 (offset) and 88 (length).
+inline Bytes raf(const Bytes& preview, std::uint32_t preview_offset = 148) {
+    ByteWriter r(true);
+    r.text("FUJIFILMCCD-RAW 0201FF383501");
+    r.pad_to(84);
+    r.u32(preview_offset);
+    r.u32(static_cast<std::uint32_t>(preview.size()));
+    r.pad_to(preview_offset);
+    r.raw(preview);
+    return r.bytes;
+}
+
+// GIF blocks, little-endian, written in the order called.
+class GifWriter {
+public:
+    // Header and logical screen; `table_bits` > 0 adds a global colour table of 2^table_bits colours.
+    GifWriter(std::uint16_t width, std::uint16_t height, int table_bits = 1) : w(false) {
+        w.text("GIF89a");
+        w.u16(width);
+        w.u16(height);
+        w.u8(static_cast<std::uint8_t>(table_bits > 0 ? 0x80 | (table_bits - 1) : 0));
+        w.u8(0), w.u8(0);
+        if (table_bits > 0) w.fill(3u << table_bits, 0x40);
+    }
+
+    ByteWriter w;
+
+    // Graphic control: delay in hundredths, disposal method as stored (0..3 used: 2 background, 3 previous).
+    GifWriter& control(std::uint16_t delay, int method = 0, bool transparent = false) {
+        w.u8(0x21), w.u8(0xF9), w.u8(4);
+        w.u8(static_cast<std::uint8_t>(method << 2 | (transparent ? 1 : 0)));
+        w.u16(delay);
+        w.u8(0), w.u8(0);
+        return *this;
+    }
+    GifWriter& loop(std::uint16_t count) {
+        w.u8(0x21), w.u8(0xFF), w.u8(11), w.text("NETSCAPE2.0");
+        w.u8(3), w.u8(1), w.u16(count), w.u8(0);
+        return *this;
+    }
+    GifWriter& comment(std::string_view text) {
+        w.u8(0x21), w.u8(0xFE), w.u8(static_cast<std::uint8_t>(text.size())), w.text(text), w.u8(0);
+        return *this;
+    }
+    // An image with `data_bytes` of filler image data in sub-blocks of at most 255 bytes.
+    GifWriter& image(std::uint16_t left, std::uint16_t top, std::uint16_t width, std::uint16_t height,
+                     int local_table_bits = 0, std::size_t data_bytes = 4) {
+        w.u8(0x2C), w.u16(left), w.u16(top), w.u16(width), w.u16(height);
+        w.u8(static_cast<std::uint8_t>(local_table_bits > 0 ? 0x80 | (local_table_bits - 1) : 0));
+        if (local_table_bits > 0) w.fill(3u << local_table_bits, 0x20);
+        w.u8(2);  // LZW minimum code size
+        while (data_bytes > 0) {
+            const std::size_t n = data_bytes < 255 ? data_bytes : 255;
+            w.u8(static_cast<std::uint8_t>(n));
+            w.fill(n, 0x55);
+            data_bytes -= n;
+        }
+        w.u8(0);
+        return *this;
+    }
+    Bytes done() {
+        Bytes b = w.bytes;
+        b.push_back(0x3B);
+        return b;
+    }
+};
+
+}  // namespace lx::fixture

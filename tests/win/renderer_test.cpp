@@ -233,7 +233,7 @@ TEST_F(RendererTest, NothingToDrawOnWithoutWindowOrArea) {
 }
 
 // A picture that was never turned into memory and fails when its pixels are pulled.
-class FailingSource : public IWICBitmapSource {
+class FailingSource final : public IWICBitmapSource {
 public:
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
         if (iid == __uuidof(IUnknown) || iid == __uuidof(IWICBitmapSource)) {

@@ -34,3 +34,12 @@ foreach(script IN LISTS E2E_TESTS)
     FIXTURES_REQUIRED wine TIMEOUT 120
     ENVIRONMENT "VESK_EXE=$<TARGET_FILE:vesk>;WINE_RUN=${CMAKE_BINARY_DIR}/wine-run;VESK_SOURCE_DIR=${CMAKE_SOURCE_DIR};VESK_BUILD_DIR=${CMAKE_BINARY_DIR}")
 endforeach()
+
+# Pictures for the decode tests, drawn by the project's own script before the Windows tests run.
+set(VESK_FIXTURE_DIR ${CMAKE_BINARY_DIR}/fixtures)
+add_test(NAME make_fixtures COMMAND ${CMAKE_SOURCE_DIR}/scripts/make_fixtures.sh ${VESK_FIXTURE_DIR})
+set_tests_properties(make_fixtures PROPERTIES FIXTURES_SETUP fixtures TIMEOUT 120)
+if(TARGET win_tests)
+  set_property(TEST win_tests APPEND PROPERTY FIXTURES_REQUIRED fixtures)
+  target_compile_definitions(win_tests PRIVATE VESK_FIXTURE_DIR="${VESK_FIXTURE_DIR}")
+endif()

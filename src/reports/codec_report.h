@@ -1,0 +1,40 @@
+#pragma once
+// The --codec-info report: the format table against the decoders installed on this PC, and, for a
+// given file, what opening it through the decode chain really gave.
+
+#include "lx/core/format_table.h"
+#include "lx/core/viewport.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lx::reports {
+
+// One installed decoder, in the order the system enumerates them.
+struct DecoderEntry {
+    std::wstring name;
+    std::vector<std::wstring> extensions;  // lower case, without dots
+};
+
+struct ProbeResult {
+    bool probed = false;  // a path was given
+    std::wstring path;
+    bool opened = false;
+    lx::core::PixelSize size;  // the picture's size in the file, when opened
+    bool raw_preview = false;  // opened through a camera RAW file's embedded preview
+    std::int32_t result = 0;   // the decode's HRESULT
+};
+
+// ".JPG, .Jpeg" → jpg, jpeg: pieces between commas, leading spaces and dots and trailing spaces
+// removed, empty pieces skipped, each reduced to what follows its last dot, lower-cased.
+std::vector<std::wstring> split_extensions(std::wstring_view list);
+
+// One block of the format table: extensions, whether listed, codec source, claiming decoder.
+std::wstring format_row(const lx::core::FormatInfo& format, const std::vector<DecoderEntry>& decoders);
+
+// The whole report as UTF-8.
+std::string codec_report(const std::vector<DecoderEntry>& decoders, const ProbeResult& probe);
+
+}  // namespace lx::reports

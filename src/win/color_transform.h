@@ -1,0 +1,28 @@
+#pragma once
+// Converting a picture from the colours it carries into the monitor's profile, with WIC's colour
+// transformer. Every failure here means "no colour management for this picture", never an error.
+
+#include "src/win/decoded_image.h"
+
+#include <windows.h>
+#include <wincodec.h>
+#include <wrl/client.h>
+
+namespace lx::win {
+
+// The frame's first colour context, or none when it has none or only an EXIF sRGB tag (which counts
+// as no colour information).
+Microsoft::WRL::ComPtr<IWICColorContext> embedded_color_context(IWICImagingFactory* factory,
+                                                                 IWICBitmapFrameDecode* frame);
+
+// A transform of `source` from the frame's colours (or sRGB under "always") into the request's
+// monitor profile; none under "off", without a profile, or when any step fails. The output format
+// is the first the transformer accepts: 64bppPRGBA, 64bppRGBA, 32bppPBGRA, 32bppBGRA on the 16-bit
+// chain, 32bppPBGRA, 32bppBGRA on the 8-bit chain.
+Microsoft::WRL::ComPtr<IWICColorTransform> build_color_transform(IWICImagingFactory* factory,
+                                                                 IWICBitmapFrameDecode* frame,
+                                                                 IWICBitmapSource* source,
+                                                                 const DecodeRequest& request,
+                                                                 bool wide_chain);
+
+}  // namespace lx::win

@@ -1,0 +1,252 @@
+#include "src/win/decode_image.h"
+
+#include "lx/core/decode_rules.h"
+#include "lx/core/format_table.h"
+#include "lx/core/utf8.h"
+#include "lx/core/viewport.h"
+#include "src/win/color_transform.h"
+#include "src/win/dither_to_8bit.h"
+#include "src/win/frame_orientation.h"
+#include "src/win/materialize.h"
+#include "src/win/pixel_format_bits.h"
+#include "src/win/process_memory.h"
+#include "src/win/raw_preview_decoder.h"
+#include "src/win/start_clock.h"
+#include "src/win/win_missing.h"
+
+#include <new>
+
+namespace lx::win {
+namespace {
+
+using lx::core::DecodeStage;
+using lx::core::PixelSize;
+using Microsoft::WRL::ComPtr;
+
+// Stage marks into the caller's probe and memory record, either of which may be absent.
+class StageMarks {
+public:
+    StageMarks(lx::core::DecodeMemory* memory, lx::core::TimingProbe* probe, const std::wstring& path)
+        : memory_(memory), probe_(probe) {
+        if (memory_ != nullptr) {
+            const std::size_t separator = path.find_last_of(L"\\/");
+            memory_->record_start(lx::core::to_utf8(separator == std::wstring::npos ? path : path.substr(separator + 1)),
+                                  memory_snapshot());
+        }
+        if (probe_ != nullptr) start_ms_ = qpc_ms();
+    }
+
+    void mark(DecodeStage stage) {
+        if (probe_ != nullptr) probe_->mark(lx::core::decode_stage_name(stage), qpc_ms() - start_ms_);
+        if (memory_ != nullptr) memory_->record_stage(stage, memory_snapshot());
+    }
+
+private:
+    lx::core::DecodeMemory* memory_;
+    lx::core::TimingProbe* probe_;
+    double start_ms_ = 0;
+};
+
+bool same_object(IUnknown* a, IUnknown* b) {
+    if (a == nullptr || b == nullptr) return false;
+    ComPtr<IUnknown> ua;
+    ComPtr<IUnknown> ub;
+    return SUCCEEDED(a->QueryInterface(IID_PPV_ARGS(&ua))) && SUCCEEDED(b->QueryInterface(IID_PPV_ARGS(&ub))) &&
+           ua.Get() == ub.Get();
+}
+
+// The codec's own reduced decode into a new bitmap; null whenever any step says no.
+ComPtr<IWICBitmap> reduced_decode(IWICImagingFactory* factory, IWICBitmapFrameDecode* frame, PixelSize source_size,
+                                  PixelSize target, PixelSize fit, const WICPixelFormatGUID& chain_format) {
+    if (target.width < 1 || target.height < 1) return nullptr;
+    const std::int32_t factor = lx::core::reduction_factor(source_size, target);
+    if (factor <= 1) return nullptr;
+    ComPtr<IWICBitmapSourceTransform> transform;
+    if (FAILED(frame->QueryInterface(__uuidof(IWICBitmapSourceTransform), reinterpret_cast<void**>(transform.GetAddressOf()))))
+        return nullptr;
+    const PixelSize wanted = lx::core::reduced_request(source_size, factor);
+    UINT width = static_cast<UINT>(wanted.width);
+    UINT height = static_cast<UINT>(wanted.height);
+    if (FAILED(transform->GetClosestSize(&width, &height)) ||
+        !lx::core::reduced_answer_usable(source_size, width, height, fit))
+        return nullptr;
+    WICPixelFormatGUID format = chain_format;
+    if (FAILED(transform->GetClosestPixelFormat(&format))) return nullptr;
+    const std::uint32_t bits = bits_per_pixel(factory, format);
+    if (bits == 0) return nullptr;
+
+    ComPtr<IWICBitmap> bitmap;
+    if (FAILED(factory->CreateBitmap(width, height, format, WICBitmapCacheOnLoad, &bitmap))) return nullptr;
+    ComPtr<IWICBitmapLock> lock;
+    const WICRect whole = {0, 0, static_cast<INT>(width), static_cast<INT>(height)};
+    if (FAILED(bitmap->Lock(&whole, WICBitmapLockWrite, &lock))) return nullptr;
+    UINT stride = 0;
+    UINT size = 0;
+    BYTE* data = nullptr;
+    if (FAILED(lock->GetStride(&stride)) || FAILED(lock->GetDataPointer(&size, &data)) || data == nullptr)
+        return nullptr;
+    // The rows the codec writes must fit the lock's buffer, counted in 64 bits.
+    if (lx::core::pixel_rows_bytes(width, 1, bits) > stride ||
+        static_cast<std::uint64_t>(stride) * height > size)
+        return nullptr;
+    if (FAILED(transform->CopyPixels(nullptr, width, height, &format, WICBitmapTransformRotate0, stride, size, data)))
+        return nullptr;
+    return bitmap;
+}
+
+// Writes the picture fields of `image` only at the end, so a failure leaves the record as it was.
+HRESULT run_chain(IWICImagingFactory* factory, const std::wstring& path, const DecodeRequest& request,
+                  DecodedImage& image, StageMarks& marks) {
+    RawPreviewDecoder preview;
+    if (!request.sensor_decode && lx::core::format_family_of(path) == lx::core::FormatFamily::camera_raw)
+        preview = open_raw_preview(factory, path);
+    ComPtr<IWICBitmapDecoder> decoder = preview.decoder;
+    HRESULT hr = S_OK;
+    if (!decoder) {
+        hr = factory->CreateDecoderFromFilename(path.c_str(), nullptr, GENERIC_READ, WICDecodeMetadataCacheOnDemand,
+                                                &decoder);
+        if (FAILED(hr)) return hr;
+    }
+
+    UINT frames = 0;
+    hr = decoder->GetFrameCount(&frames);
+    const std::int32_t page_count = lx::core::page_count_of(SUCCEEDED(hr), frames);
+    ComPtr<IWICBitmapFrameDecode> frame;
+    hr = decoder->GetFrame(lx::core::frame_to_decode(request.frame_index, page_count), &frame);
+    if (FAILED(hr)) return hr;
+    UINT frame_width = 0;
+    UINT frame_height = 0;
+    hr = frame->GetSize(&frame_width, &frame_height);
+    if (FAILED(hr)) return hr;
+    if (frame_width == 0 || frame_height == 0) return E_FAIL;
+    if (!lx::core::usable_frame_side(frame_width) || !lx::core::usable_frame_side(frame_height))
+        return WINCODEC_ERR_IMAGESIZEOUTOFRANGE;
+    const PixelSize source_size{static_cast<std::int32_t>(frame_width), static_cast<std::int32_t>(frame_height)};
+    PixelSize current = source_size;
+    marks.mark(DecodeStage::open_decoder);
+
+    std::int32_t bit_depth = 8;
+    WICPixelFormatGUID frame_format = {};
+    if (SUCCEEDED(frame->GetPixelFormat(&frame_format))) {
+        const std::uint32_t bits = bits_per_channel(factory, frame_format);
+        if (bits != 0) bit_depth = static_cast<std::int32_t>(bits);
+    }
+    bool wide = lx::core::wants_16bit(bit_depth, request.precision);
+    const PixelSize fit = lx::core::fit_decode_size(source_size, request.target);
+
+    ComPtr<IWICBitmapSource> source;
+    const ComPtr<IWICBitmap> reduced =
+        reduced_decode(factory, frame.Get(), source_size, request.target, fit,
+                       wide ? GUID_WICPixelFormat64bppPRGBA : GUID_WICPixelFormat32bppPBGRA);
+    if (reduced) {
+        UINT w = 0;
+        UINT h = 0;
+        reduced->GetSize(&w, &h);
+        current = {static_cast<std::int32_t>(w), static_cast<std::int32_t>(h)};
+        source = reduced;
+        marks.mark(DecodeStage::reduced_decode);
+    } else {
+        source = frame;
+    }
+
+    ComPtr<IWICBitmapSource> converted;
+    hr = WICConvertBitmapSource(wide ? GUID_WICPixelFormat64bppPRGBA : GUID_WICPixelFormat32bppPBGRA, source.Get(),
+                                &converted);
+    if (FAILED(hr) && wide) {
+        wide = false;
+        hr = WICConvertBitmapSource(GUID_WICPixelFormat32bppPBGRA, source.Get(), &converted);
+    }
+    if (FAILED(hr)) return hr;
+    // The converter hands back the reduced bitmap itself when its format already matched.
+    bool in_memory = reduced && same_object(converted.Get(), reduced.Get());
+    source = converted;
+    marks.mark(DecodeStage::chain_format);
+
+    if (lx::core::scaler_needed(request.high_quality, fit, current)) {
+        ComPtr<IWICBitmapScaler> scaler;
+        hr = factory->CreateBitmapScaler(&scaler);
+        if (FAILED(hr)) return hr;
+        hr = scaler->Initialize(source.Get(), static_cast<UINT>(fit.width), static_cast<UINT>(fit.height),
+                                WICBitmapInterpolationModeFant);
+        if (FAILED(hr)) return hr;
+        source = scaler;
+        current = fit;
+        in_memory = false;
+        marks.mark(DecodeStage::quality_scale);
+    }
+
+    if (const ComPtr<IWICColorTransform> transform =
+            build_color_transform(factory, frame.Get(), source.Get(), request, wide)) {
+        if (wide) {
+            WICPixelFormatGUID output = {};
+            if (FAILED(transform->GetPixelFormat(&output)) || bits_per_channel(factory, output) <= 8) wide = false;
+        }
+        ComPtr<IWICBitmapSource> transformed;
+        hr = WICConvertBitmapSource(wide ? GUID_WICPixelFormat64bppPRGBA : GUID_WICPixelFormat32bppPBGRA,
+                                    transform.Get(), &transformed);
+        if (FAILED(hr)) return hr;
+        source = transformed;
+        in_memory = false;
+        marks.mark(DecodeStage::color_transform);
+    }
+
+    bool wide_pixels = false;
+    if (wide) {
+        ComPtr<IWICBitmap> dithered;
+        if (SUCCEEDED(dither_to_8bit(factory, source.Get(), dithered))) {
+            source = dithered;
+            in_memory = true;
+            wide_pixels = true;
+        } else {
+            ComPtr<IWICBitmapSource> narrowed;
+            hr = WICConvertBitmapSource(GUID_WICPixelFormat32bppPBGRA, source.Get(), &narrowed);
+            if (FAILED(hr)) return hr;
+            source = narrowed;
+            in_memory = false;
+        }
+        marks.mark(DecodeStage::tone_reduction);
+    }
+
+    if (!in_memory && request.materialize) {
+        ComPtr<IWICBitmap> bitmap;
+        hr = materialize_in_bands(factory, source.Get(), bitmap);
+        if (FAILED(hr)) return hr;
+        source = bitmap;
+        in_memory = true;
+        marks.mark(DecodeStage::materialize);
+    }
+
+    const bool from_preview = preview.decoder != nullptr;
+    const std::int32_t orientation = from_preview ? preview.orientation : frame_orientation(frame.Get());
+
+    image.source = source;
+    image.pixels = in_memory ? nullptr : preview.bytes;
+    image.decoded_size = current;
+    image.source_size = source_size;
+    image.orientation = orientation;
+    image.page_count = page_count;
+    image.bit_depth = bit_depth;
+    image.wide_pixels = wide_pixels;
+    image.raw_preview = from_preview;
+    image.raw_preview_full = from_preview && preview.near_full;
+    return S_OK;
+}
+
+}  // namespace
+
+HRESULT decode_image(IWICImagingFactory* factory, const std::wstring& path, const DecodeRequest& request,
+                     DecodedImage& image, lx::core::DecodeMemory* memory, lx::core::TimingProbe* stages) {
+    if (factory == nullptr) return E_POINTER;
+    try {
+        StageMarks marks(memory, stages, path);
+        const HRESULT hr = run_chain(factory, path, request, image, marks);
+        if (SUCCEEDED(hr) && memory != nullptr)
+            memory->bytes = lx::core::decoded_bytes(image.decoded_size.width, image.decoded_size.height,
+                                                    image.wide_pixels);
+        return hr;
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+}
+
+}  // namespace lx::win

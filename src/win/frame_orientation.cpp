@@ -1,0 +1,30 @@
+#include "src/win/frame_orientation.h"
+
+#include "lx/core/viewport.h"
+
+#include <propidl.h>
+#include <wrl/client.h>
+
+namespace lx::win {
+
+std::int32_t orientation_from_reader(IWICMetadataQueryReader* reader) {
+    if (reader == nullptr) return 1;
+    for (const wchar_t* query : {L"/app1/ifd/{ushort=274}", L"/ifd/{ushort=274}"}) {
+        PROPVARIANT value;
+        PropVariantInit(&value);
+        const HRESULT hr = reader->GetMetadataByName(query, &value);
+        const bool answered = SUCCEEDED(hr) && value.vt == VT_UI2;
+        const std::int32_t orientation = answered ? lx::core::sanitize_orientation(value.uiVal) : 1;
+        PropVariantClear(&value);
+        if (answered) return orientation;
+    }
+    return 1;
+}
+
+std::int32_t frame_orientation(IWICBitmapFrameDecode* frame) {
+    Microsoft::WRL::ComPtr<IWICMetadataQueryReader> reader;
+    if (frame == nullptr || FAILED(frame->GetMetadataQueryReader(&reader))) return 1;
+    return orientation_from_reader(reader.Get());
+}
+
+}  // namespace lx::win

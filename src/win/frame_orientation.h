@@ -1,0 +1,18 @@
+#pragma once
+// The EXIF orientation a frame's metadata carries, read through WIC's query reader.
+
+#include <windows.h>
+#include <wincodec.h>
+
+#include <cstdint>
+
+namespace lx::win {
+
+// Asks "/app1/ifd/{ushort=274}" (JPEG) and then "/ifd/{ushort=274}" (TIFF); the first answer that is
+// a VT_UI2 gives the orientation, 1 when it lies outside 1-8. No reader or no such answer gives 1.
+std::int32_t orientation_from_reader(IWICMetadataQueryReader* reader);
+
+// The same for a frame's own query reader.
+std::int32_t frame_orientation(IWICBitmapFrameDecode* frame);
+
+}  // namespace lx::win

@@ -1,0 +1,295 @@
+// The decode chain's roads that need a codec Wine does not have, proven with frames of our own.
+
+#include "src/win/decode_image.h"
+
+#include "lx/core/ordered_dither.h"
+#include "tests/win/wic_doubles.h"
+#include "tests/win/wic_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace lx::win {
+namespace {
+
+using lx::core::DecodeStage;
+using lx::core::PixelSize;
+using namespace lx::win::doubles;
+using lx::win::testing::WicTest;
+
+std::vector<std::string> stage_names(const lx::core::TimingProbe& probe) {
+    std::vector<std::string> names;
+    for (int i = 0; i < probe.count; ++i) names.emplace_back(probe.points[i].name);
+    return names;
+}
+
+std::vector<std::string> names_of(std::initializer_list<DecodeStage> stages) {
+    std::vector<std::string> names;
+    for (DecodeStage s : stages) names.emplace_back(lx::core::decode_stage_name(s));
+    return names;
+}
+
+class DecodeChain : public WicTest {
+protected:
+    void SetUp() override {
+        WicTest::SetUp();
+        steering = make<SteeringFactory>(factory);
+    }
+    void TearDown() override {
+        steering.Reset();
+        WicTest::TearDown();
+    }
+
+    // One frame behind the steering factory's decoder; returns the frame for its records.
+    ComPtr<FakeFrame> serve(FrameSpec spec) {
+        ComPtr<FakeFrame> frame = make<FakeFrame>(std::move(spec));
+        steering->decoder = make<FakeDecoder>(std::vector<ComPtr<IWICBitmapFrameDecode>>{frame});
+        return frame;
+    }
+
+    HRESULT decode(const DecodeRequest& request, const std::wstring& path = L"C:\\photo.jpg") {
+        image.memory = lx::core::DecodeMemory{};
+        image.stages = lx::core::TimingProbe{};
+        return decode_image(steering.Get(), path, request, image, &image.memory, &image.stages);
+    }
+
+    ComPtr<SteeringFactory> steering;
+    DecodedImage image;
+};
+
+// A 6000 x 4000 photo whose codec decodes itself reduced, as JPEG does on Windows.
+FrameSpec large_photo() {
+    FrameSpec spec;
+    spec.width = 6000;
+    spec.height = 4000;
+    spec.source_transform = true;
+    return spec;
+}
+
+TEST_F(DecodeChain, ReducedDecodeThenQualityScalerToTheFitSize) {
+    ComPtr<FakeFrame> frame = serve(large_photo());
+    DecodeRequest request;
+    request.target = {1024, 640};
+    ASSERT_EQ(decode(request), S_OK);
+    EXPECT_EQ(frame->reduced_copies, 1u);  // factor 4: 1/0.16 = 6.25
+    EXPECT_EQ(frame->reduced_width, 1500u);
+    EXPECT_EQ(frame->reduced_height, 1000u);
+    EXPECT_EQ(frame->rows_copied, 0u);  // the full-size frame was never read
+    EXPECT_EQ(steering->bitmaps, 2);    // the reduced decode and the final pixels, nothing full size
+    EXPECT_EQ(image.decoded_size, (PixelSize{960, 640}));
+    EXPECT_EQ(image.source_size, (PixelSize{6000, 4000}));
+    EXPECT_EQ(stage_names(image.stages),
+              names_of({DecodeStage::open_decoder, DecodeStage::reduced_decode, DecodeStage::chain_format,
+                        DecodeStage::quality_scale, DecodeStage::materialize}));
+    EXPECT_TRUE(lx::win::testing::is_format(image.source.Get(), GUID_WICPixelFormat32bppPBGRA));
+    ComPtr<IWICBitmap> bitmap;
+    EXPECT_TRUE(SUCCEEDED(image.source.As(&bitmap)));  // materialized
+    EXPECT_EQ(image.pixels, nullptr);
+    EXPECT_EQ(image.memory.bytes, 960u * 640u * 4u);
+    EXPECT_EQ(image.memory.file_name, "photo.jpg");
+    EXPECT_TRUE(image.memory.valid);
+    for (int s : {0, 1, 2, 3, 6}) EXPECT_TRUE(image.memory.stage_seen[s]) << s;
+    for (int s : {4, 5}) EXPECT_FALSE(image.memory.stage_seen[s]) << s;
+}
+
+TEST_F(DecodeChain, FastKeepsTheCodecsReducedBitmapAsItIs) {
+    ComPtr<FakeFrame> frame = serve(large_photo());
+    DecodeRequest request;
+    request.target = {1024, 640};
+    request.high_quality = false;
+    ASSERT_EQ(decode(request), S_OK);
+    EXPECT_EQ(image.decoded_size, (PixelSize{1500, 1000}));
+    EXPECT_EQ(image.source_size, (PixelSize{6000, 4000}));
+    // Already in memory in the chain's format: no scaler and no second copy.
+    EXPECT_EQ(steering->scalers, 0);
+    EXPECT_EQ(steering->bitmaps, 1);  // the codec's reduced decode, and nothing more
+    EXPECT_EQ(stage_names(image.stages),
+              names_of({DecodeStage::open_decoder, DecodeStage::reduced_decode, DecodeStage::chain_format}));
+    const std::vector<std::uint8_t> px = lx::win::testing::pixels_of(image.source.Get());
+    ASSERT_EQ(px.size(), 1500u * 1000u * 4u);
+    EXPECT_EQ(std::vector<std::uint8_t>(px.begin(), px.begin() + 4), (std::vector<std::uint8_t>{0x10, 0x20, 0x30, 0xFF}));
+}
+
+TEST_F(DecodeChain, FullSizeRequestNeitherReducesNorScales) {
+    ComPtr<FakeFrame> frame = serve(large_photo());
+    DecodeRequest request;  // target 0 x 0
+    request.materialize = false;
+    ASSERT_EQ(decode(request), S_OK);
+    EXPECT_EQ(frame->reduced_copies, 0u);
+    EXPECT_EQ(steering->scalers, 0);
+    EXPECT_EQ(image.decoded_size, image.source_size);
+    EXPECT_EQ(image.decoded_size, (PixelSize{6000, 4000}));
+    EXPECT_EQ(stage_names(image.stages), names_of({DecodeStage::open_decoder, DecodeStage::chain_format}));
+    EXPECT_EQ(image.memory.bytes, 6000ull * 4000ull * 4ull);
+}
+
+TEST_F(DecodeChain, CodecAnswersThatWouldNeedEnlargingAreDeclined) {
+    struct Case {
+        const char* what;
+        UINT answer_width, answer_height;
+    } cases[] = {
+        {"smaller than the fit size", 900, 600},
+        {"not narrower than the source", 6000, 4000},
+        {"zero height", 1500, 0},
+    };
+    for (const auto& c : cases) {
+        FrameSpec spec = large_photo();
+        spec.closest_size = [&](UINT& w, UINT& h) { w = c.answer_width, h = c.answer_height; };
+        ComPtr<FakeFrame> frame = serve(spec);
+        DecodeRequest request;
+        request.target = {1024, 640};
+        request.materialize = false;
+        ASSERT_EQ(decode(request), S_OK) << c.what;
+        EXPECT_EQ(frame->reduced_copies, 0u) << c.what;
+        // The full frame goes to the high-quality scaler instead.
+        EXPECT_EQ(image.decoded_size, (PixelSize{960, 640})) << c.what;
+        EXPECT_EQ(stage_names(image.stages),
+                  names_of({DecodeStage::open_decoder, DecodeStage::chain_format, DecodeStage::quality_scale}))
+            << c.what;
+    }
+}
+
+TEST_F(DecodeChain, PictureInsideTheBoxIsNotReduced) {
+    FrameSpec spec = large_photo();
+    spec.width = 800;
+    spec.height = 600;
+    ComPtr<FakeFrame> frame = serve(spec);
+    DecodeRequest request;
+    request.target = {1024, 640};
+    ASSERT_EQ(decode(request), S_OK);
+    EXPECT_EQ(frame->reduced_copies, 0u);
+    EXPECT_EQ(steering->scalers, 0);
+    EXPECT_EQ(image.decoded_size, (PixelSize{800, 600}));
+}
+
+TEST_F(DecodeChain, FrameIndexOutsideThePagesDecodesTheFirst) {
+    std::vector<ComPtr<IWICBitmapFrameDecode>> frames;
+    for (UINT w : {10u, 20u, 30u}) frames.push_back(make<FakeFrame>(FrameSpec{.width = w, .height = 5}));
+    struct Case { std::int32_t index; std::int32_t width; } cases[] = {{2, 30}, {5, 10}, {3, 10}, {-1, 10}, {1, 20}};
+    for (const auto& c : cases) {
+        steering->decoder = make<FakeDecoder>(frames);
+        DecodeRequest request;
+        request.frame_index = c.index;
+        ASSERT_EQ(decode(request), S_OK) << c.index;
+        EXPECT_EQ(image.source_size.width, c.width) << c.index;
+        EXPECT_EQ(image.page_count, 3) << c.index;
+    }
+    // A decoder that cannot count its frames has one page.
+    steering->decoder = make<FakeDecoder>(frames, E_NOTIMPL);
+    DecodeRequest request;
+    request.frame_index = 2;
+    ASSERT_EQ(decode(request), S_OK);
+    EXPECT_EQ(image.page_count, 1);
+    EXPECT_EQ(image.source_size.width, 10);
+}
+
+TEST_F(DecodeChain, FrameSidesOutsideTheRangeFailAndLeaveTheRecord) {
+    struct Case { UINT width, height; HRESULT expected; } cases[] = {
+        {0, 100, E_FAIL},
+        {100, 0, E_FAIL},
+        {0x80000000u, 100, WINCODEC_ERR_IMAGESIZEOUTOFRANGE},
+        {100, 0xFFFFFFFFu, WINCODEC_ERR_IMAGESIZEOUTOFRANGE},
+    };
+    for (const auto& c : cases) {
+        serve(FrameSpec{.width = c.width, .height = c.height});
+        image = DecodedImage{};
+        image.orientation = 7;  // a field a failed decode must not touch
+        image.result = 42;
+        EXPECT_EQ(decode(DecodeRequest{}), c.expected) << c.width << "x" << c.height;
+        EXPECT_EQ(image.orientation, 7);
+        EXPECT_EQ(image.result, 42);
+        EXPECT_EQ(image.source, nullptr);
+        EXPECT_EQ(stage_names(image.stages).size(), 0u);
+    }
+}
+
+TEST_F(DecodeChain, AllocationFailureBecomesOutOfMemory) {
+    FrameSpec spec = large_photo();
+    spec.on_reduced_copy = [] { throw std::bad_alloc(); };
+    serve(spec);
+    DecodeRequest request;
+    request.target = {1024, 640};
+    image.decoded_size = {1, 1};
+    EXPECT_EQ(decode(request), E_OUTOFMEMORY);
+    EXPECT_EQ(image.decoded_size, (PixelSize{1, 1}));
+}
+
+TEST_F(DecodeChain, NullFactoryIsRefused) {
+    DecodedImage untouched;
+    EXPECT_EQ(decode_image(nullptr, L"a.jpg", DecodeRequest{}, untouched, nullptr, nullptr), E_POINTER);
+}
+
+// A 64bppPRGBA frame (the chain format of deep pictures, which Wine cannot convert to), 70 rows so
+// that the ditherer works in two bands, with values that differ in every channel.
+ComPtr<IWICBitmap> deep_bitmap(IWICImagingFactory* factory, UINT width, UINT height,
+                               const WICPixelFormatGUID& format = GUID_WICPixelFormat64bppPRGBA) {
+    ComPtr<IWICBitmap> bitmap;
+    if (FAILED(factory->CreateBitmap(width, height, format, WICBitmapCacheOnLoad, &bitmap)))
+        return nullptr;
+    ComPtr<IWICBitmapLock> lock;
+    const WICRect whole = {0, 0, static_cast<INT>(width), static_cast<INT>(height)};
+    if (FAILED(bitmap->Lock(&whole, WICBitmapLockWrite, &lock))) return nullptr;
+    UINT stride = 0;
+    UINT size = 0;
+    BYTE* data = nullptr;
+    lock->GetStride(&stride);
+    lock->GetDataPointer(&size, &data);
+    for (UINT y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<std::uint16_t*>(data + static_cast<std::size_t>(y) * stride);
+        for (UINT x = 0; x < width; ++x) {
+            const std::uint16_t a = static_cast<std::uint16_t>(40000 + 300 * x);
+            row[4 * x + 0] = static_cast<std::uint16_t>((x * 977 + y * 131) % (a + 1u));
+            row[4 * x + 1] = static_cast<std::uint16_t>((y * 509) % (a + 1u));
+            row[4 * x + 2] = static_cast<std::uint16_t>(128 + 257 * x);
+            row[4 * x + 3] = a;
+        }
+    }
+    return bitmap;
+}
+
+std::vector<std::uint8_t> expected_dither(IWICBitmap* deep, UINT width, UINT height) {
+    std::vector<std::uint16_t> rows(static_cast<std::size_t>(width) * height * 4);
+    deep->CopyPixels(nullptr, width * 8, static_cast<UINT>(rows.size() * 2), reinterpret_cast<BYTE*>(rows.data()));
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(width) * height * 4);
+    for (UINT y = 0; y < height; ++y)
+        lx::core::ordered_dither_row(&rows[static_cast<std::size_t>(y) * width * 4],
+                                     &out[static_cast<std::size_t>(y) * width * 4], static_cast<std::int32_t>(width),
+                                     static_cast<std::int32_t>(y));
+    return out;
+}
+
+TEST_F(DecodeChain, DeepPictureGoesThroughTheOwnDitherer) {
+    const ComPtr<IWICBitmap> deep = deep_bitmap(factory.Get(), 20, 70);
+    ASSERT_TRUE(deep);
+    serve(FrameSpec{.backing = deep});
+    ASSERT_EQ(decode(DecodeRequest{}), S_OK);
+    EXPECT_EQ(image.bit_depth, 16);
+    EXPECT_TRUE(image.wide_pixels);
+    EXPECT_EQ(image.memory.bytes, 20u * 70u * 8u);  // counted at 8 bytes per pixel
+    EXPECT_EQ(image.pixel_bytes(), 20u * 70u * 8u);
+    EXPECT_EQ(stage_names(image.stages),
+              names_of({DecodeStage::open_decoder, DecodeStage::chain_format, DecodeStage::tone_reduction}));
+    EXPECT_TRUE(lx::win::testing::is_format(image.source.Get(), GUID_WICPixelFormat32bppPBGRA));
+    EXPECT_EQ(lx::win::testing::pixels_of(image.source.Get()), expected_dither(deep.Get(), 20, 70));
+}
+
+TEST_F(DecodeChain, EightBitPrecisionLeavesDeepPicturesToTheSystemConverter) {
+    // Straight 16-bit RGBA, as a 16-bit PNG decodes (Wine converts from it, not from 64bppPRGBA).
+    const ComPtr<IWICBitmap> deep = deep_bitmap(factory.Get(), 20, 70, GUID_WICPixelFormat64bppRGBA);
+    serve(FrameSpec{.backing = deep});
+    DecodeRequest request;
+    request.precision = 1;
+    ASSERT_EQ(decode(request), S_OK);
+    EXPECT_EQ(image.bit_depth, 16);
+    EXPECT_FALSE(image.wide_pixels);
+    EXPECT_EQ(image.pixel_bytes(), 20u * 70u * 4u);
+    EXPECT_EQ(stage_names(image.stages),
+              names_of({DecodeStage::open_decoder, DecodeStage::chain_format, DecodeStage::materialize}));
+}
+
+}  // namespace
+}  // namespace lx::win

@@ -6,16 +6,17 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 # A picture or folder is handed over as a path of Wine's Z: drive: the viewer takes an argument
 # that begins with "/" for an option.
 wine_path() { printf 'Z:%s' "$(printf '%s' "$1" | tr / '\\')"; }
-if [ $# -eq 0 ]; then
-  set -- "$(wine_path "$root/build/samples")"
-fi
+picture=
 for arg in "$@"; do
   shift
   if [ -e "$arg" ]; then
     arg=$(wine_path "$(cd "$(dirname "$arg")" && pwd)/$(basename "$arg")")
+    picture=given
   fi
   set -- "$@" "$arg"
 done
+# Without a path, the project's own sample pictures.
+[ -n "$picture" ] || set -- "$@" "$(wine_path "$root/build/samples")"
 cd "$root"
 scripts/setup.sh
 cmake --preset windows >/dev/null

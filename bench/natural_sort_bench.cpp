@@ -41,7 +41,9 @@ std::vector<std::wstring> folder_names(std::size_t count) {
 // The folder list's sort.
 void BM_NaturalSort(benchmark::State& state) {
     const auto names = folder_names(static_cast<std::size_t>(state.range(0)));
-    // Copying and freeing the names stay outside the measured time.
+    // Copying the names stays outside the measured time. From the second round on, the copies'
+    // characters lie scattered in memory (assignment reuses the buffers of the sorted copy), the
+    // harder case for a sort that must read every name.
     std::vector<std::wstring> copy;
     for (auto _ : state) {
         state.PauseTiming();

@@ -11,7 +11,7 @@ build=$root/build/windows
 repeats=${1:-10}
 cd "$root"
 [ -f "$build/build.ninja" ] || cmake --preset windows >/dev/null
-cmake --build "$build" -j2 --target decode_bench_win >/dev/null
+cmake --build "$build" -j2 --target decode_bench >/dev/null
 
 photo=$build/bench/photo24.jpg
 if [ ! -f "$photo" ]; then
@@ -25,7 +25,7 @@ fi
 state=$build/wine
 "$root/scripts/wine.sh" start "$state" >/dev/null 2>&1
 trap '"$root/scripts/wine.sh" stop "$state" >/dev/null 2>&1' EXIT
-bench() { "$root/scripts/wine.sh" run "$state" "$build/decode_bench_win.exe" "Z:$(echo "$photo" | tr / '\\')" 1280 800 "$@"; }
+bench() { "$root/scripts/wine.sh" run "$state" "$build/decode_bench.exe" "Z:$(echo "$photo" | tr / '\\')" 1280 800 "$@"; }
 echo "== Time: decode_image and a bare WIC decode alternating in one process"
 bench "$repeats" both
 # Peak working sets only mean something for one kind of decode per process.

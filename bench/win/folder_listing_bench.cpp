@@ -37,6 +37,17 @@ struct Figures {
     double max() const { return *std::max_element(samples.begin(), samples.end()); }
 };
 
+// User and kernel time of this process so far, in milliseconds: unlike the clock, it does not
+// grow while other programs hold the processor.
+double cpu_ms() {
+    FILETIME created, exited, kernel, user;
+    if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return 0.0;
+    const auto ticks = [](const FILETIME& t) {
+        return static_cast<double>((static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime);
+    };
+    return (ticks(kernel) + ticks(user)) / 10000.0;
+}
+
 void print(const char* what, Figures& f) {
     std::printf("  %-22s min %7.2f ms   median %7.2f ms   max %7.2f ms\n", what, f.min(), f.median(), f.max());
 }
@@ -54,6 +65,7 @@ int wmain(int argc, wchar_t** argv) {
     Figures listing, filling, total;
     std::size_t found = 0;
     std::size_t listed = 0;
+    const double cpu_start = cpu_ms();
     for (int round = 0; round < rounds; ++round) {
         const double start = now_ms();
         std::vector<std::wstring> names = lx::win::list_directory(folder);
@@ -67,9 +79,11 @@ int wmain(int argc, wchar_t** argv) {
         filling.add(end - read);
         total.add(end - start);
     }
+    const double cpu_per_round = (cpu_ms() - cpu_start) / rounds;
     std::printf("Folder listing: %zu names read, %zu pictures listed, %d rounds\n", found, listed, rounds);
     print("read the directory", listing);
     print("filter and sort", filling);
     print("total", total);
+    std::printf("  %-22s mean %7.2f ms of processor time per round\n", "processor", cpu_per_round);
     return found == 0 ? 1 : 0;
 }

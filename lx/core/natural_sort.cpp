@@ -122,9 +122,13 @@ class KeySorter {
 public:
     explicit KeySorter(const std::vector<std::wstring>& names) : arena_(expected_size(names)) {
         offsets_.reserve(names.size() + 1);
-        for (const auto& name : names) {
+        // The names' characters lie wherever the allocator put them; asking for the next ones
+        // early hides most of the memory latency of reading each name once.
+        constexpr std::size_t ahead = 8;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (i + ahead < names.size()) __builtin_prefetch(names[i + ahead].data());
             offsets_.push_back(arena_.size());
-            append_key(name, arena_);
+            append_key(names[i], arena_);
         }
         offsets_.push_back(arena_.size());
         arena_.finish();

@@ -93,13 +93,13 @@ void fill_slot(ByteSource& source, bool big_endian, std::uint64_t entry, unsigne
     slot.is_inline = true;
     bool ok;
     if (unit == 2) {
-        std::uint16_t v;
+        std::uint16_t v = 0;
         ok = read_u16(source, field, big_endian, v);
         slot.value = v;
     } else if (unit == 4) {
         ok = read_u32(source, field, big_endian, slot.value);
     } else {
-        std::uint8_t v;
+        std::uint8_t v = 0;
         ok = source.read_at(field, 1, &v);
         slot.value = v;
     }

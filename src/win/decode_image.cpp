@@ -2,6 +2,7 @@
 
 #include "lx/core/decode_rules.h"
 #include "lx/core/format_table.h"
+#include "lx/core/path_helpers.h"
 #include "lx/core/utf8.h"
 #include "lx/core/viewport.h"
 #include "src/win/color_transform.h"
@@ -28,11 +29,7 @@ class StageMarks {
 public:
     StageMarks(lx::core::DecodeMemory* memory, lx::core::TimingProbe* probe, const std::wstring& path)
         : memory_(memory), probe_(probe) {
-        if (memory_ != nullptr) {
-            const std::size_t separator = path.find_last_of(L"\\/");
-            memory_->record_start(lx::core::to_utf8(separator == std::wstring::npos ? path : path.substr(separator + 1)),
-                                  memory_snapshot());
-        }
+        if (memory_ != nullptr) memory_->record_start(lx::core::to_utf8(lx::core::file_name(path)), memory_snapshot());
         if (probe_ != nullptr) start_ms_ = qpc_ms();
     }
 

@@ -22,12 +22,12 @@ namespace lx::win {
 // record is the empty one (before a decode, and what a failed decode leaves; the caller then
 // stores the failure code in `result`).
 struct DecodedImage {
+    // A camera RAW file's embedded preview bytes that an unevaluated `source` still reads from;
+    // null whenever `source` is materialized. Declared first so that it outlives `source`.
+    std::shared_ptr<const std::vector<std::uint8_t>> pixels;
     // The pixels, always GUID_WICPixelFormat32bppPBGRA: an in-memory IWICBitmap when materialized,
     // otherwise the unevaluated chain of WIC objects that produces them when they are copied out.
     Microsoft::WRL::ComPtr<IWICBitmapSource> source;
-    // A camera RAW file's embedded preview bytes that an unevaluated `source` still reads from;
-    // null whenever `source` is materialized.
-    std::shared_ptr<const std::vector<std::uint8_t>> pixels;
     lx::core::PixelSize decoded_size;  // size of `source`
     lx::core::PixelSize source_size;   // size of the chosen frame in the file (the layout size)
     std::int32_t orientation = 1;      // EXIF orientation 1-8, stored, never applied to the pixels

@@ -14,9 +14,10 @@
 namespace lx::win {
 
 struct RawPreviewDecoder {
-    Microsoft::WRL::ComPtr<IWICBitmapDecoder> decoder;  // null: no usable preview
-    // The preview bytes the decoder's stream reads from for as long as the decoder lives.
+    // The preview bytes the decoder's stream reads from for as long as the decoder lives (declared
+    // first so that they outlive it).
     std::shared_ptr<const std::vector<std::uint8_t>> bytes;
+    Microsoft::WRL::ComPtr<IWICBitmapDecoder> decoder;  // null: no usable preview
     std::int32_t orientation = 1;  // the RAW file's orientation, 1-8
     bool near_full = false;        // at least 4/5 of the sensor size in both directions
 };

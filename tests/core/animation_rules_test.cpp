@@ -112,8 +112,8 @@ TEST(ClipToCanvas, NegativeOffsetsBecomeSourceOffsets) {
 using Pixels = std::vector<std::uint8_t>;
 
 Pixels solid(int n, std::uint8_t b, std::uint8_t g, std::uint8_t r, std::uint8_t a) {
-    Pixels p;
-    for (int i = 0; i < n; ++i) p.insert(p.end(), {b, g, r, a});
+    Pixels p(static_cast<std::size_t>(n) * 4);
+    for (std::size_t i = 0; i < p.size(); i += 4) p[i] = b, p[i + 1] = g, p[i + 2] = r, p[i + 3] = a;
     return p;
 }
 

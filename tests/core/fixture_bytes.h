@@ -41,7 +41,9 @@ public:
         }
     }
     void raw(const Bytes& b) { bytes.insert(bytes.end(), b.begin(), b.end()); }
-    void text(std::string_view s) { bytes.insert(bytes.end(), s.begin(), s.end()); }
+    void text(std::string_view s) {
+        for (char c : s) bytes.push_back(static_cast<std::uint8_t>(c));
+    }
     void fill(std::size_t n, std::uint8_t v = 0) { bytes.insert(bytes.end(), n, v); }
     void pad_to(std::size_t n) {
         if (bytes.size() < n) fill(n - bytes.size());
@@ -157,6 +159,44 @@ inline Bytes jpeg(std::uint16_t width, std::uint16_t height, std::uint8_t sof = 
     for (std::size_t i = 0; i < filler; ++i) j.u8(static_cast<std::uint8_t>(i * 37 % 255));
     j.u8(0xFF), j.u8(0xD9);
     return j.bytes;
+}
+
+// A RAW-style TIFF file: a 160 x 120 thumbnail named by IFD0 (which also holds the orientation),
+// and two SubIFDs: a full-size JPEG preview stored as one strip, and the sensor data coded as
+// lossless JPEG (as DNG stores it), followed by `sensor_bytes` of filler.
+struct RawStyleFile {
+    Bytes bytes;
+    std::uint32_t thumbnail_offset, thumbnail_length, preview_offset, preview_length;
+    std::uint32_t preview_length_field;  // where the preview IFD's StripByteCounts value lies
+};
+
+inline RawStyleFile raw_style_file(bool big_endian, std::uint16_t preview_w, std::uint16_t preview_h,
+                                   std::uint32_t sensor_w, std::uint32_t sensor_h, std::uint16_t orientation = 6,
+                                   std::size_t preview_bytes = 64, std::size_t sensor_bytes = 64) {
+    TiffWriter t(big_endian, 42);
+    const Bytes thumb = jpeg(160, 120);
+    const Bytes preview = jpeg(preview_w, preview_h, 0xC0, {}, preview_bytes);
+    const Bytes sensor = jpeg(static_cast<std::uint16_t>(sensor_w), static_cast<std::uint16_t>(sensor_h), 0xC3, {},
+                              sensor_bytes);
+    RawStyleFile r{};
+    r.thumbnail_offset = t.data(thumb);
+    r.thumbnail_length = static_cast<std::uint32_t>(thumb.size());
+    r.preview_offset = t.data(preview);
+    r.preview_length = static_cast<std::uint32_t>(preview.size());
+    const std::uint32_t sensor_at = t.data(sensor);
+    const std::uint32_t preview_ifd = t.ifd({{254, kLong, 1, 1}, {256, kShort, 1, preview_w}, {257, kShort, 1, preview_h},
+                                             {259, kShort, 1, 7}, {273, kLong, 1, r.preview_offset},
+                                             {279, kLong, 1, r.preview_length}});
+    r.preview_length_field = preview_ifd + 2 + 12 * 5 + 8;
+    const std::uint32_t sensor_ifd = t.ifd({{254, kLong, 1, 0}, {256, kLong, 1, sensor_w}, {257, kLong, 1, sensor_h},
+                                            {259, kShort, 1, 7}, {273, kLong, 1, sensor_at},
+                                            {279, kLong, 1, static_cast<std::uint32_t>(sensor.size())}});
+    const std::uint32_t children = t.longs({preview_ifd, sensor_ifd});
+    t.first_ifd(t.ifd({{254, kLong, 1, 1}, {256, kShort, 1, 160}, {257, kShort, 1, 120}, {274, kShort, 1, orientation},
+                       {330, kLong, 2, children}, {513, kLong, 1, r.thumbnail_offset},
+                       {514, kLong, 1, r.thumbnail_length}}));
+    r.bytes = t.bytes();
+    return r;
 }
 
 // An APP1 segment carrying "Exif\0\0" and the given TIFF structure.

@@ -90,44 +90,9 @@ TEST(JpegFrameSize, GivesUpAfter1024MarkerSteps) {
     EXPECT_FALSE(jpeg_frame_size(far.memory, 0, far.bytes.size(), size));
 }
 
-// A RAW-style file: a 160 x 120 thumbnail named by IFD0, and two SubIFDs: the sensor data
-// (lossless JPEG, as in DNG) and a full-size JPEG preview stored as one strip.
-struct RawFile {
-    Bytes bytes;
-    std::uint32_t thumbnail_offset, thumbnail_length, preview_offset, preview_length;
-    std::uint32_t preview_length_field;  // where the preview IFD's StripByteCounts value lies
-};
-
-RawFile raw_file(bool big_endian, int preview_w, int preview_h, int sensor_w, int sensor_h, int orientation = 6) {
-    TiffWriter t(big_endian, 42);
-    const Bytes thumb = fixture::jpeg(160, 120);
-    const Bytes preview = fixture::jpeg(static_cast<std::uint16_t>(preview_w), static_cast<std::uint16_t>(preview_h));
-    const Bytes sensor = fixture::jpeg(static_cast<std::uint16_t>(sensor_w), static_cast<std::uint16_t>(sensor_h), 0xC3);
-    RawFile r{};
-    r.thumbnail_offset = t.data(thumb);
-    r.thumbnail_length = static_cast<std::uint32_t>(thumb.size());
-    r.preview_offset = t.data(preview);
-    r.preview_length = static_cast<std::uint32_t>(preview.size());
-    const std::uint32_t sensor_at = t.data(sensor);
-    const std::uint32_t preview_ifd = t.ifd({{254, kLong, 1, 1}, {256, kShort, 1, std::uint32_t(preview_w)},
-                                             {257, kShort, 1, std::uint32_t(preview_h)}, {259, kShort, 1, 7},
-                                             {273, kLong, 1, r.preview_offset}, {279, kLong, 1, r.preview_length}});
-    r.preview_length_field = preview_ifd + 2 + 12 * 5 + 8;
-    const std::uint32_t sensor_ifd = t.ifd({{254, kLong, 1, 0}, {256, kLong, 1, std::uint32_t(sensor_w)},
-                                            {257, kLong, 1, std::uint32_t(sensor_h)}, {259, kShort, 1, 7},
-                                            {273, kLong, 1, sensor_at}, {279, kLong, 1, std::uint32_t(sensor.size())}});
-    const std::uint32_t children = t.longs({preview_ifd, sensor_ifd});
-    const std::uint32_t ifd0 = t.ifd({{254, kLong, 1, 1}, {256, kShort, 1, 160}, {257, kShort, 1, 120},
-                                      {274, kShort, 1, std::uint32_t(orientation)}, {330, kLong, 2, children},
-                                      {513, kLong, 1, r.thumbnail_offset}, {514, kLong, 1, r.thumbnail_length}});
-    t.first_ifd(ifd0);
-    r.bytes = t.bytes();
-    return r;
-}
-
 TEST(FindRawPreview, TheLargestPreviewWinsAndIsNearFull) {
     for (bool big : {false, true}) {
-        const RawFile r = raw_file(big, 6000, 4000, 6024, 4020);
+        const fixture::RawStyleFile r = fixture::raw_style_file(big, 6000, 4000, 6024, 4020);
         Source s(r.bytes);
         RawPreviewInfo p;
         ASSERT_TRUE(find_raw_preview(s.memory, p)) << big;
@@ -144,7 +109,7 @@ TEST(FindRawPreview, TheLargestPreviewWinsAndIsNearFull) {
 
 TEST(FindRawPreview, DropsPreviewsThatRunPastTheEndOrCannotBeDecoded) {
     // The preview's length now runs one byte past the end of the file: the thumbnail remains.
-    RawFile r = raw_file(false, 6000, 4000, 6024, 4020);
+    fixture::RawStyleFile r = fixture::raw_style_file(false, 6000, 4000, 6024, 4020);
     TiffWriter patch;
     patch.w.bytes = r.bytes;
     patch.w.put_u32(r.preview_length_field, static_cast<std::uint32_t>(r.bytes.size()) - r.preview_offset + 1);

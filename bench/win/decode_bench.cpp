@@ -2,7 +2,7 @@
 // window's box through decode_image, against a bare WIC decode, conversion and scale of the same
 // file to the same size in the same run, alternating, several times. Prints the per-stage times,
 // the memory figures the chain records, and the process's peak working set.
-// Usage: decode_bench_win.exe <picture> <client width> <client height> <repeats> [both|chain|bare]
+// Usage: decode_bench.exe <picture> <client width> <client height> <repeats> [both|chain|bare]
 // With "chain" or "bare" only that one runs, so the process's peak working set is its own.
 
 #include "lx/core/decode_memory.h"
@@ -61,7 +61,7 @@ double mb(std::uint64_t bytes) { return static_cast<double>(bytes) / 1048576.0; 
 
 int wmain(int argc, wchar_t** argv) {
     if (argc < 5) {
-        std::fprintf(stderr, "usage: decode_bench_win.exe <picture> <client width> <client height> <repeats> [both|chain|bare]\n");
+        std::fprintf(stderr, "usage: decode_bench.exe <picture> <client width> <client height> <repeats> [both|chain|bare]\n");
         return 2;
     }
     const std::wstring mode = argc > 5 ? argv[5] : L"both";

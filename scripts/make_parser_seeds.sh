@@ -1,0 +1,17 @@
+#!/bin/sh
+# Writes the seed corpora of the parser fuzz targets: files from the tests' fixture writers, and the
+# files other programs wrote for the tests (tests/core/files, from make_parser_fixtures.sh).
+# Usage: scripts/make_parser_seeds.sh [corpus folder]     (default: fuzz/corpus)
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=${1:-$root/fuzz/corpus}
+tool=$(mktemp -d)
+trap 'rm -rf "$tool"' EXIT
+g++ -std=c++20 -O1 -I"$root" "$root/fuzz/parser_seeds.cpp" -o "$tool/parser_seeds"
+"$tool/parser_seeds" "$out"
+files=$root/tests/core/files
+cp "$files/anim.gif" "$out/gif_info_fuzz/imagemagick_anim"
+for f in exif_mm exif_ii exif_unset_date; do
+  cp "$files/$f.jpg" "$out/capture_info_fuzz/exiftool_$f"
+done
+cp "$files/exif_mm.jpg" "$out/jpeg_frame_size_fuzz/exiftool_exif_mm"

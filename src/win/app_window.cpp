@@ -318,6 +318,14 @@ void AppWindow::on_timer(UINT_PTR id) {
         resize_pending_ = false;
         apply_timers();
         check_resolution();
+    } else if (id == static_cast<UINT_PTR>(lx::core::timer_id(lx::core::timer_raw_upgrade))) {
+        // A camera RAW file's small embedded preview is on screen: ask for the sensor decode once.
+        if (renderer_.raw_preview() && !sensor_requested_) {
+            sensor_requested_ = true;
+            update_plan();
+            show_from_cache();
+        }
+        apply_timers();
     }
 }
 

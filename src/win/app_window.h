@@ -88,8 +88,6 @@ public:
     reports::ClientSize display_area() const;
     const lx::core::FileList& file_list() const { return list_; }
     const lx::core::EntryState& entry() const { return entry_; }
-    const Renderer& renderer() const { return renderer_; }
-    Renderer& renderer() { return renderer_; }
     lx::core::CacheCounters cache_counters() const { return cache_.counters(); }
     std::uint64_t peak_cache_bytes() const { return peak_cache_bytes_; }
     bool first_present_recorded() const { return first_present_recorded_; }
@@ -146,7 +144,6 @@ private:
     HRESULT last_paint_result_ = S_OK;
 
     std::int32_t direction_ = 1;
-    bool last_show_from_cache_ = false;
     bool first_open_pending_ = true;
     reports::EarlyDecodeRecord early_;
     std::int32_t bytes_per_pixel_ = 4;

@@ -164,11 +164,13 @@ bool AppWindow::show_current(bool quiet) {
     const CacheKey key{path, false, false};
     DecodedImage image;
     const lx::core::GetResult got = cache_.get(key, image, show_wait_ms);
-    last_show_from_cache_ = got == lx::core::GetResult::hit;
-    if (got != lx::core::GetResult::missed && usable(image)) {
+    // The size the plan expects of the next pictures when there is no decode box.
+    const auto remember_size = [&] {
+        if (!usable(image)) return;
         last_decoded_source_ = image.source_size;
         bytes_per_pixel_ = image.wide_pixels ? 8 : 4;
-    }
+    };
+    if (got != lx::core::GetResult::missed) remember_size();
     update_plan();
     if (got == lx::core::GetResult::missed) {
         lx::core::TargetInputs inputs;
@@ -179,12 +181,9 @@ bool AppWindow::show_current(bool quiet) {
         const HRESULT hr = decode_image(imaging_factory_.Get(), path, request, image,
                                         measure_memory_ ? &image.memory : nullptr, timing_ ? &image.stages : nullptr);
         if (FAILED(hr)) image = failed_image(hr, image);
-        image.result = hr;
+        image.result = hr;  // 0 on success
         cache_.put(key, list_.current(), image);
-        if (usable(image)) {
-            last_decoded_source_ = image.source_size;
-            bytes_per_pixel_ = image.wide_pixels ? 8 : 4;
-        }
+        remember_size();
     }
     first_open_pending_ = false;
     if (!chain_copied_ && image.stages.count > 0) {

@@ -130,8 +130,8 @@ void AppWindow::open_path(const std::wstring& path) {
             if (clock_ != nullptr) early_decode_start_ms_ = clock_->now_ms();
             request_current();
         }
-        // The device target is made while the worker decodes.
-        renderer_.ensure_target();
+        // The device target is made, and made ready to present, while the worker decodes.
+        renderer_.prepare_device();
     }
     show_current(false);
     redraw_now(false);

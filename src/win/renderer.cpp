@@ -80,6 +80,17 @@ HRESULT Renderer::ensure_target() {
     return hr;
 }
 
+HRESULT Renderer::prepare_device() {
+    const bool had_target = target_ != nullptr;
+    const HRESULT hr = ensure_target();
+    if (hr != S_OK || had_target) return hr;
+    target_->BeginDraw();
+    target_->Clear(background);
+    if (target_->EndDraw() == D2DERR_RECREATE_TARGET) discard_device_resources();
+    if (probe_clock_ != nullptr) target_finished_ = probe_clock_->now_ms();
+    return S_OK;
+}
+
 void Renderer::resize(PixelSize client_size) {
     client_size_ = client_size;
     if (!target_ || !client_size.valid()) return;

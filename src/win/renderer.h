@@ -44,6 +44,9 @@ public:
 
     // E_PENDING without a factory or window, S_FALSE for an empty client area, else the target.
     HRESULT ensure_target();
+    // The target, made ready to present: a new target also draws one background frame, so that the
+    // device's set-up for presenting (slow on some systems) is done before the first picture.
+    HRESULT prepare_device();
     // Never creates a target; a failed target resize discards the device resources.
     void resize(lx::core::PixelSize client_size);
 

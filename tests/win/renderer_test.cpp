@@ -225,8 +225,12 @@ TEST_F(RendererTest, NothingToDrawOnWithoutWindowOrArea) {
     EXPECT_EQ(renderer.paint(), S_FALSE);
     EXPECT_EQ(renderer.last_error(), S_OK);
     EXPECT_FALSE(renderer.has_target());
+    EXPECT_EQ(renderer.prepare_device(), S_FALSE);
     renderer.resize({100, 100});
     EXPECT_FALSE(renderer.has_target()) << "resizing never makes a target";
+    EXPECT_EQ(renderer.prepare_device(), S_OK);
+    EXPECT_TRUE(renderer.has_target());
+    EXPECT_EQ(renderer.prepare_device(), S_OK);
     EXPECT_EQ(renderer.paint(), S_OK);
     EXPECT_TRUE(renderer.fits_bitmap({4000, 3000}));
     EXPECT_FALSE(renderer.fits_bitmap({100000, 10}));

@@ -46,12 +46,12 @@ endif()
 
 # The image cache under random traffic with real decodes of a drawn folder of 200 pictures, bounded
 # to 30 s; its figures are in the test's output (ctest -V -R image_cache_stress).
-if(TARGET image_cache_stress_bench_win)
+if(TARGET image_cache_stress_bench)
   add_test(NAME stress_pictures
     COMMAND ${CMAKE_SOURCE_DIR}/scripts/make_stress_pictures.sh ${CMAKE_BINARY_DIR}/stress_pictures)
   set_tests_properties(stress_pictures PROPERTIES FIXTURES_SETUP stress_pictures TIMEOUT 300)
   add_test(NAME image_cache_stress
-    COMMAND ${CMAKE_BINARY_DIR}/wine-run $<TARGET_FILE:image_cache_stress_bench_win>
+    COMMAND ${CMAKE_BINARY_DIR}/wine-run $<TARGET_FILE:image_cache_stress_bench>
             Z:${CMAKE_BINARY_DIR}/stress_pictures 30)
   set_tests_properties(image_cache_stress PROPERTIES FIXTURES_REQUIRED "wine;stress_pictures" TIMEOUT 180)
 endif()

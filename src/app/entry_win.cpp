@@ -16,12 +16,15 @@
 #include "src/app/settings.h"
 #include "src/app/settings_file_win.h"
 #include "src/app/usage_text.h"
+#include "src/reports/codec_info_win.h"
 #include "src/reports/executable_report_win.h"
 #include "src/reports/timing_report.h"
 #include "src/win/app_window.h"
 #include "src/win/dpi.h"
+#include "src/win/imaging_factory.h"
 #include "src/win/report_output.h"
 #include "src/win/start_clock.h"
+#include "src/win/system_facts.h"
 
 namespace {
 
@@ -39,10 +42,17 @@ std::vector<std::wstring> command_line_arguments() {
 }
 
 // The report of a report mode, or nothing for a mode that has no report builder in this build.
-bool build_report(RunMode mode, std::string& report) {
+// `factory` is set (or empty when its creation failed) for the modes that need one.
+bool build_report(RunMode mode, const Options& options, IWICImagingFactory* factory, std::string& report) {
     switch (mode) {
         case RunMode::usage:
             report = lx::core::to_utf8(lx::app::usage_text(L""));
+            return true;
+        case RunMode::system_information:
+            report = lx::win::system_info_report_text(lx::win::dpi_awareness_mode);
+            return true;
+        case RunMode::codec_information:
+            report = lx::reports::codec_info_report(factory, options.path);
             return true;
         case RunMode::controls:
             report = lx::core::to_utf8(lx::app::controls_text());
@@ -153,7 +163,13 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
     const RunMode mode = lx::app::run_mode_of(options);
     if (mode != RunMode::viewer) {
         std::string report;
-        if (build_report(mode, report)) lx::win::write_report(report, lx::app::report_title(lx::app::report_title_index(mode)));
+        bool built = false;
+        {
+            Microsoft::WRL::ComPtr<IWICImagingFactory> factory;
+            if (lx::app::run_mode_needs_imaging_factory(mode)) lx::win::create_imaging_factory(factory);
+            built = build_report(mode, options, factory.Get(), report);
+        }  // the factory is released before the report is shown
+        if (built) lx::win::write_report(report, lx::app::report_title(lx::app::report_title_index(mode)));
         CoUninitialize();
         return 0;
     }

@@ -6,6 +6,7 @@
 #include "src/app/key_help.h"
 #include "src/app/usage_text.h"
 #include "tests/win/run_program.h"
+#include "tests/win/wic_test_support.h"
 
 namespace lx::test {
 namespace {
@@ -51,6 +52,21 @@ TEST(Entry, DepsReportsItsOwnFileWithinTheGoals) {
     EXPECT_EQ(r.find("    d2d1.dll\n"), std::string::npos) << r;
     EXPECT_EQ(r.find("시스템 밖"), std::string::npos) << r;
     EXPECT_NE(r.find("  런타임 의존성 없음 — 제품 목표 9장 통과\n"), std::string::npos) << r;
+}
+
+TEST(Entry, SystemAndCodecReports) {
+    const ProgramRun system = run_vesk({L"--system-info"});
+    ASSERT_TRUE(system.started);
+    EXPECT_EQ(system.exit_code, 0u);
+    EXPECT_EQ(system.output.rfind("시스템 정보\n  Windows: ", 0), 0u) << system.output;
+    EXPECT_NE(system.output.find("\n  DPI 인식: "), std::string::npos) << system.output;
+
+    const std::wstring photo = lx::win::testing::fixture_path(L"wide.jpg");  // a drive path: "/..." would read as an option
+    const ProgramRun codecs = run_vesk({L"--codec-info", photo});
+    ASSERT_TRUE(codecs.started);
+    EXPECT_EQ(codecs.exit_code, 0u);
+    EXPECT_NE(codecs.output.find("JPEG"), std::string::npos) << codecs.output;
+    EXPECT_NE(codecs.output.find("결과: 열렸다 (1200×800)"), std::string::npos) << codecs.output;
 }
 
 TEST(Entry, UnknownOptionShowsTheWarningBoxAndTheRunGoesOn) {

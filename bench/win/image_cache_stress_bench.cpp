@@ -1,6 +1,6 @@
 // The image cache and its worker under random traffic, with real decodes of a folder of pictures.
 //
-//   image_cache_stress_bench_win.exe <folder> [seconds = 20] [budget MB = 3]
+//   image_cache_stress_bench.exe <folder> [seconds = 20] [budget MB = 3]
 //
 // The window side (this thread: single-threaded apartment, its own imaging factory, a message-only
 // window for the worker's notifications) moves through the folder in both directions and jumps, as the
@@ -116,7 +116,7 @@ struct Window {
 
 int wmain(int argc, wchar_t** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: image_cache_stress_bench_win <folder> [seconds] [budget MB]\n");
+        std::fprintf(stderr, "usage: image_cache_stress_bench <folder> [seconds] [budget MB]\n");
         return 2;
     }
     const std::wstring folder = argv[1];

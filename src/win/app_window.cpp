@@ -4,8 +4,6 @@
 
 #include "src/win/app_window.h"
 
-#include <shellapi.h>
-
 #include "lx/core/window_title.h"
 #include "src/win/imaging_factory.h"
 #include "src/win/monitor_profile.h"

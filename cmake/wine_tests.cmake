@@ -10,11 +10,18 @@ set(VESK_LISTING_FOLDER ${CMAKE_BINARY_DIR}/listing_folder)
 add_test(NAME listing_folder COMMAND sh ${CMAKE_SOURCE_DIR}/scripts/make_listing_folder.sh ${VESK_LISTING_FOLDER})
 set_tests_properties(listing_folder PROPERTIES FIXTURES_SETUP listing_folder TIMEOUT 60)
 
+# Pictures for the viewer's tests, drawn on the Linux side.
+set(VESK_VIEWER_FIXTURES ${CMAKE_BINARY_DIR}/viewer_fixtures)
+add_test(NAME viewer_fixtures COMMAND sh ${CMAKE_SOURCE_DIR}/scripts/make_viewer_fixtures.sh ${VESK_VIEWER_FIXTURES})
+set_tests_properties(viewer_fixtures PROPERTIES FIXTURES_SETUP viewer_fixtures TIMEOUT 120)
+
+# Every file of tests/win: the suites and their helpers (running vesk.exe, reading the screen).
 vesk_glob(WIN_TESTS tests/win/*.cpp tests/app/*_win_test.cpp tests/reports/*_win_test.cpp)
-vesk_test_area(win_tests SOURCES ${WIN_TESTS} LIBS lx_win FIXTURES wine listing_folder)
+vesk_test_area(win_tests SOURCES ${WIN_TESTS} LIBS lx_win FIXTURES wine listing_folder viewer_fixtures TIMEOUT 900)
 if(TARGET win_tests)
   target_compile_definitions(win_tests PRIVATE VESK_EXE_PATH="$<TARGET_FILE:vesk>"
-                             VESK_LISTING_FOLDER="${VESK_LISTING_FOLDER}")
+                             VESK_LISTING_FOLDER="${VESK_LISTING_FOLDER}"
+                             VESK_VIEWER_FIXTURES="${VESK_VIEWER_FIXTURES}")
   add_dependencies(win_tests vesk)
 endif()
 

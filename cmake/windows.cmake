@@ -27,7 +27,10 @@ list(FILTER LX_WIN_SOURCES EXCLUDE REGEX "src/app/entry_win\\.cpp$")
 add_library(lx_win STATIC ${LX_WIN_SOURCES})
 target_link_libraries(lx_win PUBLIC vesk_portable ${VESK_DELAY_LIBS} ${VESK_SYSTEM_LIBS})
 add_dependencies(lx_win vesk_delay_libs)
-target_compile_definitions(lx_win PUBLIC UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00)
+# Methods that return a structure (GetPixelSize, GetPixelFormat) are declared with the hidden
+# result pointer the system DLLs use.
+target_compile_definitions(lx_win PUBLIC UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00
+  WIDL_EXPLICIT_AGGREGATE_RETURNS)
 
 # Icon resource 1 is drawn by the project's own script at build time.
 set(VESK_ICON ${CMAKE_BINARY_DIR}/vesk.ico)

@@ -10,11 +10,18 @@ set(VESK_LISTING_FOLDER ${CMAKE_BINARY_DIR}/listing_folder)
 add_test(NAME listing_folder COMMAND sh ${CMAKE_SOURCE_DIR}/scripts/make_listing_folder.sh ${VESK_LISTING_FOLDER})
 set_tests_properties(listing_folder PROPERTIES FIXTURES_SETUP listing_folder TIMEOUT 60)
 
+# Pictures for the viewer's tests, drawn on the Linux side.
+set(VESK_VIEWER_FIXTURES ${CMAKE_BINARY_DIR}/viewer_fixtures)
+add_test(NAME viewer_fixtures COMMAND sh ${CMAKE_SOURCE_DIR}/scripts/make_viewer_fixtures.sh ${VESK_VIEWER_FIXTURES})
+set_tests_properties(viewer_fixtures PROPERTIES FIXTURES_SETUP viewer_fixtures TIMEOUT 120)
+
+# Every file of tests/win: the suites and their helpers (running vesk.exe, reading the screen).
 vesk_glob(WIN_TESTS tests/win/*.cpp tests/app/*_win_test.cpp tests/reports/*_win_test.cpp)
-vesk_test_area(win_tests SOURCES ${WIN_TESTS} LIBS lx_win FIXTURES wine listing_folder)
+vesk_test_area(win_tests SOURCES ${WIN_TESTS} LIBS lx_win FIXTURES wine listing_folder viewer_fixtures TIMEOUT 900)
 if(TARGET win_tests)
   target_compile_definitions(win_tests PRIVATE VESK_EXE_PATH="$<TARGET_FILE:vesk>"
-                             VESK_LISTING_FOLDER="${VESK_LISTING_FOLDER}")
+                             VESK_LISTING_FOLDER="${VESK_LISTING_FOLDER}"
+                             VESK_VIEWER_FIXTURES="${VESK_VIEWER_FIXTURES}")
   add_dependencies(win_tests vesk)
 endif()
 
@@ -35,4 +42,16 @@ set_tests_properties(make_fixtures PROPERTIES FIXTURES_SETUP fixtures TIMEOUT 12
 if(TARGET win_tests)
   set_property(TEST win_tests APPEND PROPERTY FIXTURES_REQUIRED fixtures)
   target_compile_definitions(win_tests PRIVATE VESK_FIXTURE_DIR="${VESK_FIXTURE_DIR}")
+endif()
+
+# The image cache under random traffic with real decodes of a drawn folder of 200 pictures, bounded
+# to 30 s; its figures are in the test's output (ctest -V -R image_cache_stress).
+if(TARGET image_cache_stress_bench_win)
+  add_test(NAME stress_pictures
+    COMMAND ${CMAKE_SOURCE_DIR}/scripts/make_stress_pictures.sh ${CMAKE_BINARY_DIR}/stress_pictures)
+  set_tests_properties(stress_pictures PROPERTIES FIXTURES_SETUP stress_pictures TIMEOUT 300)
+  add_test(NAME image_cache_stress
+    COMMAND ${CMAKE_BINARY_DIR}/wine-run $<TARGET_FILE:image_cache_stress_bench_win>
+            Z:${CMAKE_BINARY_DIR}/stress_pictures 30)
+  set_tests_properties(image_cache_stress PROPERTIES FIXTURES_REQUIRED "wine;stress_pictures" TIMEOUT 180)
 endif()

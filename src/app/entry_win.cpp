@@ -18,6 +18,8 @@
 #include "src/app/usage_text.h"
 #include "src/reports/codec_info_win.h"
 #include "src/reports/executable_report_win.h"
+#include "src/reports/timing_report.h"
+#include "src/win/app_window.h"
 #include "src/win/dpi.h"
 #include "src/win/imaging_factory.h"
 #include "src/win/report_output.h"
@@ -63,9 +65,79 @@ bool build_report(RunMode mode, const Options& options, IWICImagingFactory* fact
     }
 }
 
+// A measurement run never changes the remembered settings.
+bool may_save_settings(const Options& o) {
+    return o.use_settings && !o.timing && o.timing_csv_path.empty() && !o.exit_after_first_frame &&
+           o.auto_advance == 0 && o.transition_csv_path.empty() && o.idle_cpu == 0 && !o.memory && !o.frame_stats;
+}
+
+// The viewer: the window is built, the first picture's decode starts before the window exists, the
+// window opens the path and shows, and the message loop runs until the window is closed.
+int run_viewer(HINSTANCE instance, int show_command, const Options& options, const lx::app::Settings& settings,
+               const lx::win::StartClock& clock, lx::core::TimingProbe& startup_probe) {
+    lx::reports::EarlyDecodeRecord early;
+    lx::core::TimingProbe chain_probe;
+    lx::reports::ClientSize display_area;
+    int exit_code = 0;
+    {
+        lx::win::AppWindow app;
+        app.set_placement({settings.x, settings.y, settings.width, settings.height}, settings.maximized);
+        app.set_drawing_options({options.render_software, options.zoom_nearest, options.clear_auto, options.vsync},
+                                options.decode_fit, options.downscale_quality, options.color, options.precision);
+        app.set_cache_options(options.cache_mb, options.prefetch, options.slideshow_ms, options.fullscreen);
+        app.set_info(options.info);
+        app.set_auto_advance(options.auto_advance);
+        app.set_measurement(options.memory, options.timing);
+        app.set_start_probes(&clock, &startup_probe, options.exit_after_first_frame);
+
+        if (!options.path.empty()) app.prepare_first_picture(options.path);
+        if (!app.create_window(instance)) {
+            exit_code = 1;
+        } else {
+            startup_probe.mark("window", clock.now_ms());
+            if (!options.path.empty()) app.open_path(options.path);
+            app.show(show_command);
+            MSG msg;
+            BOOL got;
+            while ((got = GetMessageW(&msg, nullptr, 0, 0)) > 0) {
+                TranslateMessage(&msg);
+                DispatchMessageW(&msg);
+            }
+            if (got == 0) exit_code = static_cast<int>(msg.wParam);
+            // The loop may end with the window still there (after the first frame, when asked to):
+            // its closing work runs now, before anything is saved or reported.
+            app.destroy();
+            if (may_save_settings(options)) {
+                const lx::win::WindowMemory m = app.memory();
+                lx::app::Settings saved;
+                saved.x = m.rect.x;
+                saved.y = m.rect.y;
+                saved.width = m.rect.width;
+                saved.height = m.rect.height;
+                saved.maximized = m.maximized;
+                saved.fullscreen = m.fullscreen;
+                saved.info = m.info;
+                saved.downscale_quality = options.downscale_quality;
+                saved.zoom_nearest = options.zoom_nearest;
+                saved.color = options.color;
+                saved.precision = options.precision;
+                lx::app::write_settings(saved);
+            }
+        }
+        early = app.early_decode();
+        chain_probe = app.chain_probe();
+        display_area = app.display_area();
+    }
+    if (options.timing) {
+        lx::win::write_report(lx::reports::timing_report(options, display_area, early, startup_probe, chain_probe),
+                              lx::app::report_title(8));
+    }
+    return exit_code;
+}
+
 }  // namespace
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
     lx::win::StartClock clock;
     lx::core::TimingProbe startup_probe;
     startup_probe.mark("loader", clock.now_ms());
@@ -102,7 +174,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         return 0;
     }
 
-    // The viewer arrives with the window; until then a run without a report mode ends here.
+    const int exit_code = run_viewer(instance, show_command, options, settings, clock, startup_probe);
     CoUninitialize();
-    return 0;
+    return exit_code;
 }

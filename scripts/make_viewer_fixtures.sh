@@ -1,0 +1,26 @@
+#!/bin/sh
+# Pictures for the viewer's whole-program tests, drawn with ImageMagick and tagged with exiftool:
+# four coloured quadrants that survive scaling and JPEG, a TIFF that must be shown turned, a PNG
+# whose right half is transparent, a file that is no picture, and a folder of fifty pictures.
+# Usage: make_viewer_fixtures.sh <folder>
+set -eu
+out=$1
+[ -f "$out/.complete" ] && exit 0
+mkdir -p "$out/fifty" "$out/empty"
+quadrants() {  # quadrants <width> <height> <output> [convert options]
+  w=$1 h=$2 f=$3
+  shift 3
+  convert -size "${w}x${h}" xc:'rgb(220,30,30)' \
+    -fill 'rgb(30,200,40)' -draw "rectangle $((w / 2)),0 $((w - 1)),$((h / 2 - 1))" \
+    -fill 'rgb(30,40,220)' -draw "rectangle 0,$((h / 2)) $((w / 2 - 1)),$((h - 1))" \
+    -fill 'rgb(230,220,40)' -draw "rectangle $((w / 2)),$((h / 2)) $((w - 1)),$((h - 1))" "$@" "$f"
+}
+quadrants 640 400 "$out/landscape.jpg" -quality 95
+quadrants 400 240 "$out/turned.tif" -compress lzw
+exiftool -q -overwrite_original -Orientation=6 -n "$out/turned.tif"
+convert -size 400x300 xc:none -fill 'rgb(220,30,30)' -draw 'rectangle 0,0 199,299' "$out/alpha.png"
+printf 'this is not a picture\n' >"$out/broken.jpg"
+for i in $(seq 1 50); do
+  convert -size 320x200 "xc:rgb($((i * 4)),90,160)" -quality 80 "$out/fifty/p$(printf %02d "$i").jpg"
+done
+touch "$out/.complete"

@@ -1,0 +1,383 @@
+// The main window's life: creation and placement, showing, full screen, the messages that keep the
+// window alive (paint, size, timers, the worker's note, the deferred folder scan), the About item,
+// dropped files and destruction.
+
+#include "src/win/app_window.h"
+
+#include <shellapi.h>
+
+#include "lx/core/window_title.h"
+#include "src/win/imaging_factory.h"
+#include "src/win/monitor_profile.h"
+#include "src/win/window_metrics.h"
+
+namespace lx::win {
+namespace {
+
+using lx::core::PixelSize;
+using lx::core::PlacementRect;
+using lx::core::ScreenRect;
+
+// Caption, system menu, thick frame, minimise and maximise boxes.
+constexpr LONG_PTR overlapped_bits = 0x00CF0000;
+constexpr UINT copy_global_data = 0x0049;
+
+ScreenRect screen_rect(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
+
+HICON load_icon(HINSTANCE instance, int cx, int cy) {
+    return static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, GetSystemMetrics(cx),
+                                         GetSystemMetrics(cy), LR_DEFAULTCOLOR));
+}
+
+}  // namespace
+
+AppWindow::AppWindow() = default;
+
+AppWindow::~AppWindow() { destroy(); }
+
+void AppWindow::set_placement(const PlacementRect& rect, bool maximized) {
+    remembered_ = rect;
+    maximized_ = maximized;
+}
+
+void AppWindow::set_drawing_options(const RendererOptions& renderer, bool decode_fit, bool downscale_quality,
+                                    std::int32_t color, std::int32_t precision) {
+    renderer_.set_options(renderer);
+    decode_fit_ = decode_fit;
+    downscale_quality_ = downscale_quality;
+    color_ = color;
+    precision_ = precision;
+}
+
+void AppWindow::set_cache_options(std::int32_t cache_mb, std::int32_t prefetch, std::int32_t slideshow_ms,
+                                  bool start_fullscreen) {
+    cache_mb_ = cache_mb < 0 ? 0 : cache_mb;
+    prefetch_ = prefetch < 0 ? 0 : prefetch;
+    slideshow_ms_ = slideshow_ms < 0 ? 0 : slideshow_ms;
+    start_fullscreen_ = start_fullscreen;
+}
+
+void AppWindow::set_auto_advance(std::int32_t count) {
+    auto_advance_ = count < 0 ? 0 : count;
+    if (auto_advance_ > 0 && slideshow_ms_ == 0) slideshow_ms_ = 1;
+}
+
+void AppWindow::set_measurement(bool memory, bool timing) {
+    measure_memory_ = memory;
+    timing_ = timing;
+}
+
+void AppWindow::set_start_probes(const StartClock* clock, lx::core::TimingProbe* probes,
+                                 bool exit_after_first_frame) {
+    clock_ = clock;
+    startup_probe_ = probes;
+    exit_after_first_frame_ = exit_after_first_frame;
+    renderer_.attach_probes(clock, probes);
+}
+
+bool AppWindow::remembered_rect_usable() const {
+    return remembered_.has_size() && lx::core::placement_visible(remembered_, monitor_rects());
+}
+
+bool AppWindow::create_window(HINSTANCE instance) {
+    WNDCLASSEXW wc{sizeof wc};
+    wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = &AppWindow::window_proc;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hIcon = load_icon(instance, SM_CXICON, SM_CYICON);
+    wc.hIconSm = load_icon(instance, SM_CXSMICON, SM_CYSMICON);
+    wc.lpszClassName = window_class_name;
+    // A second window object in the same process finds the class already there.
+    if (RegisterClassExW(&wc) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
+
+    if (FAILED(renderer_.create_factory())) return false;
+    if (FAILED(create_imaging_factory(imaging_factory_))) return false;
+
+    const DefaultWindowSize d = default_window_size();
+    int x = CW_USEDEFAULT;
+    int y = CW_USEDEFAULT;
+    int width = d.outer.width;
+    int height = d.outer.height;
+    if (remembered_rect_usable()) {
+        x = remembered_.x;
+        y = remembered_.y;
+        width = remembered_.width;
+        height = remembered_.height;
+    }
+    // The window procedure binds hwnd_ on WM_NCCREATE.
+    if (CreateWindowExW(0, window_class_name, lx::core::program_caption, WS_OVERLAPPEDWINDOW, x, y, width, height,
+                        nullptr, nullptr, instance, this) == nullptr) {
+        hwnd_ = nullptr;
+        return false;
+    }
+    renderer_.attach_window(hwnd_, client_area());
+
+    if (const HMENU menu = GetSystemMenu(hwnd_, FALSE); menu != nullptr) {
+        AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+        AppendMenuW(menu, MF_STRING, about_command, lx::core::about_menu_text().c_str());
+    }
+
+    // Files may be dropped from a process of lower integrity. WM_COPYDATA stays filtered: the window
+    // never handles it.
+    DragAcceptFiles(hwnd_, TRUE);
+    ChangeWindowMessageFilterEx(hwnd_, WM_DROPFILES, MSGFLT_ALLOW, nullptr);
+    ChangeWindowMessageFilterEx(hwnd_, copy_global_data, MSGFLT_ALLOW, nullptr);
+
+    if (start_fullscreen_) set_fullscreen(true);
+    return true;
+}
+
+void AppWindow::show(int show_command) {
+    if (hwnd_ == nullptr) return;
+    if (fullscreen_) {
+        ShowWindow(hwnd_, SW_SHOW);
+    } else if (maximized_ && !lx::core::starts_minimized(show_command)) {
+        ShowWindow(hwnd_, SW_SHOWMAXIMIZED);
+    } else {
+        ShowWindow(hwnd_, show_command);
+    }
+    UpdateWindow(hwnd_);
+}
+
+void AppWindow::set_fullscreen(bool on) {
+    if (hwnd_ == nullptr || on == fullscreen_) return;
+    if (on) {
+        const LONG_PTR style = GetWindowLongPtrW(hwnd_, GWL_STYLE);
+        WINDOWPLACEMENT placement{sizeof placement};
+        if (!GetWindowPlacement(hwnd_, &placement)) return;
+        MONITORINFO info{sizeof info};
+        if (!GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST), &info)) return;
+        saved_style_ = style;
+        saved_placement_ = placement;
+        SetWindowLongPtrW(hwnd_, GWL_STYLE, (style & ~overlapped_bits) | WS_POPUP);
+        const RECT& m = info.rcMonitor;
+        SetWindowPos(hwnd_, HWND_TOP, m.left, m.top, m.right - m.left, m.bottom - m.top,
+                     SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
+    } else {
+        SetWindowLongPtrW(hwnd_, GWL_STYLE, saved_style_);
+        SetWindowPlacement(hwnd_, &saved_placement_);
+        SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0,
+                     SWP_NOOWNERZORDER | SWP_FRAMECHANGED | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
+    }
+    fullscreen_ = on;
+}
+
+void AppWindow::destroy() {
+    if (hwnd_ == nullptr) return;
+    DestroyWindow(hwnd_);
+    MSG quit;
+    PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+}
+
+WindowMemory AppWindow::memory() const { return {remembered_, maximized_, fullscreen_, info_shown_}; }
+
+reports::ClientSize AppWindow::display_area() const {
+    const PixelSize s = measured_client_.valid() ? measured_client_ : last_client_;
+    return {s.width, s.height};
+}
+
+PixelSize AppWindow::client_area() const {
+    RECT r{};
+    if (hwnd_ == nullptr || !GetClientRect(hwnd_, &r)) return {};
+    return {r.right - r.left, r.bottom - r.top};
+}
+
+LRESULT CALLBACK AppWindow::window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_NCCREATE) {
+        auto* self = static_cast<AppWindow*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
+        self->hwnd_ = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+        return DefWindowProcW(window, message, wparam, lparam);
+    }
+    auto* self = reinterpret_cast<AppWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self == nullptr) return DefWindowProcW(window, message, wparam, lparam);
+    if (message == WM_NCDESTROY) {
+        // The object may outlive its window; nothing reaches it through the handle any more.
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        self->hwnd_ = nullptr;
+        return DefWindowProcW(window, message, wparam, lparam);
+    }
+    return self->handle_message(message, wparam, lparam);
+}
+
+LRESULT AppWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+        case WM_DESTROY:
+            on_destroy();
+            return 0;
+        case WM_SIZE:
+            on_size(wparam);
+            return 0;
+        case WM_PAINT:
+            on_paint();
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;  // all drawing is the renderer's
+        case WM_TIMER:
+            on_timer(wparam);
+            return 0;
+        case WM_WINDOWPOSCHANGED:
+            on_window_pos_changed();
+            break;
+        case WM_SYSCOMMAND:
+            if ((wparam & 0xFFF0) == about_command) {
+                MessageBoxW(hwnd_, lx::core::build_about_text().c_str(), lx::core::program_caption,
+                            MB_ICONINFORMATION);
+                return 0;
+            }
+            break;
+        case WM_DROPFILES:
+            on_drop_files(reinterpret_cast<HDROP>(wparam));
+            return 0;
+        case WM_DPICHANGED: {
+            const RECT* r = reinterpret_cast<const RECT*>(lparam);
+            SetWindowPos(hwnd_, nullptr, r->left, r->top, r->right - r->left, r->bottom - r->top,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+            return 0;
+        }
+        case message_image_ready:
+            on_image_ready();
+            return 0;
+        case message_scan_folder:
+            scan_folder_later();
+            return 0;
+        default:
+            break;
+    }
+    return DefWindowProcW(hwnd_, message, wparam, lparam);
+}
+
+void AppWindow::on_destroy() {
+    WINDOWPLACEMENT placement{sizeof placement};
+    bool have = true;
+    if (fullscreen_) {
+        placement = saved_placement_;
+    } else {
+        have = GetWindowPlacement(hwnd_, &placement) != 0;
+    }
+    if (have) {
+        // The placement's rectangle is in workspace coordinates; the settings keep screen ones.
+        MONITORINFO info{sizeof info};
+        PlacementRect rect;
+        if (GetMonitorInfoW(MonitorFromRect(&placement.rcNormalPosition, MONITOR_DEFAULTTONEAREST), &info) &&
+            lx::core::workspace_to_screen(screen_rect(placement.rcNormalPosition), screen_rect(info.rcMonitor),
+                                          screen_rect(info.rcWork), rect)) {
+            remembered_ = rect;
+            maximized_ = placement.showCmd == SW_SHOWMAXIMIZED || (placement.flags & WPF_RESTORETOMAXIMIZED) != 0;
+        }
+    }
+    cache_.stop();
+    slideshow_on_ = false;
+    resize_pending_ = false;
+    sensor_requested_ = false;
+    apply_timers();
+    renderer_.discard_device_resources();
+    PostQuitMessage(0);
+}
+
+void AppWindow::on_size(WPARAM) {
+    PixelSize size = client_area();
+    if (size.valid()) {
+        last_client_ = size;
+    } else {
+        size = {};
+    }
+    renderer_.resize(size);
+    if (renderer_.has_picture()) {
+        entry_.view = lx::core::clamp_pan(entry_.view, renderer_.display_size(), size);
+        renderer_.set_view(entry_.view);
+    }
+    // Every size message restarts the wait for the size to settle.
+    resize_pending_ = true;
+    timers_.forget(lx::core::timer_resize_settled);
+    apply_timers();
+}
+
+void AppWindow::on_paint() {
+    PAINTSTRUCT ps;
+    BeginPaint(hwnd_, &ps);
+    renderer_.paint();
+    EndPaint(hwnd_, &ps);
+
+    const HRESULT drawn = renderer_.last_error();
+    if (clock_ != nullptr && startup_probe_ != nullptr && !first_present_recorded_ && SUCCEEDED(drawn)) {
+        startup_probe_->mark("present", clock_->now_ms());
+        first_present_recorded_ = true;
+        if (exit_after_first_frame_) PostQuitMessage(0);
+    }
+    if (const HRESULT pulled = renderer_.picture_error(); FAILED(pulled)) on_picture_pull_failed(pulled);
+    if (drawn != last_paint_result_) {
+        last_paint_result_ = drawn;
+        refresh_title();
+    }
+}
+
+void AppWindow::on_timer(UINT_PTR id) {
+    if (id == static_cast<UINT_PTR>(lx::core::timer_id(lx::core::timer_resize_settled))) {
+        resize_pending_ = false;
+        apply_timers();
+        check_resolution();
+    } else if (id == static_cast<UINT_PTR>(lx::core::timer_id(lx::core::timer_raw_upgrade))) {
+        // A camera RAW file's small embedded preview is on screen: ask for the sensor decode once.
+        if (renderer_.raw_preview() && !sensor_requested_) {
+            sensor_requested_ = true;
+            update_plan();
+            show_from_cache();
+        }
+        apply_timers();
+    }
+}
+
+void AppWindow::on_window_pos_changed() {
+    if (color_ == 0) return;
+    const HMONITOR monitor = MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST);
+    if (monitor == profile_monitor_) return;
+    profile_monitor_ = monitor;
+    std::wstring profile = profile_for_window(hwnd_);
+    if (profile == monitor_profile_) return;
+    monitor_profile_ = std::move(profile);
+    if (cache_.set_monitor_profile(monitor_profile_)) {
+        shown_key_ = {};
+        update_plan();
+        show_from_cache();
+    }
+}
+
+void AppWindow::on_drop_files(HDROP drop) {
+    // The name is read at its full length, however long.
+    const UINT length = DragQueryFileW(drop, 0, nullptr, 0);
+    std::wstring name;
+    if (length > 0) {
+        name.resize(length + 1);
+        name.resize(DragQueryFileW(drop, 0, name.data(), length + 1));
+    }
+    DragFinish(drop);
+    if (!name.empty()) open_path(name);
+}
+
+void AppWindow::apply_timers() {
+    if (hwnd_ == nullptr) return;
+    struct Sink : lx::core::TimerSink {
+        HWND window;
+        explicit Sink(HWND w) : window(w) {}
+        void set_timer(int id, std::int32_t interval) override {
+            SetTimer(window, static_cast<UINT_PTR>(id), static_cast<UINT>(interval), nullptr);
+        }
+        void kill_timer(int id) override { KillTimer(window, static_cast<UINT_PTR>(id)); }
+    } sink(hwnd_);
+    lx::core::TimerInputs in;
+    in.has_window = true;
+    in.minimized = IsIconic(hwnd_) != 0;
+    in.slideshow_on = slideshow_on_;
+    in.slideshow_interval_set = slideshow_ms_ > 0;
+    in.slideshow_interval = slideshow_ms_;
+    in.resize_pending = resize_pending_;
+    in.raw_preview = renderer_.raw_preview();
+    in.raw_preview_full = renderer_.raw_preview_full();
+    in.sensor_requested = sensor_requested_;
+    in.has_path = !entry_.path.empty();
+    lx::core::apply_timers(in, timers_, sink);
+}
+
+}  // namespace lx::win

@@ -1,0 +1,197 @@
+#pragma once
+// The one object behind the program's one window. It owns everything of the viewer: the window,
+// the Direct2D renderer, the window thread's imaging factory, the folder's file list, the decoded
+// picture cache with its prefetch worker, the entry on screen with its view, the timers' state and
+// the measurement records. The entry builds it on its stack and destroys it after the message loop.
+
+#include <windows.h>
+#include <shellapi.h>
+#include <wincodec.h>
+#include <wrl/client.h>
+
+#include <cstdint>
+#include <string>
+
+#include "lx/core/cache_plan.h"
+#include "lx/core/prefetch_cache.h"
+#include "lx/core/file_list.h"
+#include "lx/core/timers.h"
+#include "lx/core/timing_probe.h"
+#include "lx/core/viewport.h"
+#include "lx/core/window_placement.h"
+#include "src/reports/early_decode_record.h"
+#include "src/win/decoded_image.h"
+#include "src/win/image_cache.h"
+#include "src/win/renderer.h"
+#include "src/win/start_clock.h"
+
+namespace lx::win {
+
+inline constexpr wchar_t window_class_name[] = L"VeskWindow";
+// The worker's note that a picture was stored; the window's own note to read the rest of the folder.
+inline constexpr UINT message_image_ready = WM_APP + 1;
+inline constexpr UINT message_scan_folder = WM_APP + 2;
+inline constexpr UINT about_command = 0x10;
+
+// What the window remembers of its placement for the settings file.
+struct WindowMemory {
+    lx::core::PlacementRect rect;  // the normal (restored) rectangle, screen coordinates
+    bool maximized = false;
+    bool fullscreen = false;
+    bool info = false;
+};
+
+struct ShownKey {
+    bool set = false;
+    lx::core::CacheKey key;
+};
+
+class AppWindow {
+public:
+    AppWindow();
+    ~AppWindow();
+    AppWindow(const AppWindow&) = delete;
+    AppWindow& operator=(const AppWindow&) = delete;
+
+    // Set once by the entry before the window is created. Negative counts are stored as 0.
+    void set_placement(const lx::core::PlacementRect& rect, bool maximized);
+    void set_drawing_options(const RendererOptions& renderer, bool decode_fit, bool downscale_quality,
+                             std::int32_t color, std::int32_t precision);
+    void set_cache_options(std::int32_t cache_mb, std::int32_t prefetch, std::int32_t slideshow_ms,
+                           bool start_fullscreen);
+    void set_info(bool shown) { info_shown_ = shown; }
+    // A count above 0 without a slideshow interval flips as fast as pictures can be shown.
+    void set_auto_advance(std::int32_t count);
+    void set_measurement(bool memory, bool timing);
+    void set_start_probes(const StartClock* clock, lx::core::TimingProbe* probes, bool exit_after_first_frame);
+
+    // Starts the first picture's decode on the worker before the window exists, for the client size
+    // the window is going to have. True when prepared.
+    bool prepare_first_picture(const std::wstring& path);
+    // Registers the class and creates the hidden window; false on any failure.
+    bool create_window(HINSTANCE instance);
+    // Opens a picture file or a folder in the window (the command-line path or a dropped file).
+    void open_path(const std::wstring& path);
+    void show(int show_command);
+    void set_fullscreen(bool on);
+    // Destroys the window if it still exists, so that its closing work runs, and drops the quit
+    // message that this posts: the run is already ending, and a pending quit would close the next
+    // message box (a report) at once.
+    void destroy();
+
+    HWND hwnd() const { return hwnd_; }
+    // The placement as recorded when the window was destroyed, with the full-screen and overlay state.
+    WindowMemory memory() const;
+    const reports::EarlyDecodeRecord& early_decode() const { return early_; }
+    const lx::core::TimingProbe& chain_probe() const { return chain_probe_; }
+    // The client size of the last measured redraw when known, else the last non-empty client size.
+    reports::ClientSize display_area() const;
+    const lx::core::FileList& file_list() const { return list_; }
+    const lx::core::EntryState& entry() const { return entry_; }
+    lx::core::CacheCounters cache_counters() const { return cache_.counters(); }
+    std::uint64_t peak_cache_bytes() const { return peak_cache_bytes_; }
+    bool first_present_recorded() const { return first_present_recorded_; }
+    const std::wstring& title() const { return title_; }
+
+    static LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+
+private:
+    LRESULT handle_message(UINT message, WPARAM wparam, LPARAM lparam);
+    void on_destroy();
+    void on_size(WPARAM type);
+    void on_paint();
+    void on_timer(UINT_PTR id);
+    void on_window_pos_changed();
+    void on_drop_files(HDROP drop);
+
+    // Opening and showing pictures.
+    bool build_list(const std::wstring& path);
+    lx::core::PixelSize client_area() const;
+    lx::core::PixelSize current_decode_box() const;
+    std::uint64_t budget_bytes() const;
+    void start_cache(HWND notify, lx::core::PixelSize box);
+    DisplaySettings display_settings() const;
+    bool show_current(bool quiet);
+    void show_load_error(const std::wstring& path, HRESULT code);
+    void on_picture_pull_failed(HRESULT code);
+    void on_image_ready();
+    void show_from_cache();
+    void update_plan();
+    void request_current();
+    void check_resolution();
+    void apply_view();
+    void redraw_now(bool measure);
+    void refresh_title();
+    bool load_page(std::int32_t page, bool full);
+    void scan_folder_later();
+    void start_slideshow_once();
+    void apply_timers();
+    lx::core::CacheKey wanted_key() const;
+    void update_peak_cache_bytes();
+    bool remembered_rect_usable() const;
+
+    // Window.
+    HWND hwnd_ = nullptr;
+    // Drawing; destroyed last.
+    Renderer renderer_;
+    Microsoft::WRL::ComPtr<IWICImagingFactory> imaging_factory_;
+    lx::core::FileList list_;
+    ImageCache cache_;
+    ShownKey shown_key_;
+    lx::core::EntryState entry_;
+    bool sensor_requested_ = false;
+    std::wstring title_;
+    HRESULT last_paint_result_ = S_OK;
+
+    std::int32_t direction_ = 1;
+    bool first_open_pending_ = true;
+    reports::EarlyDecodeRecord early_;
+    std::int32_t bytes_per_pixel_ = 4;
+    lx::core::PixelSize last_decoded_source_;
+
+    bool start_fullscreen_ = false;
+    double early_decode_start_ms_ = -1.0;
+    bool folder_scanned_ = false;
+    bool info_shown_ = false;
+    bool show_pending_ = false;
+
+    // Placement.
+    lx::core::PlacementRect remembered_;
+    bool maximized_ = false;
+    bool fullscreen_ = false;
+    LONG_PTR saved_style_ = 0;
+    WINDOWPLACEMENT saved_placement_{};
+
+    // Timers.
+    bool slideshow_on_ = false;
+    bool slideshow_started_ = false;
+    std::int32_t slideshow_ms_ = 0;
+    std::int32_t auto_advance_ = 0;
+    bool resize_pending_ = false;
+    lx::core::TimerRecord timers_;
+
+    // Options.
+    std::int32_t cache_mb_ = 128;
+    std::int32_t prefetch_ = 2;
+    bool decode_fit_ = true;
+    bool downscale_quality_ = true;
+    std::int32_t color_ = 1;
+    std::int32_t precision_ = 0;
+    std::wstring monitor_profile_;
+    HMONITOR profile_monitor_ = nullptr;
+
+    // Measurement records; destroyed first.
+    lx::core::PixelSize measured_client_;
+    lx::core::PixelSize last_client_;
+    std::uint64_t peak_cache_bytes_ = 0;
+    bool measure_memory_ = false;
+    bool timing_ = false;
+    const StartClock* clock_ = nullptr;
+    lx::core::TimingProbe* startup_probe_ = nullptr;
+    lx::core::TimingProbe chain_probe_;
+    bool chain_copied_ = false;
+    bool exit_after_first_frame_ = false;
+    bool first_present_recorded_ = false;
+};
+
+}  // namespace lx::win

@@ -1,0 +1,411 @@
+// Getting a picture on screen fast and keeping it right afterwards: the first decode started before
+// the window exists, opening a path, showing the current entry from the cache or decoding it on the
+// spot, the worker's note, better variants, the prefetch plan, view changes, redraws, the title,
+// pages and the deferred folder scan.
+
+#include <utility>
+
+#include "lx/core/decode_target.h"
+#include "lx/core/load_error.h"
+#include "lx/core/path_helpers.h"
+#include "lx/core/window_title.h"
+#include "src/win/app_window.h"
+#include "src/win/decode_image.h"
+#include "src/win/folder_scan.h"
+#include "src/win/monitor_profile.h"
+#include "src/win/window_metrics.h"
+
+namespace lx::win {
+namespace {
+
+using lx::core::CacheKey;
+using lx::core::PixelSize;
+
+constexpr int show_wait_ms = 3000;
+
+bool usable(const DecodedImage& image) { return image.result >= 0 && image.source_size.valid(); }
+
+// What a failed decode leaves: the empty picture with the failure code and whatever was measured.
+DecodedImage failed_image(HRESULT code, const DecodedImage& attempt) {
+    DecodedImage failed;
+    failed.result = code;
+    failed.memory = attempt.memory;
+    failed.stages = attempt.stages;
+    return failed;
+}
+
+}  // namespace
+
+bool AppWindow::build_list(const std::wstring& path) {
+    folder_scanned_ = lx::core::open_path(list_, path, is_directory(path), list_directory);
+    return !list_.empty();
+}
+
+PixelSize AppWindow::current_decode_box() const {
+    return decode_fit_ ? lx::core::decode_box(client_area()) : PixelSize{};
+}
+
+std::uint64_t AppWindow::budget_bytes() const { return static_cast<std::uint64_t>(cache_mb_) * 1048576u; }
+
+void AppWindow::start_cache(HWND notify, PixelSize box) {
+    cache_.start(notify, message_image_ready, box, budget_bytes(), downscale_quality_, color_, monitor_profile_,
+                 static_cast<std::uint32_t>(precision_));
+}
+
+DisplaySettings AppWindow::display_settings() const {
+    return {downscale_quality_, color_, monitor_profile_, static_cast<std::uint32_t>(precision_)};
+}
+
+CacheKey AppWindow::wanted_key() const { return {entry_.path, entry_.zoomed_beyond_fit, sensor_requested_}; }
+
+void AppWindow::update_peak_cache_bytes() {
+    const std::uint64_t held = cache_.total_bytes();
+    if (held > peak_cache_bytes_) peak_cache_bytes_ = held;
+}
+
+bool AppWindow::prepare_first_picture(const std::wstring& path) {
+    if (path.empty() || hwnd_ != nullptr || !first_open_pending_) return false;
+    const bool rect_usable = remembered_rect_usable();
+    PixelSize predicted;  // unknown in full screen
+    if (!start_fullscreen_) {
+        const DefaultWindowSize d = default_window_size();
+        predicted = lx::core::predicted_client_size(remembered_, rect_usable, d.frame, d.client);
+    }
+    if (decode_fit_ && !predicted.valid()) return false;
+    if (!build_list(path)) return false;
+
+    if (color_ != 0) {
+        const RECT r{remembered_.x, remembered_.y, remembered_.x + remembered_.width,
+                     remembered_.y + remembered_.height};
+        profile_monitor_ = rect_usable ? MonitorFromRect(&r, MONITOR_DEFAULTTONEAREST)
+                                       : MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+        monitor_profile_ = profile_for_monitor(profile_monitor_);
+    }
+    const PixelSize box = decode_fit_ ? lx::core::decode_box(predicted) : PixelSize{};
+    start_cache(nullptr, box);
+    cache_.set_measure_memory(measure_memory_);
+    cache_.set_measure_stages(timing_);
+    if (clock_ != nullptr) early_decode_start_ms_ = clock_->now_ms();
+    request_current();
+    early_.prepared_before_window = true;
+    early_.predicted = {predicted.width, predicted.height};
+    return true;
+}
+
+void AppWindow::open_path(const std::wstring& path) {
+    direction_ = 1;
+    const bool early = early_.prepared_before_window && first_open_pending_;
+    if (!early) build_list(path);
+    const PixelSize box = current_decode_box();
+    if (color_ != 0) {
+        const HMONITOR monitor = MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST);
+        if (monitor != profile_monitor_) {
+            profile_monitor_ = monitor;
+            monitor_profile_ = profile_for_window(hwnd_);
+        }
+    }
+    start_cache(hwnd_, box);
+    cache_.set_notify_target(hwnd_, message_image_ready);
+    cache_.set_measure_memory(measure_memory_);
+    cache_.set_measure_stages(timing_);
+    const bool box_changed = cache_.set_decode_box(box.width, box.height);
+    const bool profile_changed = cache_.set_monitor_profile(monitor_profile_);
+    if (early) {
+        const PixelSize actual = client_area();
+        early_.actual = {actual.width, actual.height};
+        early_.kept = !box_changed && !profile_changed;
+    }
+
+    if (list_.empty()) {
+        show_current(false);
+        redraw_now(false);
+        if (!exit_after_first_frame_) {
+            MessageBoxW(hwnd_, std::wstring(lx::core::empty_folder_text).c_str(), lx::core::program_caption,
+                        MB_ICONINFORMATION);
+        }
+        return;
+    }
+    if (first_open_pending_ && hwnd_ != nullptr) {
+        if (!early) {
+            if (clock_ != nullptr) early_decode_start_ms_ = clock_->now_ms();
+            request_current();
+        }
+        // The device target is made, and made ready to present, while the worker decodes.
+        renderer_.prepare_device();
+    }
+    show_current(false);
+    redraw_now(false);
+    if (folder_scanned_) {
+        start_slideshow_once();
+    } else {
+        // The rest of the folder is read once this picture is on screen.
+        PostMessageW(hwnd_, message_scan_folder, 0, 0);
+    }
+}
+
+bool AppWindow::show_current(bool quiet) {
+    show_pending_ = false;
+    const std::wstring path = list_.path_at(list_.current());
+    if (path.empty()) {
+        renderer_.clear_image();
+        shown_key_ = {};
+        entry_.clear_entry();
+        refresh_title();
+        return false;
+    }
+    entry_.reset_entry();
+    sensor_requested_ = false;
+    apply_timers();
+    renderer_.set_view(entry_.view);
+    renderer_.clear_image();
+    shown_key_ = {};
+    entry_.path = path;
+
+    const CacheKey key{path, false, false};
+    DecodedImage image;
+    const lx::core::GetResult got = cache_.get(key, image, show_wait_ms);
+    // The size the plan expects of the next pictures when there is no decode box.
+    const auto remember_size = [&] {
+        if (!usable(image)) return;
+        last_decoded_source_ = image.source_size;
+        bytes_per_pixel_ = image.wide_pixels ? 8 : 4;
+    };
+    if (got != lx::core::GetResult::missed) remember_size();
+    update_plan();
+    if (got == lx::core::GetResult::missed) {
+        lx::core::TargetInputs inputs;
+        // The very first picture is left for the renderer to pull through the chain once.
+        inputs.first_picture = first_open_pending_;
+        const DecodeRequest request = make_decode_request(
+            display_settings(), lx::core::make_target(lx::core::DecodePurpose::show, current_decode_box(), inputs));
+        const HRESULT hr = decode_image(imaging_factory_.Get(), path, request, image,
+                                        measure_memory_ ? &image.memory : nullptr, timing_ ? &image.stages : nullptr);
+        if (FAILED(hr)) image = failed_image(hr, image);
+        image.result = hr;  // 0 on success
+        cache_.put(key, list_.current(), image);
+        remember_size();
+    }
+    first_open_pending_ = false;
+    if (!chain_copied_ && image.stages.count > 0) {
+        chain_probe_ = image.stages;
+        chain_copied_ = true;
+    }
+
+    const bool failed = image.result < 0;
+    entry_.set_decoded(failed, image.orientation, image.decoded_size != image.source_size, image.page_count);
+    if (failed) {
+        renderer_.clear_image();
+        shown_key_ = {};
+        if (!quiet) show_load_error(path, image.result);
+    } else {
+        renderer_.set_image(image);
+        shown_key_ = {true, key};
+        apply_timers();
+        if (clock_ != nullptr && startup_probe_ != nullptr && !first_present_recorded_) {
+            const double now = clock_->now_ms();
+            if (early_decode_start_ms_ >= 0) {
+                startup_probe_->span("open", early_decode_start_ms_, now);
+            } else {
+                startup_probe_->mark("open", now);
+            }
+        }
+    }
+    refresh_title();
+    return !failed;
+}
+
+void AppWindow::show_load_error(const std::wstring& path, HRESULT code) {
+    // A run that ends itself after the first frame is unattended: a box would hold it open.
+    if (exit_after_first_frame_) return;
+    wchar_t buffer[260];
+    const DWORD length = GetFullPathNameW(path.c_str(), 260, buffer, nullptr);
+    const std::wstring full = (length == 0 || length >= 260) ? path : std::wstring(buffer, length);
+    const bool exists = GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+    const std::wstring text = lx::core::load_error_text(lx::core::load_error_kind(exists, code), full, code);
+    MessageBoxW(hwnd_, text.c_str(), lx::core::program_caption, MB_ICONWARNING);
+}
+
+void AppWindow::on_picture_pull_failed(HRESULT code) {
+    // The first picture is decoded while the renderer pulls its pixels: its failure is a failed
+    // decode, stored so that the file is not tried again, and shown as one.
+    if (shown_key_.set) cache_.put(shown_key_.key, list_.current(), failed_image(code, DecodedImage{}));
+    entry_.set_decoded(true, 1, false, 1);
+    renderer_.clear_image();
+    shown_key_ = {};
+    refresh_title();
+    redraw_now(false);
+    show_load_error(entry_.path, code);
+}
+
+void AppWindow::on_image_ready() {
+    if (show_pending_) {
+        const CacheKey key{list_.path_at(list_.current()), false, false};
+        DecodedImage image;
+        if (cache_.peek(key, image) || !cache_.is_coming(key)) {
+            show_current(true);
+            redraw_now(false);
+        }
+    } else {
+        show_from_cache();
+    }
+    update_peak_cache_bytes();
+}
+
+void AppWindow::show_from_cache() {
+    if (entry_.path.empty() || entry_.page != 0) return;
+    const CacheKey key = wanted_key();
+    if (shown_key_.set && shown_key_.key == key) return;
+    DecodedImage image;
+    if (!cache_.peek(key, image)) return;
+    if (image.result < 0 || !image.source || !image.source_size.valid() || !image.decoded_size.valid()) return;
+    // A variant larger than the device can hold would replace a good picture with an error.
+    if (!renderer_.fits_bitmap(image.decoded_size)) return;
+    renderer_.set_image(image);
+    shown_key_ = {true, key};
+    entry_.reduced = image.decoded_size != image.source_size;
+    if (entry_.quarter_turns != 0) {
+        renderer_.set_orientation(lx::core::turn_orientation(entry_.file_orientation, entry_.quarter_turns));
+    }
+    redraw_now(false);
+    refresh_title();
+}
+
+void AppWindow::update_plan() {
+    if (list_.empty() || (entry_.path.empty() && !show_pending_)) return;
+    const PixelSize box = current_decode_box();
+    lx::core::PlanInputs in;
+    in.current = list_.current();
+    in.count = list_.size();
+    in.direction = direction_;
+    in.prefetch = prefetch_;
+    in.budget = budget_bytes();
+    in.expected_bytes = lx::core::expected_picture_bytes(box.width, box.height, last_decoded_source_.width,
+                                                         last_decoded_source_.height, bytes_per_pixel_ == 8);
+    in.has_current = !entry_.path.empty();
+    in.navigation_pending = show_pending_;
+    in.full_wish = !show_pending_ && entry_.zoomed_beyond_fit;
+    in.sensor_wish = !show_pending_ && sensor_requested_;
+    std::vector<lx::core::PlanItem> items;
+    for (const lx::core::PlanSlot& slot : lx::core::build_plan(in)) {
+        items.push_back({CacheKey{list_.path_at(slot.index), slot.full, slot.sensor}, slot.index});
+    }
+    cache_.set_plan(std::move(items), list_.current(), list_.size(), direction_);
+    update_peak_cache_bytes();
+}
+
+void AppWindow::request_current() {
+    const std::wstring path = list_.path_at(list_.current());
+    if (path.empty()) return;
+    cache_.set_plan({lx::core::PlanItem{CacheKey{path, false, false}, list_.current()}}, list_.current(),
+                    list_.size(), direction_);
+}
+
+void AppWindow::check_resolution() {
+    if (!decode_fit_ || entry_.path.empty() || entry_.failed || !renderer_.has_picture()) return;
+    if (!renderer_.decoded_size().valid()) return;
+    const std::int32_t orientation = renderer_.orientation();
+    const std::int32_t need = lx::core::resolution_need(
+        entry_.view, lx::core::oriented_size(renderer_.source_size(), orientation),
+        lx::core::oriented_size(renderer_.decoded_size(), orientation), client_area(), entry_.reduced);
+    const bool beyond = need == lx::core::resolution_beyond_fit;
+    const bool changed = beyond != entry_.zoomed_beyond_fit;
+    if (entry_.page == 0) {
+        entry_.zoomed_beyond_fit = beyond;
+        const PixelSize box = current_decode_box();
+        if (need == lx::core::resolution_too_few && cache_.set_decode_box(box.width, box.height)) {
+            shown_key_ = {};
+            update_plan();
+            show_from_cache();
+        } else if (changed) {
+            update_plan();
+            show_from_cache();
+        }
+    } else if (changed) {
+        entry_.zoomed_beyond_fit = beyond;
+        load_page(entry_.page, beyond);
+    }
+}
+
+void AppWindow::apply_view() {
+    entry_.view = lx::core::clamp_pan(entry_.view, renderer_.display_size(), client_area());
+    renderer_.set_view(entry_.view);
+    redraw_now(true);
+    check_resolution();
+    refresh_title();
+}
+
+void AppWindow::redraw_now(bool measure) {
+    if (hwnd_ == nullptr) return;
+    InvalidateRect(hwnd_, nullptr, FALSE);
+    if (!IsWindowVisible(hwnd_)) return;
+    UpdateWindow(hwnd_);
+    if (measure) measured_client_ = client_area();
+}
+
+void AppWindow::refresh_title() {
+    if (hwnd_ == nullptr) return;
+    lx::core::TitleFields f;
+    f.slideshow = slideshow_on_;
+    if (!entry_.path.empty()) {
+        f.file_name = lx::core::file_name(entry_.path);
+        f.position = list_.current() + 1;
+        f.count = list_.size();
+        f.failed = entry_.failed;
+        if (!entry_.failed) {
+            f.picture_size = renderer_.display_size();
+            f.scale = renderer_.effective_scale();
+            f.raw_preview = renderer_.raw_preview();
+            f.page = entry_.page;
+            f.page_count = entry_.page_count;
+        }
+    }
+    f.render_failed = FAILED(last_paint_result_);
+    f.render_error = last_paint_result_;
+    std::wstring text = lx::core::build_title(f);
+    if (text == title_) return;
+    SetWindowTextW(hwnd_, text.c_str());
+    title_ = std::move(text);
+}
+
+bool AppWindow::load_page(std::int32_t page, bool full) {
+    if (entry_.path.empty()) return false;
+    lx::core::TargetInputs inputs;
+    inputs.full_size = full;
+    inputs.page = page;
+    const DecodeRequest request = make_decode_request(
+        display_settings(), lx::core::make_target(lx::core::DecodePurpose::page, current_decode_box(), inputs));
+    DecodedImage image;
+    if (FAILED(decode_image(imaging_factory_.Get(), entry_.path, request, image, nullptr, nullptr))) return false;
+    if (!image.source || !image.source_size.valid() || !image.decoded_size.valid()) return false;
+    renderer_.set_image(image);
+    shown_key_ = {};  // pages are not cached
+    entry_.page = page;
+    entry_.page_count = image.page_count;
+    entry_.file_orientation = lx::core::sanitize_orientation(image.orientation);
+    entry_.zoomed_beyond_fit = full;
+    entry_.reduced = image.decoded_size != image.source_size;
+    if (entry_.quarter_turns != 0) {
+        renderer_.set_orientation(lx::core::turn_orientation(entry_.file_orientation, entry_.quarter_turns));
+    }
+    return true;
+}
+
+void AppWindow::scan_folder_later() {
+    if (folder_scanned_ || entry_.path.empty() || exit_after_first_frame_) return;
+    folder_scanned_ = true;
+    list_.assign(list_.folder(), list_directory(list_.folder()));
+    list_.select_name(lx::core::file_name(entry_.path));
+    update_plan();
+    refresh_title();
+    start_slideshow_once();
+}
+
+void AppWindow::start_slideshow_once() {
+    if (slideshow_ms_ <= 0 || slideshow_started_) return;
+    slideshow_started_ = true;
+    slideshow_on_ = true;
+    apply_timers();
+    refresh_title();
+}
+
+}  // namespace lx::win

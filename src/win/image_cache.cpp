@@ -1,0 +1,70 @@
+#include "src/win/image_cache.h"
+
+#include "lx/core/decode_target.h"
+#include "src/win/decode_image.h"
+#include "src/win/imaging_factory.h"
+
+#include <objbase.h>
+
+namespace lx::win {
+
+std::uint64_t charged_bytes(const DecodedImage& image) {
+    return FAILED(image.result) ? 0 : image.pixel_bytes();
+}
+
+bool WicPrefetchBackend::begin() {
+    if (FAILED(CoInitializeEx(nullptr, COINIT_MULTITHREADED))) return false;
+    if (FAILED(create_imaging_factory(factory_))) {
+        CoUninitialize();
+        return false;
+    }
+    return true;
+}
+
+DecodedImage WicPrefetchBackend::decode(const lx::core::PrefetchJob& job) {
+    lx::core::TargetInputs inputs;
+    inputs.full_size = job.key.full;
+    inputs.sensor = job.key.sensor;
+    const auto target =
+        lx::core::make_target(lx::core::DecodePurpose::prefetch, {job.box_width, job.box_height}, inputs);
+    const DisplaySettings display{job.high_quality, job.color_mode, job.monitor_profile, job.precision};
+    DecodedImage image;
+    // A failed decode writes none of the picture fields, so the fresh record stays the empty one.
+    image.result = decode_image(factory_.Get(), job.key.path, make_decode_request(display, target), image,
+                                job.measure_memory ? &image.memory : nullptr,
+                                job.measure_stages ? &image.stages : nullptr);
+    return image;
+}
+
+void WicPrefetchBackend::notify(const lx::core::NotifyTarget& target) {
+    PostMessageW(reinterpret_cast<HWND>(target.window), target.message, 0, 0);
+}
+
+void WicPrefetchBackend::end() {
+    factory_.Reset();
+    CoUninitialize();
+}
+
+ImageCache::ImageCache() : ImageCache(std::make_unique<WicPrefetchBackend>()) {}
+
+ImageCache::ImageCache(std::unique_ptr<lx::core::PrefetchBackend<DecodedImage>> backend)
+    : PrefetchCache(std::move(backend)) {}
+
+bool ImageCache::start(HWND window, UINT message, lx::core::PixelSize box, std::uint64_t budget, bool high_quality,
+                       std::int32_t color_mode, const std::wstring& monitor_profile, std::uint32_t precision) {
+    lx::core::CacheSettings settings;
+    settings.box_width = box.width;
+    settings.box_height = box.height;
+    settings.budget = budget;
+    settings.high_quality = high_quality;
+    settings.color_mode = color_mode;
+    settings.monitor_profile = monitor_profile;
+    settings.precision = precision;
+    return start({reinterpret_cast<std::uintptr_t>(window), message}, settings);
+}
+
+void ImageCache::set_notify_target(HWND window, UINT message) {
+    set_notify_target({reinterpret_cast<std::uintptr_t>(window), message});
+}
+
+}  // namespace lx::win

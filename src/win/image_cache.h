@@ -1,0 +1,59 @@
+#pragma once
+// The decoded-picture cache of the window and its prefetch worker: the portable cache over
+// DecodedImage records, with a worker that joins COM as a multithreaded apartment, decodes with its
+// own imaging factory and posts the window a message after each stored picture.
+//
+// Operations the window uses (all from its own thread): start, stop, set_notify_target,
+// set_measure_memory, set_measure_stages, set_decode_box, set_monitor_profile, set_plan, get (waits
+// at most the given milliseconds, only for the worker's decode of that very key), peek, is_coming,
+// put, total_bytes, counters.
+
+#include "lx/core/prefetch_cache.h"
+#include "lx/core/viewport.h"
+#include "src/win/decoded_image.h"
+
+#include <windows.h>
+#include <wincodec.h>
+#include <wrl/client.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace lx::win {
+
+// The worker's notification: a prefetched picture has arrived. It carries nothing.
+inline constexpr UINT image_ready_message = WM_APP + 1;
+
+// Memory a record is charged against the cache's budget: nothing for a failed decode.
+std::uint64_t charged_bytes(const DecodedImage& image);
+
+// The worker's side on Windows. Its factory lives on the worker thread only.
+class WicPrefetchBackend final : public lx::core::PrefetchBackend<DecodedImage> {
+public:
+    bool begin() override;
+    // decode_image with the prefetch target (materialized); a failure leaves an empty record with
+    // the code in `result`.
+    DecodedImage decode(const lx::core::PrefetchJob& job) override;
+    void notify(const lx::core::NotifyTarget& target) override;
+    void end() override;
+
+private:
+    Microsoft::WRL::ComPtr<IWICImagingFactory> factory_;
+};
+
+class ImageCache : public lx::core::PrefetchCache<DecodedImage> {
+public:
+    ImageCache();
+    // With another decode and notification (tests).
+    explicit ImageCache(std::unique_ptr<lx::core::PrefetchBackend<DecodedImage>> backend);
+
+    using PrefetchCache::set_notify_target;
+    using PrefetchCache::start;
+    // False when the worker thread cannot be created: the window then decodes every picture itself.
+    bool start(HWND window, UINT message, lx::core::PixelSize box, std::uint64_t budget, bool high_quality,
+               std::int32_t color_mode, const std::wstring& monitor_profile, std::uint32_t precision);
+    void set_notify_target(HWND window, UINT message);
+};
+
+}  // namespace lx::win

@@ -1,0 +1,136 @@
+#pragma once
+// Puts the current picture on the main window with Direct2D: one window render target, the
+// picture's bitmap and a spare bitmap kept so that a picture of the same size is copied into it
+// instead of allocating a new one. Only the window's thread calls it.
+
+#include <windows.h>
+#include <d2d1.h>
+#include <wincodec.h>
+#include <wrl/client.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "lx/core/timing_probe.h"
+#include "lx/core/viewport.h"
+#include "src/win/decoded_image.h"
+#include "src/win/start_clock.h"
+
+namespace lx::win {
+
+struct RendererOptions {
+    bool software = true;      // a software target; otherwise the system's choice, hardware where it can
+    bool zoom_nearest = true;  // nearest neighbour for full-resolution pictures shown at 100 % or more
+    bool clear_auto = false;   // skip the clear when the picture covers the window
+    bool vsync = true;         // presentation waits for the display refresh
+};
+
+class Renderer {
+public:
+    Renderer() = default;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Fixed before the first paint.
+    void set_options(const RendererOptions& options) { options_ = options; }
+    const RendererOptions& options() const { return options_; }
+
+    // The single-threaded Direct2D factory; nothing when it exists.
+    HRESULT create_factory();
+    void attach_window(HWND window, lx::core::PixelSize client_size);
+    // The clock and recorder of the start-up marks "d2d" and "bitmap"; either may be null.
+    void attach_probes(const StartClock* clock, lx::core::TimingProbe* probes);
+
+    // E_PENDING without a factory or window, S_FALSE for an empty client area, else the target.
+    HRESULT ensure_target();
+    // The target, made ready to present: a new target also draws one background frame, so that the
+    // device's set-up for presenting (slow on some systems) is done before the first picture.
+    HRESULT prepare_device();
+    // Never creates a target; a failed target resize discards the device resources.
+    void resize(lx::core::PixelSize client_size);
+
+    // The picture to draw from the next paint on; its bitmap is made then.
+    void set_image(const DecodedImage& image);
+    void clear_image();
+    // The orientation to draw with: the file's own followed by the user's quarter turns.
+    void set_orientation(std::int32_t orientation) { orientation_ = orientation; }
+    void set_view(const lx::core::ViewState& view) { view_ = view; }
+    // Copies a composed animation frame (32-bit BGRA rows) over the whole bitmap.
+    HRESULT update_pixels(const void* rows, std::int32_t pitch);
+
+    // Draws one frame; call between BeginPaint and EndPaint.
+    HRESULT paint();
+    void discard_device_resources();
+
+    // The picture's size in the file, turned on its side for orientations 5 to 8.
+    lx::core::PixelSize display_size() const;
+    float effective_scale() const;
+
+    // 0, or the failure of the last paint (shown in the title).
+    HRESULT last_error() const { return last_error_; }
+    // The picture could not deliver its pixels when they were pulled for the bitmap (a decode
+    // failure of a picture that was not yet turned into memory); 0 otherwise. Reset by set_image.
+    HRESULT picture_error() const { return picture_error_; }
+    // Whether the target can hold a bitmap of this size (always true while there is no target).
+    bool fits_bitmap(lx::core::PixelSize size) const;
+
+    bool has_picture() const { return source_ != nullptr; }
+    bool has_target() const { return target_ != nullptr; }
+    bool has_bitmap() const { return bitmap_ != nullptr; }
+    lx::core::PixelSize source_size() const { return source_size_; }
+    lx::core::PixelSize decoded_size() const { return decoded_size_; }
+    lx::core::PixelSize client_size() const { return client_size_; }
+    std::int32_t orientation() const { return orientation_; }
+    std::int32_t page_count() const { return page_count_; }
+    std::int32_t bit_depth() const { return bit_depth_; }
+    bool wide_pixels() const { return wide_pixels_; }
+    bool raw_preview() const { return raw_preview_; }
+    bool raw_preview_full() const { return raw_preview_full_; }
+    const lx::core::ViewState& view() const { return view_; }
+    // How many bitmaps were made by copying into the spare instead of allocating one.
+    std::uint64_t spare_reuses() const { return spare_reuses_; }
+
+    // For tests: the next EndDraw reports `code` in place of its own result (as a lost device does).
+    void inject_end_draw_result(HRESULT code) { injected_end_draw_ = code; }
+
+private:
+    HRESULT ensure_bitmap();
+    bool reuse_spare();
+
+    Microsoft::WRL::ComPtr<ID2D1Factory> factory_;
+    Microsoft::WRL::ComPtr<ID2D1HwndRenderTarget> target_;
+    Microsoft::WRL::ComPtr<ID2D1Bitmap> bitmap_;
+    Microsoft::WRL::ComPtr<ID2D1Bitmap> spare_bitmap_;
+
+    // One copy of the picture's record.
+    Microsoft::WRL::ComPtr<IWICBitmapSource> source_;
+    std::shared_ptr<const std::vector<std::uint8_t>> pixels_;
+    lx::core::PixelSize decoded_size_;
+    lx::core::PixelSize source_size_;
+    std::int32_t orientation_ = 1;
+    std::int32_t page_count_ = 1;
+    std::int32_t bit_depth_ = 8;
+    bool wide_pixels_ = false;
+    bool raw_preview_ = false;
+    bool raw_preview_full_ = false;
+
+    lx::core::ViewState view_;
+    HWND window_ = nullptr;
+    lx::core::PixelSize client_size_;
+    HRESULT last_error_ = S_OK;
+    HRESULT picture_error_ = S_OK;
+    RendererOptions options_;
+
+    const StartClock* probe_clock_ = nullptr;
+    lx::core::TimingProbe* probes_ = nullptr;
+    bool first_frame_done_ = false;
+    double target_started_ = 0;
+    double target_finished_ = 0;
+    bool target_probe_recorded_ = false;
+
+    std::uint64_t spare_reuses_ = 0;
+    HRESULT injected_end_draw_ = S_OK;
+};
+
+}  // namespace lx::win

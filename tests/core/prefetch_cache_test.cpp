@@ -1,0 +1,589 @@
+#include "lx/core/prefetch_cache.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <future>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace lx::core {
+namespace {
+
+using namespace std::chrono_literals;
+constexpr std::uint64_t MB = 1048576;
+constexpr std::int32_t failed_code = -2147467259;  // E_FAIL
+constexpr NotifyTarget window{0x1234, 0x8001};
+
+// Runs when the last copy of a picture goes away.
+struct ReleaseProbe {
+    std::function<void()> on_release;
+    ~ReleaseProbe() { on_release(); }
+};
+
+struct FakePicture {
+    std::int32_t result = 0;
+    std::uint64_t bytes = 0;
+    PrefetchJob job;  // what it was decoded for
+    std::shared_ptr<ReleaseProbe> probe;
+};
+
+std::uint64_t charged_bytes(const FakePicture& p) { return p.result < 0 ? 0 : p.bytes; }
+
+CacheKey key(int i, bool full = false, bool sensor = false) {
+    return {L"C:\\pictures\\" + std::to_wstring(i) + L".jpg", full, sensor};
+}
+
+// A decode the test can hold and release, one at a time, and a record of what the worker did.
+class ScriptedBackend final : public PrefetchBackend<FakePicture> {
+public:
+    bool begin() override {
+        std::lock_guard lock(m_);
+        ++begins_;
+        cv_.notify_all();
+        if (begin_failures_ > 0) {
+            --begin_failures_;
+            return false;
+        }
+        return true;
+    }
+    FakePicture decode(const PrefetchJob& job) override {
+        std::unique_lock lock(m_);
+        jobs_.push_back(job);
+        const std::size_t mine = jobs_.size();
+        cv_.notify_all();
+        cv_.wait(lock, [&] { return !hold_ || released_ >= mine; });
+        FakePicture p;
+        p.job = job;
+        p.result = failing_.count(job.key.path) ? failed_code : 0;
+        auto size = sizes_.find(job.key.path);
+        p.bytes = size == sizes_.end() ? 1000 : size->second;
+        if (make_probe_) p.probe = make_probe_();
+        ++decoded_;
+        cv_.notify_all();
+        return p;
+    }
+    void notify(const NotifyTarget& target) override {
+        std::lock_guard lock(m_);
+        notes_.push_back(target);
+        cv_.notify_all();
+    }
+    void end() override {
+        std::lock_guard lock(m_);
+        ++ends_;
+        cv_.notify_all();
+    }
+
+    // --- the test's side
+    void hold() { set([&] { hold_ = true; }); }
+    void release() { set([&] { ++released_; }); }
+    void release_all() { set([&] { hold_ = false; }); }
+    void fail_begin(int times) { set([&] { begin_failures_ = times; }); }
+    void size(const CacheKey& k, std::uint64_t bytes) { set([&] { sizes_[k.path] = bytes; }); }
+    void fail(const CacheKey& k) { set([&] { failing_.insert(k.path); }); }
+    void probe_with(std::function<std::shared_ptr<ReleaseProbe>()> make) { set([&] { make_probe_ = make; }); }
+
+    bool wait_jobs(std::size_t n) { return wait([&] { return jobs_.size() >= n; }); }
+    bool wait_decoded(std::size_t n) { return wait([&] { return decoded_ >= n; }); }
+    bool wait_notes(std::size_t n) { return wait([&] { return notes_.size() >= n; }); }
+    bool wait_begins(int n) { return wait([&] { return begins_ >= n; }); }
+    std::vector<PrefetchJob> jobs() {
+        std::lock_guard lock(m_);
+        return jobs_;
+    }
+    std::vector<NotifyTarget> notes() {
+        std::lock_guard lock(m_);
+        return notes_;
+    }
+    int ends() {
+        std::lock_guard lock(m_);
+        return ends_;
+    }
+
+private:
+    template <class F>
+    void set(F f) {
+        std::lock_guard lock(m_);
+        f();
+        cv_.notify_all();
+    }
+    template <class P>
+    bool wait(P done) {
+        std::unique_lock lock(m_);
+        return cv_.wait_for(lock, 10s, done);
+    }
+
+    std::mutex m_;
+    std::condition_variable cv_;
+    bool hold_ = false;
+    std::size_t released_ = 0;
+    std::size_t decoded_ = 0;
+    int begins_ = 0;
+    int begin_failures_ = 0;
+    int ends_ = 0;
+    std::vector<PrefetchJob> jobs_;
+    std::vector<NotifyTarget> notes_;
+    std::map<std::wstring, std::uint64_t> sizes_;
+    std::set<std::wstring> failing_;
+    std::function<std::shared_ptr<ReleaseProbe>()> make_probe_;
+};
+
+// Lets a held worker go before its cache is destroyed, however the test ends.
+struct Unhold {
+    ScriptedBackend& backend;
+    ~Unhold() { backend.release_all(); }
+};
+
+// Polls a condition that no callback announces, within a bound.
+template <class P>
+bool eventually(P done) {
+    const auto until = std::chrono::steady_clock::now() + 10s;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
+
+std::vector<std::wstring> paths(const std::vector<PrefetchJob>& jobs) {
+    std::vector<std::wstring> out;
+    for (const auto& j : jobs) out.push_back(j.key.path);
+    return out;
+}
+
+class PrefetchCacheTest : public ::testing::Test {
+protected:
+    PrefetchCacheTest() {
+        auto b = std::make_unique<ScriptedBackend>();
+        backend = b.get();
+        cache = std::make_unique<PrefetchCache<FakePicture>>(std::move(b));
+    }
+    ~PrefetchCacheTest() override {
+        backend->release_all();  // a failed test must not leave the worker held
+        cache.reset();
+    }
+
+    void start(std::uint64_t budget = 100 * MB) {
+        CacheSettings s;
+        s.box_width = 1024;
+        s.box_height = 640;
+        s.budget = budget;
+        s.monitor_profile = L"C:\\color\\a.icm";
+        ASSERT_TRUE(cache->start(window, s));
+    }
+    // The plan of the viewer's rules for a folder of `count` pictures named by their index.
+    void plan(std::int32_t current, std::int32_t count = 10, std::int32_t direction = 1, std::int32_t prefetch = 2) {
+        PlanInputs in;
+        in.current = current;
+        in.count = count;
+        in.direction = direction;
+        in.prefetch = prefetch;
+        in.budget = UINT64_MAX;
+        in.has_current = true;
+        plan_of(build_plan(in), current, count, direction);
+    }
+    void plan_of(const std::vector<PlanSlot>& slots, std::int32_t current, std::int32_t count = 10,
+                 std::int32_t direction = 1) {
+        std::vector<PlanItem> items;
+        for (const auto& s : slots) items.push_back({key(s.index, s.full, s.sensor), s.index});
+        cache->set_plan(std::move(items), current, count, direction);
+    }
+    FakePicture own(std::uint64_t bytes, std::int32_t result = 0) {
+        FakePicture p;
+        p.bytes = bytes;
+        p.result = result;
+        return p;
+    }
+
+    ScriptedBackend* backend;
+    std::unique_ptr<PrefetchCache<FakePicture>> cache;
+};
+
+TEST_F(PrefetchCacheTest, WorkerDecodesAheadThenBehindAndThenSleeps) {
+    start();
+    backend->hold();
+    cache->put(key(0), 0, own(1000));  // the window showed the first picture itself
+    plan(0);                           // 0, 1, 2, 9
+    for (std::size_t n = 1; n <= 3; ++n) {
+        ASSERT_TRUE(backend->wait_jobs(n));
+        EXPECT_EQ(backend->notes().size(), n - 1);  // one message after each stored picture, not before
+        backend->release();
+        ASSERT_TRUE(backend->wait_notes(n));
+    }
+    EXPECT_EQ(paths(backend->jobs()), (std::vector<std::wstring>{key(1).path, key(2).path, key(9).path}));
+    const auto job = backend->jobs().front();
+    EXPECT_EQ(job.box_width, 1024);
+    EXPECT_EQ(job.monitor_profile, L"C:\\color\\a.icm");
+    for (const auto& note : backend->notes()) {
+        EXPECT_EQ(note.window, window.window);
+        EXPECT_EQ(note.message, window.message);
+    }
+    plan(0);  // the same plan again: nothing is missing
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(backend->jobs().size(), 3u);
+    const auto c = cache->counters();
+    EXPECT_EQ(c.reads, 3u);
+    EXPECT_EQ(c.stores, 3u);
+    EXPECT_EQ(c.plan_updates, 2u);
+    FakePicture out;
+    EXPECT_EQ(cache->get(key(9), out, 3000), GetResult::hit);
+    EXPECT_EQ(out.job.key, key(9));
+}
+
+TEST_F(PrefetchCacheTest, PlanChangeDuringADecodeTakesTheNewCurrentPictureNext) {
+    start();
+    backend->hold();
+    plan(0);
+    ASSERT_TRUE(backend->wait_jobs(1));  // 0 is under way
+    plan(5, 10, -1);                      // 5, 4, 3, 6
+    backend->release();
+    ASSERT_TRUE(backend->wait_jobs(2));
+    EXPECT_EQ(backend->jobs()[1].key, key(5));
+    // The finished 0 was stored and then evicted at once: it is outside the new plan.
+    backend->release();
+    ASSERT_TRUE(backend->wait_notes(2));
+    EXPECT_EQ(cache->counters().evicted_outside_plan, 1u);
+}
+
+TEST_F(PrefetchCacheTest, WaitingGetReceivesExactlyTheDecodedKey) {
+    struct Case { std::uint64_t budget; bool stays; } cases[] = {{100 * MB, true}, {50, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.budget);
+        auto b = std::make_unique<ScriptedBackend>();
+        ScriptedBackend& worker = *b;
+        PrefetchCache<FakePicture> cache(std::move(b));
+        Unhold unhold{worker};
+        CacheSettings s;
+        s.budget = c.budget;
+        ASSERT_TRUE(cache.start(window, s));
+        worker.hold();
+        worker.size(key(1), 100);
+        cache.put(key(0), 0, own(10));
+        cache.set_plan({{key(0), 0}, {key(1), 1}}, 0, 10, 1);
+        ASSERT_TRUE(worker.wait_jobs(1));
+        std::thread releaser([&] {
+            if (eventually([&] { return cache.waiting_callers() == 1; })) worker.release();
+            else worker.release_all();
+        });
+        FakePicture out;
+        EXPECT_EQ(cache.get(key(1), out, 10000), GetResult::waited);
+        releaser.join();
+        EXPECT_EQ(out.job.key, key(1));
+        EXPECT_EQ(out.bytes, 100u);
+        ASSERT_TRUE(worker.wait_notes(1));  // the message is posted either way
+        // Over the budget the entry is evicted at once, yet the waiting caller got it.
+        FakePicture again;
+        EXPECT_EQ(cache.peek(key(1), again), c.stays);
+        EXPECT_EQ(cache.counters().stores, c.stays ? 1u : 0u);
+        EXPECT_EQ(cache.counters().evicted_over_budget, c.stays ? 0u : 1u);
+        EXPECT_EQ(cache.waiting_callers(), 0);
+    }
+}
+
+TEST_F(PrefetchCacheTest, GetOfAnotherKeyNeverWaitsOnADecode) {
+    start();
+    backend->hold();
+    cache->put(key(0), 0, own(10));
+    plan(0);
+    ASSERT_TRUE(backend->wait_jobs(1));  // 1 is held in the decoder
+    FakePicture out;
+    EXPECT_EQ(cache->get(key(0), out, 3000), GetResult::hit);
+    EXPECT_EQ(out.bytes, 10u);
+    EXPECT_EQ(cache->get(key(2), out, 3000), GetResult::missed);  // another key in flight: the window decodes
+    EXPECT_FALSE(cache->is_coming(key(2)));                        // and the worker leaves it to the window
+    EXPECT_TRUE(cache->is_coming(key(1)));
+    EXPECT_TRUE(cache->peek(key(0), out));
+    EXPECT_EQ(cache->waiting_callers(), 0);
+}
+
+TEST_F(PrefetchCacheTest, GetThatTimesOutLeavesTheKeyToTheWindowAndKeepsTheLateResult) {
+    start();
+    backend->hold();
+    plan(0);
+    ASSERT_TRUE(backend->wait_jobs(1));
+    FakePicture out;
+    EXPECT_EQ(cache->get(key(0), out, 20), GetResult::missed);
+    backend->release();
+    ASSERT_TRUE(backend->wait_notes(1));
+    EXPECT_TRUE(cache->peek(key(0), out));  // the worker's result still went into the cache
+    cache->put(key(0), 0, own(77));         // and the window's own result replaces it
+    EXPECT_EQ(cache->get(key(0), out, 0), GetResult::hit);
+    EXPECT_EQ(out.bytes, 77u);
+}
+
+TEST_F(PrefetchCacheTest, ProfileChangeDuringADecodeDropsTheResultAndDecodesAgain) {
+    start();
+    backend->hold();
+    plan_of({{0, false, false}}, 0);
+    ASSERT_TRUE(backend->wait_jobs(1));
+    EXPECT_FALSE(cache->set_monitor_profile(L"C:\\color\\a.icm"));
+    EXPECT_TRUE(cache->set_monitor_profile(L"C:\\color\\b.icm"));
+    backend->release();
+    ASSERT_TRUE(backend->wait_jobs(2));
+    EXPECT_EQ(backend->jobs()[1].key, key(0));
+    EXPECT_EQ(backend->jobs()[1].monitor_profile, L"C:\\color\\b.icm");
+    EXPECT_TRUE(backend->notes().empty());  // nothing is announced for the dropped result
+    backend->release();
+    ASSERT_TRUE(backend->wait_notes(1));
+    FakePicture out;
+    ASSERT_TRUE(cache->peek(key(0), out));
+    EXPECT_EQ(out.job.monitor_profile, L"C:\\color\\b.icm");
+    EXPECT_EQ(cache->counters().reads, 2u);
+    EXPECT_EQ(cache->counters().stores, 1u);
+}
+
+TEST_F(PrefetchCacheTest, BoxChangeDuringADecodeDropsFittedPicturesAndKeepsFullOnes) {
+    for (bool full : {false, true}) {
+        SCOPED_TRACE(full);
+        auto b = std::make_unique<ScriptedBackend>();
+        ScriptedBackend& worker = *b;
+        PrefetchCache<FakePicture> cache(std::move(b));
+        Unhold unhold{worker};
+        CacheSettings s;
+        s.box_width = 1024;
+        s.box_height = 640;
+        s.budget = 100 * MB;
+        ASSERT_TRUE(cache.start(window, s));
+        worker.hold();
+        cache.set_plan({{key(0, full), 0}}, 0, 10, 1);
+        ASSERT_TRUE(worker.wait_jobs(1));
+        EXPECT_TRUE(cache.set_decode_box(2048, 1280));
+        worker.release();
+        if (!full) {
+            ASSERT_TRUE(worker.wait_jobs(2));
+            EXPECT_EQ(worker.jobs()[1].box_width, 2048);
+            worker.release();
+        }
+        ASSERT_TRUE(worker.wait_notes(1));
+        FakePicture out;
+        ASSERT_TRUE(cache.peek(key(0, full), out));
+        EXPECT_EQ(out.job.box_width, full ? 1024 : 2048);
+        EXPECT_EQ(cache.counters().reads, full ? 1u : 2u);
+    }
+}
+
+TEST_F(PrefetchCacheTest, PictureThatDoesNotFitIsGivenUpUntilTheCurrentPictureChanges) {
+    start(50);
+    backend->size(key(1), 100);
+    cache->put(key(0), 0, own(10));
+    plan_of({{0, false, false}, {1, false, false}}, 0);
+    ASSERT_TRUE(backend->wait_notes(1));  // stored, evicted over the budget, still announced
+    EXPECT_FALSE(cache->is_coming(key(1)));
+    plan_of({{0, false, false}, {1, false, false}}, 0);  // same current picture: still given up
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(cache->counters().reads, 1u);
+    EXPECT_EQ(cache->counters().stores, 0u);
+    EXPECT_EQ(cache->counters().evicted_over_budget, 1u);
+
+    // Now current: decoded again and kept over the budget; 0 is evicted for it, decoded again, and
+    // given up in turn.
+    plan_of({{1, false, false}, {0, false, false}}, 1);
+    ASSERT_TRUE(backend->wait_notes(3));
+    EXPECT_EQ(paths(backend->jobs()), (std::vector<std::wstring>{key(1).path, key(1).path, key(0).path}));
+    FakePicture out;
+    EXPECT_TRUE(cache->peek(key(1), out));
+    EXPECT_FALSE(cache->peek(key(0), out));
+    EXPECT_FALSE(cache->is_coming(key(0)));
+    EXPECT_EQ(cache->counters().stores, 1u);
+}
+
+TEST_F(PrefetchCacheTest, StopDuringADecodeWaitsForItAndDropsTheResult) {
+    start();
+    backend->hold();
+    plan_of({{0, false, false}}, 0);
+    ASSERT_TRUE(backend->wait_jobs(1));
+    std::atomic<bool> stopped{false};
+    std::thread stopper([&] {
+        cache->stop();
+        stopped = true;
+    });
+    ASSERT_TRUE(eventually([&] { return !cache->is_coming(key(0)); }));  // stopping
+    EXPECT_FALSE(stopped);
+    backend->release();
+    stopper.join();
+    EXPECT_TRUE(backend->wait_decoded(1));
+    EXPECT_EQ(backend->ends(), 1);
+    EXPECT_TRUE(backend->notes().empty());
+    FakePicture out;
+    EXPECT_FALSE(cache->peek(key(0), out));
+    EXPECT_EQ(cache->get(key(0), out, 3000), GetResult::missed);
+    EXPECT_EQ(cache->counters().reads, 1u);  // the counters survive
+    EXPECT_EQ(cache->counters().stores, 0u);
+}
+
+TEST_F(PrefetchCacheTest, PutAloneDoesNotWakeTheWorker) {
+    start(50);
+    backend->hold();
+    FakePicture out;
+    EXPECT_EQ(cache->get(key(0), out, 3000), GetResult::missed);  // the window decodes both itself
+    EXPECT_EQ(cache->get(key(1), out, 3000), GetResult::missed);
+    plan_of({{0, false, false}, {1, false, false}}, 0);  // nothing left for the worker
+    std::this_thread::sleep_for(100ms);                  // which has looked and gone to sleep
+    cache->put(key(1), 1, own(100));  // over the budget: evicted, and 1 is the worker's to decode again
+    FakePicture gone;
+    EXPECT_FALSE(cache->peek(key(1), gone));
+    EXPECT_TRUE(cache->is_coming(key(1)));
+    std::this_thread::sleep_for(100ms);
+    EXPECT_TRUE(backend->jobs().empty());
+    plan_of({{0, false, false}, {1, false, false}}, 0);  // the next plan change wakes it
+    ASSERT_TRUE(backend->wait_jobs(1));
+    EXPECT_EQ(backend->jobs()[0].key, key(1));
+}
+
+TEST_F(PrefetchCacheTest, WorkerThatCannotBeginReadsAsNotRunning) {
+    plan_of({{0, false, false}}, 0);
+    EXPECT_FALSE(cache->is_coming(key(0)));  // never started
+    backend->fail_begin(1);
+    start();
+    ASSERT_TRUE(backend->wait_begins(1));
+    ASSERT_TRUE(eventually([&] { return !cache->is_coming(key(0)); }));
+    FakePicture out;
+    EXPECT_EQ(cache->get(key(0), out, 3000), GetResult::missed);
+    EXPECT_EQ(backend->ends(), 0);
+
+    start();  // a later start tries again
+    ASSERT_TRUE(backend->wait_begins(2));
+    plan_of({{0, false, false}, {1, false, false}}, 0);
+    ASSERT_TRUE(backend->wait_notes(1));
+    EXPECT_EQ(backend->jobs()[0].key, key(1));  // 0 stays the window's own decode
+}
+
+TEST_F(PrefetchCacheTest, FailedDecodesAreCachedAndChargedNothing) {
+    start();
+    backend->fail(key(1));
+    cache->put(key(0), 0, own(400));
+    plan_of({{0, false, false}, {1, false, false}}, 0);
+    ASSERT_TRUE(backend->wait_notes(1));
+    FakePicture out;
+    EXPECT_EQ(cache->get(key(1), out, 3000), GetResult::hit);
+    EXPECT_EQ(out.result, failed_code);
+    EXPECT_EQ(cache->total_bytes(), 400u);
+    EXPECT_EQ(cache->counters().stores, 1u);
+}
+
+TEST_F(PrefetchCacheTest, IsComingTellsWhatTheWorkerWillDeliver) {
+    start();
+    backend->hold();
+    cache->put(key(5), 5, own(10));
+    plan_of({{0, false, false}, {1, false, false}, {2, false, false}, {5, false, false}}, 0);
+    ASSERT_TRUE(backend->wait_jobs(1));
+    FakePicture out;
+    EXPECT_EQ(cache->get(key(2), out, 0), GetResult::missed);
+    EXPECT_TRUE(cache->is_coming(key(5)));   // cached
+    EXPECT_TRUE(cache->is_coming(key(0)));   // being decoded
+    EXPECT_TRUE(cache->is_coming(key(1)));   // planned
+    EXPECT_FALSE(cache->is_coming(key(2)));  // the window's own decode
+    EXPECT_FALSE(cache->is_coming(key(3)));  // not planned
+    EXPECT_FALSE(cache->is_coming(key(1, true)));
+}
+
+TEST_F(PrefetchCacheTest, PlanAndBudgetEvictWithCounters) {
+    start(100 * MB);
+    backend->hold();  // the worker stays in its first decode; only the window's entries count
+    for (int i : {3, 4, 5, 7}) cache->put(key(i), i, own(40 * MB));
+    cache->put(key(6), 2, own(40 * MB));  // an index from before the list changed; the plan corrects it
+    EXPECT_EQ(cache->total_bytes(), 200 * MB);  // no plan yet: nothing is evicted, whatever the total
+    plan(5);                                    // 5, 6, 7, 4
+    FakePicture out;
+    for (int i : {3, 4, 7}) EXPECT_FALSE(cache->peek(key(i), out)) << i;
+    for (int i : {5, 6}) EXPECT_TRUE(cache->peek(key(i), out)) << i;
+    const auto c = cache->counters();
+    EXPECT_EQ(c.evicted_outside_plan, 1u);
+    EXPECT_EQ(c.evicted_over_budget, 2u);
+    EXPECT_EQ(cache->total_bytes(), 80 * MB);
+
+    // Every version of a victim index goes; the current index stays even when it alone is too large.
+    plan_of({{5, true, false}, {5, false, false}, {6, false, false}, {6, true, false}}, 5);
+    cache->put(key(6, true), 6, own(1));
+    cache->put(key(5, true), 5, own(200 * MB));
+    EXPECT_TRUE(cache->peek(key(5, true), out));
+    EXPECT_FALSE(cache->peek(key(6, false), out));
+    EXPECT_FALSE(cache->peek(key(6, true), out));
+    EXPECT_EQ(cache->total_bytes(), 240 * MB);
+    EXPECT_EQ(cache->counters().evicted_over_budget, 4u);
+}
+
+TEST_F(PrefetchCacheTest, BoxAndProfileChangesDropWhatDependedOnThem) {
+    for (const auto& k : {key(1), key(1, true), key(2, false, true), key(2, true, true)}) cache->put(k, 1, own(10));
+    EXPECT_FALSE(cache->set_decode_box(0, 0));  // unchanged
+    EXPECT_TRUE(cache->set_decode_box(1024, 640));
+    FakePicture out;
+    EXPECT_FALSE(cache->peek(key(1), out));
+    EXPECT_FALSE(cache->peek(key(2, false, true), out));
+    EXPECT_TRUE(cache->peek(key(1, true), out));
+    EXPECT_TRUE(cache->peek(key(2, true, true), out));
+    EXPECT_FALSE(cache->set_monitor_profile(L""));
+    EXPECT_TRUE(cache->set_monitor_profile(L"C:\\color\\b.icm"));
+    EXPECT_EQ(cache->total_bytes(), 0u);
+    const auto c = cache->counters();
+    EXPECT_EQ(c.evicted_outside_plan + c.evicted_over_budget, 0u);  // these evictions are not counted
+}
+
+// True when another thread can take the cache's lock within a bound.
+bool lock_is_free(const PrefetchCache<FakePicture>& cache) {
+    std::promise<void> answered;
+    auto answer = answered.get_future();
+    std::thread probe([&cache, a = std::move(answered)]() mutable {
+        cache.total_bytes();
+        a.set_value();
+    });
+    if (answer.wait_for(2s) == std::future_status::ready) {
+        probe.join();
+        return true;
+    }
+    probe.detach();  // it ends once the lock is let go
+    return false;
+}
+
+TEST_F(PrefetchCacheTest, PicturesAreReleasedOutsideTheLock) {
+    std::atomic<int> releases{0};
+    std::atomic<int> under_lock{0};
+    auto* c = cache.get();
+    auto make_probe = [&releases, &under_lock, c] {
+        return std::make_shared<ReleaseProbe>(ReleaseProbe{[&releases, &under_lock, c] {
+            ++releases;
+            if (!lock_is_free(*c)) ++under_lock;
+        }});
+    };
+    auto watched = [&](std::uint64_t bytes) {
+        FakePicture p = own(bytes);
+        p.probe = make_probe();
+        return p;
+    };
+    backend->probe_with(make_probe);
+    backend->hold();
+    start(100);
+
+    struct Road { const char* name; std::function<void()> run; int releases; } roads[] = {
+        {"over the budget", [&] {
+             cache->put(key(0), 0, watched(10));
+             cache->put(key(1), 1, watched(90));
+             cache->put(key(2), 2, watched(90));
+             plan_of({{0, false, false}, {1, false, false}, {2, false, false}}, 0);  // 2 goes
+         }, 1},
+        {"outside the plan", [&] { cache->put(key(7), 7, watched(10)); }, 1},
+        {"put replacing an entry", [&] { cache->put(key(0), 0, watched(10)); }, 1},
+        {"box change", [&] { cache->set_decode_box(64, 64); }, 2},  // the worker now decodes 0, held
+        {"profile change", [&] { cache->put(key(1), 1, watched(10)); cache->set_monitor_profile(L"p"); }, 1},
+        // The entry, and the worker's result dropped after the profile change or at the stop.
+        {"stop", [&] { cache->put(key(2), 2, watched(10)); backend->release_all(); cache->stop(); }, 2},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.name);
+        const int before = releases;
+        road.run();
+        EXPECT_GE(releases - before, road.releases);
+    }
+    EXPECT_EQ(under_lock, 0);
+}
+
+}  // namespace
+}  // namespace lx::core

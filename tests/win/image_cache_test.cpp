@@ -1,0 +1,179 @@
+#include "src/win/image_cache.h"
+
+#include "lx/core/viewport.h"
+
+#include <gtest/gtest.h>
+
+#include <objbase.h>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace lx::win {
+namespace {
+
+using lx::core::CacheKey;
+using lx::core::GetResult;
+using lx::core::PixelSize;
+
+// A 24-bit bottom-up BMP of one colour, written by hand.
+bool write_bmp(const std::wstring& path, int width, int height) {
+    const int stride = (width * 3 + 3) & ~3;
+    const std::uint32_t image = static_cast<std::uint32_t>(stride * height);
+    std::vector<std::uint8_t> bytes(54 + image, 0);
+    auto put32 = [&](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+    };
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    put32(2, static_cast<std::uint32_t>(bytes.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, static_cast<std::uint32_t>(width));
+    put32(22, static_cast<std::uint32_t>(height));
+    bytes[26] = 1;
+    bytes[28] = 24;
+    put32(34, image);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t* p = &bytes[54 + y * stride + x * 3];
+            p[0] = 200, p[1] = static_cast<std::uint8_t>(x), p[2] = static_cast<std::uint8_t>(y);
+        }
+    const HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    const bool ok = WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+                    written == bytes.size();
+    CloseHandle(f);
+    return ok;
+}
+
+// Pictures in a temporary folder, removed when the test ends.
+struct Pictures {
+    Pictures() {
+        wchar_t dir[MAX_PATH];
+        GetTempPathW(MAX_PATH, dir);
+        folder = std::wstring(dir) + L"vesk_캐시_시험";
+        CreateDirectoryW(folder.c_str(), nullptr);
+    }
+    ~Pictures() {
+        for (const auto& p : made) DeleteFileW(p.c_str());
+        RemoveDirectoryW(folder.c_str());
+    }
+    std::wstring bmp(const wchar_t* name, int width, int height) {
+        made.push_back(folder + L"\\" + name);
+        return write_bmp(made.back(), width, height) ? made.back() : std::wstring();
+    }
+    std::wstring junk(const wchar_t* name) {
+        made.push_back(folder + L"\\" + name);
+        const HANDLE f = CreateFileW(made.back().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        DWORD written = 0;
+        WriteFile(f, "not a picture", 13, &written, nullptr);
+        CloseHandle(f);
+        return made.back();
+    }
+    std::wstring folder;
+    std::vector<std::wstring> made;
+};
+
+// The real worker backend, telling in which apartment and on which thread it decodes.
+class ObservedBackend final : public lx::core::PrefetchBackend<DecodedImage> {
+public:
+    bool begin() override { return real_.begin(); }
+    DecodedImage decode(const lx::core::PrefetchJob& job) override {
+        APTTYPE type;
+        APTTYPEQUALIFIER qualifier;
+        if (SUCCEEDED(CoGetApartmentType(&type, &qualifier)) && type != APTTYPE_MTA) ++outside_mta;
+        thread = GetCurrentThreadId();
+        return real_.decode(job);
+    }
+    void notify(const lx::core::NotifyTarget& target) override { real_.notify(target); }
+    void end() override { real_.end(); }
+
+    std::atomic<int> outside_mta{0};
+    std::atomic<DWORD> thread{0};
+
+private:
+    WicPrefetchBackend real_;
+};
+
+// Counts the worker's messages to a message-only window, within a time bound.
+struct Notified {
+    HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    int count = 0;
+    ~Notified() { DestroyWindow(window); }
+    bool wait_for(int n) {
+        const ULONGLONG until = GetTickCount64() + 20000;
+        while (count < n) {
+            MSG msg;
+            while (PeekMessageW(&msg, window, 0, 0, PM_REMOVE)) {
+                if (msg.message == image_ready_message && msg.wParam == 0 && msg.lParam == 0) ++count;
+            }
+            if (count >= n) break;
+            const ULONGLONG now = GetTickCount64();
+            if (now >= until) return false;
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(until - now), QS_POSTMESSAGE);
+        }
+        return true;
+    }
+};
+
+TEST(ImageCache, WorkerDecodesRealFilesIntoTheBoxInItsOwnApartment) {
+    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    {
+        Pictures pictures;
+        const std::wstring wide = pictures.bmp(L"가로.bmp", 200, 100);
+        const std::wstring tall = pictures.bmp(L"세로.bmp", 100, 300);
+        const std::wstring broken = pictures.junk(L"깨짐.jpg");
+        ASSERT_FALSE(wide.empty());
+        ASSERT_FALSE(tall.empty());
+
+        Notified notified;
+        auto owned = std::make_unique<ObservedBackend>();
+        ObservedBackend& backend = *owned;
+        ImageCache cache(std::move(owned));
+        const PixelSize box{64, 64};
+        ASSERT_TRUE(cache.start(notified.window, image_ready_message, box, 64 * 1048576ull, true, 0, L"", 0));
+        const CacheKey wide_fit{wide, false, false}, wide_full{wide, true, false}, tall_fit{tall, false, false},
+            broken_fit{broken, false, false};
+        cache.set_plan({{wide_fit, 0}, {wide_full, 0}, {tall_fit, 1}, {broken_fit, 2}}, 0, 3, 1);
+        ASSERT_TRUE(notified.wait_for(4));  // one message per stored picture, the failed one included
+
+        struct Expect { CacheKey key; PixelSize source, decoded; } expected[] = {
+            {wide_fit, {200, 100}, lx::core::fit_decode_size({200, 100}, box)},
+            {wide_full, {200, 100}, {200, 100}},
+            {tall_fit, {100, 300}, lx::core::fit_decode_size({100, 300}, box)},
+        };
+        std::uint64_t total = 0;
+        for (const auto& e : expected) {
+            DecodedImage image;
+            ASSERT_EQ(cache.get(e.key, image, 3000), GetResult::hit);
+            EXPECT_EQ(image.result, S_OK);
+            EXPECT_EQ(image.source_size, e.source);
+            EXPECT_EQ(image.decoded_size, e.decoded);
+            Microsoft::WRL::ComPtr<IWICBitmap> in_memory;  // prefetched pictures are materialized
+            EXPECT_TRUE(image.source && SUCCEEDED(image.source.As(&in_memory)));
+            total += charged_bytes(image);
+        }
+        DecodedImage failed;
+        ASSERT_EQ(cache.get(broken_fit, failed, 3000), GetResult::hit);
+        EXPECT_TRUE(FAILED(failed.result));
+        EXPECT_FALSE(failed.source);
+        EXPECT_EQ(charged_bytes(failed), 0u);
+        EXPECT_EQ(cache.total_bytes(), total);
+        EXPECT_EQ(cache.counters().reads, 4u);
+        EXPECT_EQ(cache.counters().stores, 4u);
+
+        EXPECT_EQ(backend.outside_mta, 0);
+        EXPECT_NE(backend.thread, GetCurrentThreadId());
+        cache.stop();
+        EXPECT_EQ(cache.total_bytes(), 0u);
+    }
+    CoUninitialize();
+}
+
+}  // namespace
+}  // namespace lx::win

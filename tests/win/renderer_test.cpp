@@ -1,0 +1,295 @@
+// The Direct2D renderer on a real window: what reaches the screen on software and hardware targets,
+// orientation, recovery from a lost device, the spare bitmap and a picture that fails while its
+// pixels are pulled.
+
+#include "src/win/renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "lx/core/viewport.h"
+#include "tests/win/screen_pixels.h"
+
+namespace lx::win {
+namespace {
+
+using lx::core::PixelSize;
+using lx::test::Rgb;
+using Microsoft::WRL::ComPtr;
+
+constexpr Rgb red{220, 30, 30};
+constexpr Rgb green{30, 200, 40};
+constexpr Rgb blue{30, 40, 220};
+constexpr Rgb yellow{230, 220, 40};
+constexpr int tolerance = 24;
+
+// A test window at a fixed place of the screen, with nothing drawing on it but the renderer.
+class TestWindow {
+public:
+    TestWindow(int width, int height) {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+            if (m == WM_ERASEBKGND) return 1;
+            if (m == WM_PAINT) {
+                ValidateRect(w, nullptr);
+                return 0;
+            }
+            return DefWindowProcW(w, m, wp, lp);
+        };
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"RendererTestWindow";
+        RegisterClassW(&wc);
+        hwnd = CreateWindowExW(WS_EX_TOPMOST, wc.lpszClassName, L"renderer", WS_POPUP | WS_VISIBLE, 40, 40, width,
+                               height, nullptr, nullptr, wc.hInstance, nullptr);
+        pump();
+    }
+    ~TestWindow() { DestroyWindow(hwnd); }
+    static void pump() {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    }
+    HWND hwnd = nullptr;
+};
+
+ComPtr<IWICImagingFactory> wic() {
+    ComPtr<IWICImagingFactory> factory;
+    CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&factory));
+    return factory;
+}
+
+std::uint32_t bgra(Rgb c) {
+    return 0xFF000000u | (static_cast<std::uint32_t>(c.r) << 16) | (static_cast<std::uint32_t>(c.g) << 8) |
+           static_cast<std::uint32_t>(c.b);
+}
+
+// Four quadrants: red, green / blue, yellow.
+DecodedImage quadrants(IWICImagingFactory* factory, int width, int height) {
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width * height));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const bool right = x >= width / 2;
+            const bool bottom = y >= height / 2;
+            pixels[static_cast<std::size_t>(y * width + x)] =
+                bgra(bottom ? (right ? yellow : blue) : (right ? green : red));
+        }
+    }
+    DecodedImage image;
+    ComPtr<IWICBitmap> bitmap;
+    factory->CreateBitmapFromMemory(static_cast<UINT>(width), static_cast<UINT>(height), GUID_WICPixelFormat32bppPBGRA,
+                                    static_cast<UINT>(width * 4), static_cast<UINT>(pixels.size() * 4),
+                                    reinterpret_cast<BYTE*>(pixels.data()), &bitmap);
+    image.source = bitmap;
+    image.decoded_size = image.source_size = {width, height};
+    return image;
+}
+
+// The colour of the quadrant picture laid into `rect` (left, top, width, height) with the given
+// quadrant order; background outside; no expectation within `margin` of an edge.
+lx::test::Expected quadrant_layout(lx::core::RectF rect, Rgb top_left, Rgb top_right, Rgb bottom_left,
+                                   Rgb bottom_right, int margin = 4) {
+    return [=](int x, int y, Rgb& colour) {
+        const float fx = static_cast<float>(x);
+        const float fy = static_cast<float>(y);
+        const float right = rect.left + rect.width;
+        const float bottom = rect.top + rect.height;
+        const float mid_x = rect.left + rect.width / 2;
+        const float mid_y = rect.top + rect.height / 2;
+        auto close = [&](float a, float b) { return a - b < static_cast<float>(margin) && b - a < static_cast<float>(margin); };
+        if (close(fx, rect.left) || close(fx, right) || close(fy, rect.top) || close(fy, bottom) ||
+            close(fx, mid_x) || close(fy, mid_y)) {
+            return false;
+        }
+        if (fx < rect.left || fx > right || fy < rect.top || fy > bottom) {
+            colour = lx::test::background_rgb;
+        } else {
+            colour = fy < mid_y ? (fx < mid_x ? top_left : top_right) : (fx < mid_x ? bottom_left : bottom_right);
+        }
+        return true;
+    };
+}
+
+struct RendererTest : testing::Test {
+    void SetUp() override {
+        ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+        factory = wic();
+        ASSERT_TRUE(factory);
+    }
+    void TearDown() override {
+        factory.Reset();
+        CoUninitialize();
+    }
+    // Paints and reads the screen back until it shows what is expected (a new target's first frames
+    // may reach the screen late); the last difference found, or empty.
+    static std::string paint_shows(Renderer& renderer, HWND window, const lx::test::Expected& expected) {
+        std::string difference;
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            EXPECT_EQ(renderer.paint(), S_OK);
+            TestWindow::pump();
+            Sleep(50);
+            difference = lx::test::compare_grid(lx::test::capture_client(window), expected, tolerance);
+            if (difference.empty()) break;
+        }
+        return difference;
+    }
+    ComPtr<IWICImagingFactory> factory;
+};
+
+TEST_F(RendererTest, DrawsTheFittedPictureOnSoftwareAndHardwareTargets) {
+    for (const bool software : {true, false}) {
+        TestWindow window(200, 150);
+        Renderer renderer;
+        renderer.set_options({software, true, false, true});
+        ASSERT_EQ(renderer.create_factory(), S_OK);
+        renderer.attach_window(window.hwnd, {200, 150});
+        renderer.set_image(quadrants(factory.Get(), 400, 200));
+        // Fitted at half size: 200 × 100, centred vertically.
+        EXPECT_FLOAT_EQ(renderer.effective_scale(), 0.5f);
+        EXPECT_EQ(paint_shows(renderer, window.hwnd, quadrant_layout({0, 25, 200, 100}, red, green, blue, yellow)), "")
+            << (software ? "software" : "hardware");
+        EXPECT_EQ(renderer.last_error(), S_OK);
+    }
+}
+
+TEST_F(RendererTest, OrientationSixShowsThePictureTurnedClockwise) {
+    TestWindow window(200, 150);
+    Renderer renderer;
+    ASSERT_EQ(renderer.create_factory(), S_OK);
+    renderer.attach_window(window.hwnd, {200, 150});
+    DecodedImage image = quadrants(factory.Get(), 100, 60);
+    image.orientation = 6;
+    renderer.set_image(image);
+    EXPECT_EQ(renderer.display_size(), (PixelSize{60, 100}));
+    // Shown at 100 % (a fitting picture is never enlarged), 60 × 100 in the middle; the file's
+    // top-left corner lands at the top right.
+    EXPECT_EQ(paint_shows(renderer, window.hwnd, quadrant_layout({70, 25, 60, 100}, blue, red, yellow, green)), "");
+}
+
+TEST_F(RendererTest, LostDeviceIsRecoveredOnTheNextPaint) {
+    TestWindow window(200, 150);
+    Renderer renderer;
+    ASSERT_EQ(renderer.create_factory(), S_OK);
+    renderer.attach_window(window.hwnd, {200, 150});
+    renderer.set_image(quadrants(factory.Get(), 400, 200));
+    ASSERT_EQ(renderer.paint(), S_OK);
+    ASSERT_TRUE(renderer.has_target());
+
+    renderer.inject_end_draw_result(D2DERR_RECREATE_TARGET);
+    EXPECT_EQ(renderer.paint(), S_OK);
+    EXPECT_EQ(renderer.last_error(), S_OK) << "a lost device is no drawing error";
+    EXPECT_FALSE(renderer.has_target());
+    EXPECT_FALSE(renderer.has_bitmap());
+
+    EXPECT_EQ(paint_shows(renderer, window.hwnd, quadrant_layout({0, 25, 200, 100}, red, green, blue, yellow)), "");
+    EXPECT_TRUE(renderer.has_target());
+    EXPECT_EQ(renderer.last_error(), S_OK);
+}
+
+TEST_F(RendererTest, OtherDrawingFailuresAreKeptUntilAPaintSucceeds) {
+    TestWindow window(120, 90);
+    Renderer renderer;
+    ASSERT_EQ(renderer.create_factory(), S_OK);
+    renderer.attach_window(window.hwnd, {120, 90});
+    renderer.inject_end_draw_result(D2DERR_WRONG_STATE);
+    EXPECT_EQ(renderer.paint(), D2DERR_WRONG_STATE);
+    EXPECT_EQ(renderer.last_error(), D2DERR_WRONG_STATE);
+    EXPECT_TRUE(renderer.has_target());
+    EXPECT_EQ(renderer.paint(), S_OK);
+    EXPECT_EQ(renderer.last_error(), S_OK);
+}
+
+TEST_F(RendererTest, SameSizedPictureReusesTheSpareBitmap) {
+    TestWindow window(200, 150);
+    Renderer renderer;
+    ASSERT_EQ(renderer.create_factory(), S_OK);
+    renderer.attach_window(window.hwnd, {200, 150});
+    renderer.set_image(quadrants(factory.Get(), 160, 100));
+    ASSERT_EQ(renderer.paint(), S_OK);
+    renderer.set_image(quadrants(factory.Get(), 160, 100));
+    ASSERT_EQ(renderer.paint(), S_OK);
+    EXPECT_EQ(renderer.spare_reuses(), 1u);
+
+    renderer.set_image(quadrants(factory.Get(), 120, 100));
+    EXPECT_EQ(paint_shows(renderer, window.hwnd, quadrant_layout({40, 25, 120, 100}, red, green, blue, yellow)), "");
+    EXPECT_EQ(renderer.spare_reuses(), 1u) << "another size needs its own bitmap";
+}
+
+TEST_F(RendererTest, NothingToDrawOnWithoutWindowOrArea) {
+    Renderer renderer;
+    EXPECT_EQ(renderer.paint(), S_FALSE);
+    EXPECT_EQ(renderer.last_error(), E_PENDING);
+
+    TestWindow window(100, 100);
+    ASSERT_EQ(renderer.create_factory(), S_OK);
+    renderer.attach_window(window.hwnd, {0, 0});  // minimised
+    EXPECT_EQ(renderer.paint(), S_FALSE);
+    EXPECT_EQ(renderer.last_error(), S_OK);
+    EXPECT_FALSE(renderer.has_target());
+    EXPECT_EQ(renderer.prepare_device(), S_FALSE);
+    renderer.resize({100, 100});
+    EXPECT_FALSE(renderer.has_target()) << "resizing never makes a target";
+    EXPECT_EQ(renderer.prepare_device(), S_OK);
+    EXPECT_TRUE(renderer.has_target());
+    EXPECT_EQ(renderer.prepare_device(), S_OK);
+    EXPECT_EQ(renderer.paint(), S_OK);
+    EXPECT_TRUE(renderer.fits_bitmap({4000, 3000}));
+    EXPECT_FALSE(renderer.fits_bitmap({100000, 10}));
+}
+
+// A picture that was never turned into memory and fails when its pixels are pulled.
+class FailingSource final : public IWICBitmapSource {
+public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        if (iid == __uuidof(IUnknown) || iid == __uuidof(IWICBitmapSource)) {
+            *out = static_cast<IWICBitmapSource*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
+    ULONG STDMETHODCALLTYPE Release() override {
+        const ULONG left = --refs_;
+        if (left == 0) delete this;
+        return left;
+    }
+    HRESULT STDMETHODCALLTYPE GetSize(UINT* w, UINT* h) override {
+        *w = 64;
+        *h = 32;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetPixelFormat(WICPixelFormatGUID* format) override {
+        *format = GUID_WICPixelFormat32bppPBGRA;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetResolution(double* x, double* y) override {
+        *x = *y = 96.0;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE CopyPalette(IWICPalette*) override { return WINCODEC_ERR_PALETTEUNAVAILABLE; }
+    HRESULT STDMETHODCALLTYPE CopyPixels(const WICRect*, UINT, UINT, BYTE*) override { return WINCODEC_ERR_BADIMAGE; }
+
+private:
+    ULONG refs_ = 1;
+};
+
+TEST_F(RendererTest, PictureFailingWhilePulledIsThePicturesFailureNotTheDrawings) {
+    TestWindow window(120, 90);
+    Renderer renderer;
+    ASSERT_EQ(renderer.create_factory(), S_OK);
+    renderer.attach_window(window.hwnd, {120, 90});
+    DecodedImage image;
+    image.source.Attach(new FailingSource);
+    image.decoded_size = image.source_size = {64, 32};
+    renderer.set_image(image);
+    EXPECT_EQ(renderer.paint(), S_OK);
+    EXPECT_EQ(renderer.last_error(), S_OK);
+    EXPECT_EQ(renderer.picture_error(), WINCODEC_ERR_BADIMAGE);
+    EXPECT_FALSE(renderer.has_picture());
+    renderer.clear_image();
+    EXPECT_EQ(renderer.picture_error(), S_OK);
+}
+
+}  // namespace
+}  // namespace lx::win

@@ -1,0 +1,243 @@
+// vesk.exe as a viewer: the picture on screen fitted to the window, the start-up report, ending
+// after the first frame, and the placement remembered in vesk.ini.
+
+#include <gtest/gtest.h>
+
+#include <cwchar>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "lx/core/utf8.h"
+#include "lx/core/viewport.h"
+#include "src/app/settings.h"
+#include "src/app/settings_file_win.h"
+#include "tests/win/run_program.h"
+#include "tests/win/screen_pixels.h"
+
+namespace lx::test {
+namespace {
+
+using lx::core::PixelSize;
+
+constexpr DWORD time_limit_ms = 60000;
+constexpr Rgb red{220, 30, 30};
+constexpr Rgb green{30, 200, 40};
+constexpr Rgb blue{30, 40, 220};
+constexpr Rgb yellow{230, 220, 40};
+constexpr int tolerance = 40;
+
+std::wstring fixture(const wchar_t* name) {
+    std::wstring path = L"Z:" + lx::core::from_utf8(VESK_VIEWER_FIXTURES) + L"/" + name;
+    for (auto& c : path) if (c == L'/') c = L'\\';
+    return path;
+}
+
+// vesk.ini beside the executable.
+std::wstring settings_file() {
+    const std::wstring exe = vesk_exe_path();
+    return exe.substr(0, exe.find_last_of(L'\\') + 1) + L"vesk.ini";
+}
+
+std::string file_bytes(const std::wstring& path) {
+    std::string bytes;
+    HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return "<none>";
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(f, buffer, sizeof buffer, &got, nullptr) && got > 0) bytes.append(buffer, got);
+    CloseHandle(f);
+    return bytes;
+}
+
+// Each test starts from a remembered window that fits the virtual screen, and leaves no file behind.
+class Viewer : public testing::Test {
+protected:
+    void SetUp() override { remember({60, 50, 680, 520}); }
+    void TearDown() override { DeleteFileW(settings_file().c_str()); }
+    static void remember(lx::app::Settings s) { ASSERT_TRUE(lx::app::write_settings_file(settings_file(), s)); }
+    static lx::app::Settings remembered() { return lx::app::read_settings_file(settings_file()); }
+};
+
+HWND find_viewer(DWORD process_id) {
+    struct Search { DWORD pid; HWND found; } search{process_id, nullptr};
+    EnumWindows(
+        [](HWND w, LPARAM p) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(p);
+            DWORD pid = 0;
+            GetWindowThreadProcessId(w, &pid);
+            wchar_t cls[32] = {};
+            GetClassNameW(w, cls, 32);
+            if (pid == s->pid && std::wcscmp(cls, L"VeskWindow") == 0 && IsWindowVisible(w)) {
+                s->found = w;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+std::wstring window_title(HWND w) {
+    wchar_t text[512] = {};
+    GetWindowTextW(w, text, 512);
+    return text;
+}
+
+// Runs the viewer; once its window shows a title containing `title_part`, `act` is called with the
+// window until it returns true.
+ProgramRun run_viewer(const std::vector<std::wstring>& args, const std::wstring& title_part,
+                      const std::function<bool(HWND)>& act) {
+    return run_program(vesk_exe_path(), args, time_limit_ms, [&](DWORD pid) {
+        const HWND w = find_viewer(pid);
+        if (w == nullptr || window_title(w).find(title_part) == std::wstring::npos) return true;
+        return !act(w);
+    });
+}
+
+// The layout of a picture fitted (never enlarged) and centred in the client area.
+lx::core::RectF fitted(PixelSize picture, PixelSize area) {
+    return lx::core::place(lx::core::ViewState{}, picture, area);
+}
+
+Expected quadrants(lx::core::RectF r, Rgb tl, Rgb tr, Rgb bl, Rgb br, bool halves = false) {
+    return [=](int x, int y, Rgb& colour) {
+        const float fx = static_cast<float>(x);
+        const float fy = static_cast<float>(y);
+        const float margin = 6;
+        const float right = r.left + r.width;
+        const float bottom = r.top + r.height;
+        const float mid_x = r.left + r.width / 2;
+        const float mid_y = r.top + r.height / 2;
+        auto near_line = [&](float a, float b) { return a - b < margin && b - a < margin; };
+        if (near_line(fx, r.left) || near_line(fx, right) || near_line(fy, r.top) || near_line(fy, bottom) ||
+            near_line(fx, mid_x) || (!halves && near_line(fy, mid_y))) {
+            return false;
+        }
+        if (fx < r.left || fx > right || fy < r.top || fy > bottom) {
+            colour = background_rgb;
+        } else {
+            colour = fy < mid_y ? (fx < mid_x ? tl : tr) : (fx < mid_x ? bl : br);
+        }
+        return true;
+    };
+}
+
+TEST_F(Viewer, PictureIsShownFittedToTheWindow) {
+    struct Case {
+        const wchar_t* file;
+        std::vector<std::wstring> options;
+        PixelSize picture;  // as laid out, after the file's orientation
+        Rgb tl, tr, bl, br;
+        bool halves;
+    } cases[] = {
+        {L"landscape.jpg", {}, {640, 400}, red, green, blue, yellow, false},
+        {L"landscape.jpg", {L"--render", L"hardware"}, {640, 400}, red, green, blue, yellow, false},
+        // Orientation 6: a quarter turn clockwise, the file's top-left corner at the top right.
+        {L"turned.tif", {}, {240, 400}, blue, red, yellow, green, false},
+        // The transparent right half shows the background.
+        {L"alpha.png", {}, {400, 300}, red, background_rgb, red, background_rgb, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::wstring> args = c.options;
+        args.push_back(fixture(c.file));
+        std::string difference = "the window never showed the picture";
+        const ProgramRun run = run_viewer(args, c.file, [&](HWND w) {
+            RECT client{};
+            GetClientRect(w, &client);
+            const auto layout = fitted(c.picture, {client.right, client.bottom});
+            for (int attempt = 0; attempt < 40; ++attempt) {
+                difference = compare_grid(capture_client(w), quadrants(layout, c.tl, c.tr, c.bl, c.br, c.halves),
+                                          tolerance);
+                if (difference.empty()) break;
+                Sleep(100);
+            }
+            PostMessageW(w, WM_CLOSE, 0, 0);
+            return true;
+        });
+        ASSERT_TRUE(run.started);
+        EXPECT_FALSE(run.timed_out) << lx::core::to_utf8(c.file);
+        EXPECT_EQ(run.exit_code, 0u);
+        EXPECT_EQ(difference, "") << lx::core::to_utf8(c.file) << (c.options.empty() ? "" : " hardware");
+    }
+}
+
+TEST_F(Viewer, TimingReportShowsTheFirstDecodeOverlappingTheWindow) {
+    const std::string before = file_bytes(settings_file());
+    const ProgramRun run = run_program(vesk_exe_path(), {L"--timing", L"--exit-after-first-frame", fixture(L"landscape.jpg")},
+                                       time_limit_ms);
+    ASSERT_TRUE(run.started);
+    EXPECT_FALSE(run.timed_out);
+    EXPECT_EQ(run.exit_code, 0u);
+    const std::string& r = run.output;
+    for (const char* row : {"\n  loader ", "\n  com ", "\n  window ", "\n  present "}) {
+        EXPECT_NE(r.find(row), std::string::npos) << row << "\n" << r;
+    }
+    // The first picture's decode began before the window was made: its row overlaps an earlier one.
+    const std::size_t open = r.find("\n  open ");
+    ASSERT_NE(open, std::string::npos) << r;
+    const std::string open_row = r.substr(open + 1, r.find('\n', open + 1) - open - 1);
+    EXPECT_NE(open_row.find("← 앞 구간과 겹쳐 돌았다"), std::string::npos) << open_row;
+    EXPECT_LT(open, r.find("\n  present ")) << r;
+    // The remembered window was the size predicted, so the early decode was kept.
+    EXPECT_NE(r.find("첫 파일: 창보다 먼저 열었다. 미리 셈한 표시 영역 "), std::string::npos) << r;
+    EXPECT_NE(r.find(" 이 실제와 같아 푼 것을 그대로 썼다\n"), std::string::npos) << r;
+    EXPECT_NE(r.find("첫 장을 푸는 사슬 (ms)"), std::string::npos) << r;
+    EXPECT_EQ(file_bytes(settings_file()), before) << "a measurement run keeps the settings";
+}
+
+TEST_F(Viewer, ExitAfterFirstFrameEndsWhateverThePath) {
+    const std::string before = file_bytes(settings_file());
+    for (const wchar_t* name : {L"landscape.jpg", L"broken.jpg", L"missing.jpg", L"empty"}) {
+        const ProgramRun run = run_program(vesk_exe_path(), {L"--exit-after-first-frame", fixture(name)}, time_limit_ms);
+        ASSERT_TRUE(run.started);
+        EXPECT_FALSE(run.timed_out) << lx::core::to_utf8(name);
+        EXPECT_EQ(run.exit_code, 0u) << lx::core::to_utf8(name);
+        EXPECT_EQ(run.output, "") << lx::core::to_utf8(name);
+    }
+    EXPECT_EQ(file_bytes(settings_file()), before);
+}
+
+TEST_F(Viewer, PlacementIsRememberedAndUsedAtTheNextStart) {
+    const ProgramRun moved = run_viewer({fixture(L"landscape.jpg")}, L"landscape.jpg", [](HWND w) {
+        SetWindowPos(w, nullptr, 100, 120, 700, 520, SWP_NOZORDER | SWP_NOACTIVATE);
+        PostMessageW(w, WM_CLOSE, 0, 0);
+        return true;
+    });
+    ASSERT_TRUE(moved.started);
+    EXPECT_FALSE(moved.timed_out);
+    EXPECT_EQ(moved.exit_code, 0u);
+    const lx::app::Settings s = remembered();
+    EXPECT_EQ(s.x, 100);
+    EXPECT_EQ(s.y, 120);
+    EXPECT_EQ(s.width, 700);
+    EXPECT_EQ(s.height, 520);
+    EXPECT_FALSE(s.maximized);
+
+    RECT seen{};
+    const ProgramRun again = run_viewer({fixture(L"landscape.jpg")}, L"landscape.jpg", [&](HWND w) {
+        GetWindowRect(w, &seen);
+        PostMessageW(w, WM_CLOSE, 0, 0);
+        return true;
+    });
+    EXPECT_FALSE(again.timed_out);
+    EXPECT_EQ(seen.left, 100);
+    EXPECT_EQ(seen.top, 120);
+    EXPECT_EQ(seen.right - seen.left, 700);
+    EXPECT_EQ(seen.bottom - seen.top, 520);
+
+    // Without the settings, or in a measurement run, moving the window changes nothing on disk.
+    const std::string before = file_bytes(settings_file());
+    for (const wchar_t* option : {L"--no-settings", L"--timing", L"--frame-stats"}) {
+        const ProgramRun run = run_viewer({option, fixture(L"landscape.jpg")}, L"landscape.jpg", [](HWND w) {
+            SetWindowPos(w, nullptr, 30, 40, 500, 400, SWP_NOZORDER | SWP_NOACTIVATE);
+            PostMessageW(w, WM_CLOSE, 0, 0);
+            return true;
+        });
+        EXPECT_FALSE(run.timed_out) << lx::core::to_utf8(option);
+        EXPECT_EQ(file_bytes(settings_file()), before) << lx::core::to_utf8(option);
+    }
+}
+
+}  // namespace
+}  // namespace lx::test

@@ -241,6 +241,7 @@ LRESULT AppWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
             scan_folder_later();
             return 0;
         default:
+            if (LRESULT result = 0; handle_input(message, wparam, lparam, result)) return result;
             break;
     }
     return DefWindowProcW(hwnd_, message, wparam, lparam);
@@ -312,7 +313,9 @@ void AppWindow::on_paint() {
 }
 
 void AppWindow::on_timer(UINT_PTR id) {
-    if (id == static_cast<UINT_PTR>(lx::core::timer_id(lx::core::timer_resize_settled))) {
+    if (id == static_cast<UINT_PTR>(lx::core::timer_id(lx::core::timer_slideshow))) {
+        on_slideshow_tick();
+    } else if (id == static_cast<UINT_PTR>(lx::core::timer_id(lx::core::timer_resize_settled))) {
         resize_pending_ = false;
         apply_timers();
         check_resolution();

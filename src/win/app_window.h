@@ -15,8 +15,12 @@
 #include "lx/core/cache_plan.h"
 #include "lx/core/prefetch_cache.h"
 #include "lx/core/file_list.h"
+#include "lx/core/key_commands.h"
+#include "lx/core/pointer_input.h"
+#include "lx/core/waiting_input.h"
 #include "lx/core/timers.h"
 #include "lx/core/timing_probe.h"
+#include "lx/core/transition_log.h"
 #include "lx/core/viewport.h"
 #include "lx/core/window_placement.h"
 #include "src/reports/early_decode_record.h"
@@ -92,6 +96,13 @@ public:
     std::uint64_t peak_cache_bytes() const { return peak_cache_bytes_; }
     bool first_present_recorded() const { return first_present_recorded_; }
     const std::wstring& title() const { return title_; }
+    const lx::core::TransitionLog& transitions() const { return transitions_; }
+
+    // Carries out a command; false only for command 0 or an unknown number.
+    bool execute(std::int32_t command);
+    // Moves `delta` places through the folder, wrapping at the ends; with `load` a picture the worker
+    // is still decoding is left to its notification instead of being waited for.
+    void navigate(std::int32_t delta, bool load);
 
     static LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
@@ -103,6 +114,20 @@ private:
     void on_timer(UINT_PTR id);
     void on_window_pos_changed();
     void on_drop_files(HDROP drop);
+
+    // Input and commands (app_window_input.cpp). True when the message was an input message it
+    // handled, with the result to return.
+    bool handle_input(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result);
+    bool overflows() const;
+    lx::core::KeyState key_state() const;
+    void on_drag(LPARAM lparam);
+    void on_wheel(WPARAM wparam, LPARAM lparam);
+    void zoom_about_point(std::int32_t steps, float x, float y);
+    lx::core::WaitingInput waiting_input() const;
+    void record_transition(double start_ms, bool hit);
+    void on_slideshow_tick();
+    void go_to_page(std::int32_t page);
+    void rotate(std::int32_t delta);
 
     // Opening and showing pictures.
     bool build_list(const std::wstring& path);
@@ -155,6 +180,12 @@ private:
     bool info_shown_ = false;
     bool show_pending_ = false;
 
+    // Input.
+    lx::core::DragTracker drag_;
+    std::int32_t wheel_remainder_ = 0;
+    bool help_shown_ = false;
+    double transition_start_ms_ = 0.0;  // of the change left to the worker
+
     // Placement.
     lx::core::PlacementRect remembered_;
     bool maximized_ = false;
@@ -192,6 +223,7 @@ private:
     bool chain_copied_ = false;
     bool exit_after_first_frame_ = false;
     bool first_present_recorded_ = false;
+    lx::core::TransitionLog transitions_;
 };
 
 }  // namespace lx::win

@@ -244,6 +244,7 @@ void AppWindow::on_image_ready() {
         if (cache_.peek(key, image) || !cache_.is_coming(key)) {
             show_current(true);
             redraw_now(false);
+            record_transition(transition_start_ms_, false);
         }
     } else {
         show_from_cache();

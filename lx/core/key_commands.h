@@ -1,0 +1,86 @@
+#pragma once
+// Keys and mouse buttons turned into the viewer's commands. A key is first reduced to a small key
+// code, then the key code, the modifiers and three facts about the window decide the command, so
+// the same arrow key flips pictures while the picture fits and pans once it overflows the window.
+// Virtual-key numbers are the Windows ones, spelled out here so the rules build anywhere.
+
+#include <cstdint>
+
+namespace lx::core {
+
+enum KeyCode : std::int32_t {
+    key_none = 0,
+    key_left = 1,
+    key_right = 2,
+    key_up = 3,
+    key_down = 4,
+    key_page_up = 5,
+    key_page_down = 6,
+    key_home = 7,
+    key_end = 8,
+    key_enter = 9,
+    key_f11 = 10,
+    key_escape = 11,
+    key_space = 12,
+    key_plus = 13,
+    key_minus = 14,
+    key_zero = 15,
+    key_one = 16,
+    key_info = 17,    // I
+    key_rotate = 18,  // R
+    key_pause = 19,   // P
+    key_tab = 20,
+};
+
+enum Command : std::int32_t {
+    command_none = 0,
+    command_handled = 1,  // an arrow up or down while the picture fits: swallowed, nothing done
+    command_next = 2,
+    command_previous = 3,
+    command_first = 4,
+    command_last = 5,
+    command_next_page = 6,
+    command_previous_page = 7,
+    command_pan_left = 8,  // shows more of the left side
+    command_pan_right = 9,
+    command_pan_up = 10,
+    command_pan_down = 11,
+    command_zoom_in = 12,
+    command_zoom_out = 13,
+    command_fit = 14,
+    command_actual_size = 15,
+    command_toggle_fullscreen = 16,
+    command_leave_fullscreen = 17,
+    command_quit = 18,
+    command_toggle_slideshow = 19,
+    command_toggle_info = 20,
+    command_rotate_clockwise = 21,
+    command_rotate_counter_clockwise = 22,
+    command_toggle_animation = 23,
+    command_toggle_help = 24,
+};
+inline constexpr std::int32_t last_command = command_toggle_help;
+
+// The middle mouse button, pressed or double-clicked.
+inline constexpr std::int32_t middle_button_command = command_toggle_fullscreen;
+
+struct KeyModifiers {
+    bool shift = false;
+    bool ctrl = false;
+};
+
+// What the window is showing, as far as the keys care.
+struct KeyState {
+    bool overflows = false;  // the picture is wider or taller than the client area at its scale
+    bool fullscreen = false;
+    bool help_shown = false;
+};
+
+// The key code of a virtual key; 0 for every key the viewer does not handle (the keypad's 0 and 1
+// among them).
+std::int32_t key_code(std::uint32_t virtual_key);
+
+// The command of a key code under the modifiers and the state; 0 for key code 0 or an unknown one.
+std::int32_t key_command(std::int32_t code, KeyModifiers modifiers, KeyState state);
+
+}  // namespace lx::core

@@ -1,0 +1,131 @@
+// The window's input in this process: keys and wheel move through a folder as the key table says,
+// wrapping at the ends; zoom, pan and turn keys change the view; held keys skip pictures.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "lx/core/utf8.h"
+#include "src/win/app_window.h"
+
+namespace lx::win {
+namespace {
+
+std::wstring fifty_folder() {
+    std::wstring path = L"Z:" + lx::core::from_utf8(VESK_VIEWER_FIXTURES) + L"/fifty";
+    for (auto& c : path) if (c == L'/') c = L'\\';
+    return path;
+}
+
+bool pump_until(const std::function<bool()>& done, DWORD limit_ms = 20000) {
+    const ULONGLONG end = GetTickCount64() + limit_ms;
+    while (!done()) {
+        if (GetTickCount64() > end) return false;
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) continue;
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        Sleep(5);
+    }
+    return true;
+}
+
+struct InputTest : testing::Test {
+    void SetUp() override {
+        ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+        app.set_placement({40, 40, 700, 500}, false);
+        ASSERT_TRUE(app.create_window(GetModuleHandleW(nullptr)));
+        app.open_path(fifty_folder());
+        app.show(SW_SHOWNORMAL);
+        ASSERT_EQ(app.file_list().size(), 50);
+    }
+    void TearDown() override {
+        app.destroy();
+        CoUninitialize();
+    }
+    void key(WPARAM vk) { SendMessageW(app.hwnd(), WM_KEYDOWN, vk, 0); }
+    void wheel(int delta) {
+        SendMessageW(app.hwnd(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(static_cast<short>(delta))),
+                     MAKELPARAM(100, 100));
+    }
+    // The picture on screen once any show left to the worker has arrived.
+    std::wstring shown(int index) {
+        pump_until([&] { return app.entry().path.ends_with(name(index)); }, 5000);
+        return app.entry().path;
+    }
+    static std::wstring name(int index) {
+        wchar_t text[16];
+        swprintf(text, 16, L"p%02d.jpg", index + 1);
+        return text;
+    }
+    AppWindow app;
+};
+
+TEST_F(InputTest, KeysAndWheelMoveThroughTheFolderAndWrap) {
+    EXPECT_EQ(app.file_list().current(), 0);
+    const struct {
+        const char* what;
+        std::function<void(InputTest&)> act;
+        int index;
+    } steps[] = {
+        {"Right", [](InputTest& t) { t.key(VK_RIGHT); }, 1},
+        {"Left", [](InputTest& t) { t.key(VK_LEFT); }, 0},
+        {"Left wraps to the last", [](InputTest& t) { t.key(VK_LEFT); }, 49},
+        {"PageDown wraps to the first", [](InputTest& t) { t.key(VK_NEXT); }, 0},
+        {"PageUp", [](InputTest& t) { t.key(VK_PRIOR); }, 49},
+        {"Home", [](InputTest& t) { t.key(VK_HOME); }, 0},
+        {"End", [](InputTest& t) { t.key(VK_END); }, 49},
+        {"wheel toward the user", [](InputTest& t) { t.wheel(-120); }, 0},
+        {"two notches at once still one picture", [](InputTest& t) { t.wheel(240); }, 49},
+        {"fine wheel: two steps are not a notch", [](InputTest& t) { t.wheel(-40); t.wheel(-40); }, 49},
+        {"the third is", [](InputTest& t) { t.wheel(-40); }, 0},
+        {"Up on a fitting picture does nothing", [](InputTest& t) { t.key(VK_UP); }, 0},
+    };
+    for (const auto& step : steps) {
+        step.act(*this);
+        EXPECT_EQ(app.file_list().current(), step.index) << step.what;
+        EXPECT_TRUE(shown(step.index).ends_with(name(step.index))) << step.what;
+    }
+    EXPECT_EQ(app.title().rfind(L"1/50 — p01.jpg", 0), 0u) << lx::core::to_utf8(app.title());
+    // Every change reached the screen and was logged.
+    EXPECT_EQ(app.transitions().records().size(), 10u);
+    EXPECT_EQ(app.transitions().records().back().name, "p01.jpg");
+}
+
+TEST_F(InputTest, ZoomedPicturePansWithTheArrowsAndTurnsWithR) {
+    for (int i = 0; i < 4; ++i) key(VK_OEM_PLUS);
+    ASSERT_EQ(app.entry().view.mode, lx::core::ViewMode::custom);
+    const float pan = app.entry().view.pan_x;
+    key(VK_RIGHT);  // overflowing: shows more of the right side instead of flipping
+    EXPECT_EQ(app.file_list().current(), 0);
+    EXPECT_LT(app.entry().view.pan_x, pan);
+    key(VK_NEXT);  // PageDown still flips
+    EXPECT_EQ(app.file_list().current(), 1);
+
+    key('0');
+    EXPECT_EQ(app.entry().view.mode, lx::core::ViewMode::fit);
+    key('1');
+    EXPECT_EQ(app.entry().view.mode, lx::core::ViewMode::actual);
+    for (int i = 1; i <= 4; ++i) {
+        key('R');
+        EXPECT_EQ(app.entry().quarter_turns, i % 4);
+    }
+}
+
+TEST_F(InputTest, HeldKeysSkipPicturesInsteadOfShowingEach) {
+    for (int i = 0; i < 20; ++i) PostMessageW(app.hwnd(), WM_KEYDOWN, VK_RIGHT, 0);
+    ASSERT_TRUE(pump_until([&] { return app.file_list().current() == 20; }));
+    EXPECT_TRUE(shown(20).ends_with(name(20))) << "the picture under the last key is shown";
+    EXPECT_LT(app.transitions().records().size(), 20u) << "pictures passed over are not shown";
+}
+
+TEST_F(InputTest, EscapeInAWindowCloses) {
+    key(VK_ESCAPE);
+    EXPECT_TRUE(pump_until([&] { return app.hwnd() == nullptr; }, 5000));
+}
+
+}  // namespace
+}  // namespace lx::win

@@ -14,14 +14,19 @@ set_tests_properties(listing_folder PROPERTIES FIXTURES_SETUP listing_folder TIM
 set(VESK_VIEWER_FIXTURES ${CMAKE_BINARY_DIR}/viewer_fixtures)
 add_test(NAME viewer_fixtures COMMAND sh ${CMAKE_SOURCE_DIR}/scripts/make_viewer_fixtures.sh ${VESK_VIEWER_FIXTURES})
 set_tests_properties(viewer_fixtures PROPERTIES FIXTURES_SETUP viewer_fixtures TIMEOUT 120)
+set(VESK_LARGE_PICTURES ${CMAKE_BINARY_DIR}/large_pictures)
+add_test(NAME large_pictures COMMAND sh ${CMAKE_SOURCE_DIR}/scripts/make_large_pictures.sh ${VESK_LARGE_PICTURES})
+set_tests_properties(large_pictures PROPERTIES FIXTURES_SETUP large_pictures TIMEOUT 120)
 
 # Every file of tests/win: the suites and their helpers (running vesk.exe, reading the screen).
 vesk_glob(WIN_TESTS tests/win/*.cpp tests/app/*_win_test.cpp tests/reports/*_win_test.cpp)
-vesk_test_area(win_tests SOURCES ${WIN_TESTS} LIBS lx_win FIXTURES wine listing_folder viewer_fixtures TIMEOUT 900)
+vesk_test_area(win_tests SOURCES ${WIN_TESTS} LIBS lx_win FIXTURES wine listing_folder viewer_fixtures large_pictures
+               TIMEOUT 900)
 if(TARGET win_tests)
   target_compile_definitions(win_tests PRIVATE VESK_EXE_PATH="$<TARGET_FILE:vesk>"
                              VESK_LISTING_FOLDER="${VESK_LISTING_FOLDER}"
-                             VESK_VIEWER_FIXTURES="${VESK_VIEWER_FIXTURES}")
+                             VESK_VIEWER_FIXTURES="${VESK_VIEWER_FIXTURES}"
+                             VESK_LARGE_PICTURES="${VESK_LARGE_PICTURES}")
   add_dependencies(win_tests vesk)
 endif()
 
@@ -31,8 +36,8 @@ foreach(script IN LISTS E2E_TESTS)
   get_filename_component(name ${script} NAME_WE)
   add_test(NAME e2e_${name} COMMAND sh ${script})
   set_tests_properties(e2e_${name} PROPERTIES
-    FIXTURES_REQUIRED wine TIMEOUT 120
-    ENVIRONMENT "VESK_EXE=$<TARGET_FILE:vesk>;WINE_RUN=${CMAKE_BINARY_DIR}/wine-run;VESK_SOURCE_DIR=${CMAKE_SOURCE_DIR};VESK_BUILD_DIR=${CMAKE_BINARY_DIR}")
+    FIXTURES_REQUIRED "wine;viewer_fixtures" TIMEOUT 120
+    ENVIRONMENT "VESK_EXE=$<TARGET_FILE:vesk>;WINE_RUN=${CMAKE_BINARY_DIR}/wine-run;VESK_SOURCE_DIR=${CMAKE_SOURCE_DIR};VESK_BUILD_DIR=${CMAKE_BINARY_DIR};VESK_VIEWER_FIXTURES=${VESK_VIEWER_FIXTURES}")
 endforeach()
 
 # Pictures for the decode tests, drawn by the project's own script before the Windows tests run.

@@ -1,12 +1,14 @@
 #!/bin/sh
 # Pictures for the viewer's whole-program tests, drawn with ImageMagick and tagged with exiftool:
 # four coloured quadrants that survive scaling and JPEG, a TIFF that must be shown turned, a PNG
-# whose right half is transparent, a file that is no picture, and a folder of fifty pictures.
+# whose right half is transparent, a file that is no picture, a folder of fifty pictures, one of
+# twenty larger than the screen (they fit, or overflow at 1:1; a quarter turn shows in the size),
+# and one whose second file is broken.
 # Usage: make_viewer_fixtures.sh <folder>
 set -eu
 out=$1
-[ -f "$out/.complete" ] && exit 0
-mkdir -p "$out/fifty" "$out/empty"
+[ -f "$out/.complete.2" ] && exit 0
+mkdir -p "$out/fifty" "$out/twenty" "$out/boxes" "$out/empty"
 quadrants() {  # quadrants <width> <height> <output> [convert options]
   w=$1 h=$2 f=$3
   shift 3
@@ -23,4 +25,11 @@ printf 'this is not a picture\n' >"$out/broken.jpg"
 for i in $(seq 1 50); do
   convert -size 320x200 "xc:rgb($((i * 4)),90,160)" -quality 80 "$out/fifty/p$(printf %02d "$i").jpg"
 done
-touch "$out/.complete"
+for i in $(seq 1 20); do
+  quadrants 1600 1000 "$out/twenty/t$(printf %02d "$i").jpg" -quality 85
+done
+for i in 1 3 4 5 6; do
+  convert -size 200x150 "xc:rgb(40,$((i * 30)),90)" "$out/boxes/b$i.png"
+done
+printf 'this is not a picture\n' >"$out/boxes/b2.png"
+touch "$out/.complete.2"

@@ -220,8 +220,7 @@ LRESULT AppWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
             break;
         case WM_SYSCOMMAND:
             if ((wparam & 0xFFF0) == about_command) {
-                MessageBoxW(hwnd_, lx::core::build_about_text().c_str(), lx::core::program_caption,
-                            MB_ICONINFORMATION);
+                message_box(lx::core::build_about_text(), MB_ICONINFORMATION);
                 return 0;
             }
             break;
@@ -235,16 +234,37 @@ LRESULT AppWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
             return 0;
         }
         case message_image_ready:
-            on_image_ready();
+            if (boxes_up_ > 0) {
+                held_image_ready_ = true;
+            } else {
+                on_image_ready();
+            }
             return 0;
         case message_scan_folder:
-            scan_folder_later();
+            if (boxes_up_ > 0) {
+                held_folder_scan_ = true;
+            } else {
+                scan_folder_later();
+            }
             return 0;
         default:
             if (LRESULT result = 0; handle_input(message, wparam, lparam, result)) return result;
             break;
     }
     return DefWindowProcW(hwnd_, message, wparam, lparam);
+}
+
+void AppWindow::message_box(const std::wstring& text, UINT type) {
+    ++boxes_up_;
+    apply_timers();
+    MessageBoxW(hwnd_, text.c_str(), lx::core::program_caption, type);
+    --boxes_up_;
+    apply_timers();
+    if (boxes_up_ > 0 || hwnd_ == nullptr) return;
+    if (held_image_ready_) PostMessageW(hwnd_, message_image_ready, 0, 0);
+    if (held_folder_scan_) PostMessageW(hwnd_, message_scan_folder, 0, 0);
+    held_image_ready_ = false;
+    held_folder_scan_ = false;
 }
 
 void AppWindow::on_destroy() {
@@ -314,7 +334,8 @@ void AppWindow::on_paint() {
 
 void AppWindow::on_timer(UINT_PTR id) {
     if (id == static_cast<UINT_PTR>(lx::core::timer_id(lx::core::timer_slideshow))) {
-        on_slideshow_tick();
+        // A tick already queued when a box came up waits with the slideshow.
+        if (boxes_up_ == 0) on_slideshow_tick();
     } else if (id == static_cast<UINT_PTR>(lx::core::timer_id(lx::core::timer_resize_settled))) {
         resize_pending_ = false;
         apply_timers();
@@ -370,7 +391,7 @@ void AppWindow::apply_timers() {
     lx::core::TimerInputs in;
     in.has_window = true;
     in.minimized = IsIconic(hwnd_) != 0;
-    in.slideshow_on = slideshow_on_;
+    in.slideshow_on = slideshow_on_ && boxes_up_ == 0;
     in.slideshow_interval_set = slideshow_ms_ > 0;
     in.slideshow_interval = slideshow_ms_;
     in.resize_pending = resize_pending_;

@@ -97,6 +97,8 @@ public:
     bool first_present_recorded() const { return first_present_recorded_; }
     const std::wstring& title() const { return title_; }
     const lx::core::TransitionLog& transitions() const { return transitions_; }
+    // The timers as last set, with their intervals.
+    const lx::core::TimerRecord& timer_record() const { return timers_; }
 
     // Carries out a command; false only for command 0 or an unknown number.
     bool execute(std::int32_t command);
@@ -114,6 +116,8 @@ private:
     void on_timer(UINT_PTR id);
     void on_window_pos_changed();
     void on_drop_files(HDROP drop);
+    // A message box owned by the window; see the held-back messages below.
+    void message_box(const std::wstring& text, UINT type);
 
     // Input and commands (app_window_input.cpp). True when the message was an input message it
     // handled, with the result to return.
@@ -185,6 +189,13 @@ private:
     std::int32_t wheel_remainder_ = 0;
     bool help_shown_ = false;
     double transition_start_ms_ = 0.0;  // of the change left to the worker
+
+    // A message box runs its own message loop: while one is up the slideshow waits and the worker's
+    // notes and the folder scan are held back, then delivered, so none of them enters a show that is
+    // half-way through its box.
+    std::int32_t boxes_up_ = 0;
+    bool held_image_ready_ = false;
+    bool held_folder_scan_ = false;
 
     // Placement.
     lx::core::PlacementRect remembered_;

@@ -120,8 +120,7 @@ void AppWindow::open_path(const std::wstring& path) {
         show_current(false);
         redraw_now(false);
         if (!exit_after_first_frame_) {
-            MessageBoxW(hwnd_, std::wstring(lx::core::empty_folder_text).c_str(), lx::core::program_caption,
-                        MB_ICONINFORMATION);
+            message_box(std::wstring(lx::core::empty_folder_text), MB_ICONINFORMATION);
         }
         return;
     }
@@ -222,7 +221,7 @@ void AppWindow::show_load_error(const std::wstring& path, HRESULT code) {
     const std::wstring full = (length == 0 || length >= 260) ? path : std::wstring(buffer, length);
     const bool exists = GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
     const std::wstring text = lx::core::load_error_text(lx::core::load_error_kind(exists, code), full, code);
-    MessageBoxW(hwnd_, text.c_str(), lx::core::program_caption, MB_ICONWARNING);
+    message_box(text, MB_ICONWARNING);
 }
 
 void AppWindow::on_picture_pull_failed(HRESULT code) {

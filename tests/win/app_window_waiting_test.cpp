@@ -1,0 +1,237 @@
+// The window never waits on its pictures: a held key over large pictures skips them instead of
+// queueing decodes, a picture the worker is still decoding arrives with the worker's note while the
+// window stays free, and a message box holds back the slideshow and the worker's notes instead of
+// letting them into a show half-way through.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cwchar>
+#include <functional>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "lx/core/key_commands.h"
+#include "lx/core/utf8.h"
+#include "src/win/app_window.h"
+
+namespace lx::win {
+namespace {
+
+std::wstring windows_path(const char* folder, const wchar_t* name) {
+    std::wstring path = L"Z:" + lx::core::from_utf8(folder) + L"/" + name;
+    for (auto& c : path) if (c == L'/') c = L'\\';
+    return path;
+}
+
+// Pumps the thread's messages, or only those in [first, last], until `done` or the time limit.
+bool pump_until(const std::function<bool()>& done, DWORD limit_ms = 30000, UINT first = 0, UINT last = 0) {
+    const ULONGLONG end = GetTickCount64() + limit_ms;
+    while (!done()) {
+        if (GetTickCount64() > end) return false;
+        MSG msg;
+        // One message at a time: a slideshow tick that takes longer than its interval keeps the
+        // queue from ever running dry.
+        if (PeekMessageW(&msg, nullptr, first, last, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) continue;
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        } else {
+            Sleep(2);
+        }
+    }
+    return true;
+}
+
+std::wstring picture(int index) {
+    wchar_t text[16];
+    swprintf(text, 16, L"L%02d.jpg", index + 1);
+    return text;
+}
+
+struct LargePictures : testing::Test {
+    void SetUp() override { ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))); }
+    void TearDown() override {
+        app.destroy();
+        CoUninitialize();
+    }
+    void open(std::int32_t prefetch) {
+        app.set_placement({40, 40, 700, 500}, false);
+        app.set_cache_options(256, prefetch, 0, false);
+        ASSERT_TRUE(app.create_window(GetModuleHandleW(nullptr)));
+        app.open_path(windows_path(VESK_LARGE_PICTURES, L""));
+        app.show(SW_SHOWNORMAL);
+        ASSERT_EQ(app.file_list().size(), 12);
+        ASSERT_TRUE(app.entry().path.ends_with(picture(0)));
+    }
+    bool showing(int index) const { return app.entry().path.ends_with(picture(index)) && !app.entry().failed; }
+    AppWindow app;
+};
+
+TEST_F(LargePictures, FiftyHeldKeyDownsSkipToThePictureFiftyOn) {
+    ASSERT_NO_FATAL_FAILURE(open(2));
+    const std::uint64_t reads_before = app.cache_counters().reads;
+    for (int i = 0; i < 50; ++i) PostMessageW(app.hwnd(), WM_KEYDOWN, VK_RIGHT, 0);
+    // Fifty places on from the first of twelve, wrapping: the third.
+    ASSERT_TRUE(pump_until([&] { return showing(2); })) << lx::core::to_utf8(app.entry().path);
+    EXPECT_EQ(app.file_list().current(), 2);
+    const std::uint64_t decodes = app.cache_counters().reads - reads_before;
+    EXPECT_LT(decodes, 8u) << "decodes started for fifty key-downs";
+    EXPECT_LT(app.transitions().records().size(), 5u) << "pictures passed over are not shown";
+
+    // The window still answers: the next key moves on and its picture arrives.
+    SendMessageW(app.hwnd(), WM_KEYDOWN, VK_RIGHT, 0);
+    EXPECT_EQ(app.file_list().current(), 3);
+    EXPECT_TRUE(pump_until([&] { return showing(3); })) << lx::core::to_utf8(app.entry().path);
+}
+
+TEST_F(LargePictures, MissReturnsAtOnceAndThePictureArrivesWithTheWorkersNote) {
+    ASSERT_NO_FATAL_FAILURE(open(0));  // nothing is decoded ahead, so the next picture is a miss
+    SendMessageW(app.hwnd(), WM_KEYDOWN, VK_RIGHT, 0);
+    // The key was handled while the worker decodes: the list moved on, the screen still shows the
+    // first picture.
+    EXPECT_EQ(app.file_list().current(), 1);
+    EXPECT_TRUE(showing(0)) << lx::core::to_utf8(app.entry().path);
+    // Only the worker's notes are delivered, so it is one of them that shows the picture.
+    EXPECT_TRUE(pump_until([&] { return showing(1); }, 30000, message_image_ready, message_image_ready))
+        << lx::core::to_utf8(app.entry().path);
+    ASSERT_FALSE(app.transitions().records().empty());
+    EXPECT_EQ(app.transitions().records().back().name, "L02.jpg");
+    EXPECT_FALSE(app.transitions().records().back().hit);
+}
+
+// Watches this process's message boxes from another thread: while one is up it reads the viewer's
+// title for a while and posts the viewer a worker's note, then closes the box. Every box it sees is
+// closed, and it gives up after the time limit, so a test never hangs on one.
+class BoxWatcher {
+public:
+    explicit BoxWatcher(HWND viewer) : viewer_(viewer), thread_([this] { run(); }) {}
+    ~BoxWatcher() { stop(); }
+    void stop() {
+        stopping_ = true;
+        if (thread_.joinable()) thread_.join();
+    }
+    int closed() const { return closed_; }
+    int most_at_once() const { return most_at_once_; }
+    // The titles read while each box was up.
+    std::vector<std::set<std::wstring>> titles() const {
+        std::lock_guard lock(mutex_);
+        return titles_;
+    }
+
+private:
+    static std::vector<HWND> boxes() {
+        struct Found {
+            DWORD pid;
+            std::vector<HWND> boxes;
+        } found{GetCurrentProcessId(), {}};
+        EnumWindows(
+            [](HWND w, LPARAM p) -> BOOL {
+                auto* f = reinterpret_cast<Found*>(p);
+                DWORD pid = 0;
+                GetWindowThreadProcessId(w, &pid);
+                wchar_t cls[16] = {};
+                GetClassNameW(w, cls, 16);
+                if (pid == f->pid && std::wcscmp(cls, L"#32770") == 0 && IsWindowVisible(w)) f->boxes.push_back(w);
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&found));
+        return found.boxes;
+    }
+    void note_count(std::size_t n) {
+        if (static_cast<int>(n) > most_at_once_) most_at_once_ = static_cast<int>(n);
+    }
+    std::wstring viewer_title() const {
+        wchar_t text[512] = {};
+        DWORD_PTR ignored = 0;
+        SendMessageTimeoutW(viewer_, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, 1000, &ignored);
+        return text;
+    }
+    void close_all(const std::vector<HWND>& up) {
+        for (HWND box : up) PostMessageW(box, WM_COMMAND, IDOK, 0);
+        for (int i = 0; i < 200 && IsWindow(up.front()); ++i) Sleep(5);
+    }
+    void run() {
+        const ULONGLONG end = GetTickCount64() + 20000;
+        while ((!stopping_ || !boxes().empty()) && GetTickCount64() < end && most_at_once_ < 2) {
+            const std::vector<HWND> up = boxes();
+            if (up.empty()) {
+                Sleep(5);
+                continue;
+            }
+            note_count(up.size());
+            std::set<std::wstring> seen;
+            for (int i = 0; i < 20 && !stopping_; ++i) {  // 20 slideshow ticks and more
+                seen.insert(viewer_title());
+                if (i == 5) PostMessageW(viewer_, message_image_ready, 0, 0);
+                Sleep(30);
+                note_count(boxes().size());
+            }
+            {
+                std::lock_guard lock(mutex_);
+                titles_.push_back(seen);
+            }
+            close_all(up);
+            ++closed_;
+        }
+        if (boxes().empty()) return;
+        // Boxes piling up, or still coming after the time limit: the viewer is closed, which ends
+        // its slideshow and the box loops, so the test fails instead of hanging.
+        PostMessageW(viewer_, WM_CLOSE, 0, 0);
+        for (int i = 0; i < 100; ++i) {
+            if (const std::vector<HWND> up = boxes(); !up.empty()) close_all(up);
+            Sleep(20);
+        }
+    }
+
+    HWND viewer_;
+    std::atomic<bool> stopping_{false};
+    std::atomic<int> closed_{0};
+    std::atomic<int> most_at_once_{0};
+    mutable std::mutex mutex_;
+    std::vector<std::set<std::wstring>> titles_;
+    std::thread thread_;
+};
+
+TEST(MessageBoxes, HoldTheSlideshowAndTheWorkersNotesBack) {
+    const struct {
+        const char* what;
+        const wchar_t* folder;
+        bool about;  // open the About box; otherwise the slideshow reaches a broken file
+    } cases[] = {
+        {"load error during the slideshow", L"boxes", false},
+        {"About box during the slideshow", L"twenty", true},
+    };
+    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    for (const auto& c : cases) {
+        AppWindow app;
+        app.set_placement({40, 40, 700, 500}, false);
+        app.set_cache_options(128, 2, 30, false);  // the slideshow starts at once and ticks fast
+        ASSERT_TRUE(app.create_window(GetModuleHandleW(nullptr)));
+        app.show(SW_SHOWNORMAL);
+        BoxWatcher watcher(app.hwnd());
+        app.open_path(windows_path(VESK_VIEWER_FIXTURES, c.folder));
+        if (c.about) PostMessageW(app.hwnd(), WM_SYSCOMMAND, about_command, 0);
+        const bool closed = pump_until([&] { return watcher.closed() >= 1; });
+        // Once the box is closed the slideshow goes on.
+        const std::wstring after_box = app.title();
+        const bool went_on = pump_until([&] { return app.title() != after_box; }, 10000);
+        app.execute(lx::core::command_toggle_slideshow);
+        watcher.stop();
+        app.destroy();
+
+        EXPECT_TRUE(closed) << c.what;
+        EXPECT_TRUE(went_on) << c.what;
+        EXPECT_EQ(watcher.most_at_once(), 1) << c.what;
+        for (const auto& titles : watcher.titles()) {
+            EXPECT_EQ(titles.size(), 1u) << c.what << ": the title changed while a box was up";
+        }
+    }
+    CoUninitialize();
+}
+
+}  // namespace
+}  // namespace lx::win

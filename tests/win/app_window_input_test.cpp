@@ -1,5 +1,6 @@
 // The window's input in this process: keys and wheel move through a folder as the key table says,
-// wrapping at the ends; zoom, pan and turn keys change the view; held keys skip pictures.
+// wrapping at the ends; zoom, pan and turn keys change the view; held keys skip pictures; Space
+// switches the slideshow at its interval.
 
 #include <gtest/gtest.h>
 
@@ -125,6 +126,34 @@ TEST_F(InputTest, HeldKeysSkipPicturesInsteadOfShowingEach) {
 TEST_F(InputTest, EscapeInAWindowCloses) {
     key(VK_ESCAPE);
     EXPECT_TRUE(pump_until([&] { return app.hwnd() == nullptr; }, 5000));
+}
+
+TEST(Slideshow, SpaceSwitchesItAtTheDefaultOrTheGivenInterval) {
+    const struct {
+        std::int32_t option_ms;  // --slideshow-ms; a given interval also starts the slideshow by itself
+        bool starts_on;
+        std::int32_t interval;
+    } cases[] = {{0, false, 3000}, {500, true, 500}};
+    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    for (const auto& c : cases) {
+        AppWindow app;
+        app.set_placement({40, 40, 700, 500}, false);
+        app.set_cache_options(128, 2, c.option_ms, false);
+        ASSERT_TRUE(app.create_window(GetModuleHandleW(nullptr)));
+        app.open_path(fifty_folder());
+        app.show(SW_SHOWNORMAL);
+        const auto slideshow = [&] { return app.timer_record().applied[lx::core::timer_slideshow]; };
+        bool on = c.starts_on;
+        for (int press = 0; press < 3; ++press) {
+            EXPECT_EQ(slideshow().run, on) << c.option_ms << " ms, press " << press;
+            EXPECT_EQ(slideshow().interval, on ? c.interval : 0) << c.option_ms << " ms, press " << press;
+            EXPECT_EQ(app.title().rfind(L"▶ ", 0) == 0, on) << lx::core::to_utf8(app.title());
+            SendMessageW(app.hwnd(), WM_KEYDOWN, VK_SPACE, 0);
+            on = !on;
+        }
+        app.destroy();
+    }
+    CoUninitialize();
 }
 
 }  // namespace

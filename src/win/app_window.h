@@ -14,7 +14,9 @@
 
 #include "lx/core/cache_plan.h"
 #include "lx/core/prefetch_cache.h"
+#include "lx/core/capture_summary.h"
 #include "lx/core/file_list.h"
+#include "lx/core/info_text.h"
 #include "lx/core/key_commands.h"
 #include "lx/core/pointer_input.h"
 #include "lx/core/waiting_input.h"
@@ -96,6 +98,8 @@ public:
     std::uint64_t peak_cache_bytes() const { return peak_cache_bytes_; }
     bool first_present_recorded() const { return first_present_recorded_; }
     const std::wstring& title() const { return title_; }
+    // The lines of the text panel on screen; empty when no panel is shown.
+    const std::vector<std::wstring>& panel_lines() const { return renderer_.overlay().lines(); }
     const lx::core::TransitionLog& transitions() const { return transitions_; }
 
     // Carries out a command; false only for command 0 or an unknown number.
@@ -147,6 +151,9 @@ private:
     void apply_view();
     void redraw_now(bool measure);
     void refresh_title();
+    // The panel's lines for what is shown now (app_window_overlay.cpp).
+    void refresh_overlay();
+    lx::core::InfoFields info_fields();
     bool load_page(std::int32_t page, bool full);
     void scan_folder_later();
     void start_slideshow_once();
@@ -184,6 +191,10 @@ private:
     lx::core::DragTracker drag_;
     std::int32_t wheel_remainder_ = 0;
     bool help_shown_ = false;
+    // The facts of the information panel that come from the file, read once per path.
+    std::wstring info_path_;
+    lx::core::CaptureSummary info_capture_;
+    std::uint64_t info_file_bytes_ = 0;
     double transition_start_ms_ = 0.0;  // of the change left to the worker
 
     // Placement.

@@ -258,6 +258,7 @@ bool AppWindow::execute(std::int32_t command) {
                                                                         : toggle_help({info_shown_, help_shown_});
             info_shown_ = layers.info;
             help_shown_ = layers.help;
+            refresh_overlay();
             redraw_now(false);
             return true;
         }

@@ -345,6 +345,7 @@ void AppWindow::redraw_now(bool measure) {
 
 void AppWindow::refresh_title() {
     if (hwnd_ == nullptr) return;
+    refresh_overlay();
     lx::core::TitleFields f;
     f.slideshow = slideshow_on_;
     if (!entry_.path.empty()) {

@@ -122,6 +122,28 @@ TEST_F(InputTest, HeldKeysSkipPicturesInsteadOfShowingEach) {
     EXPECT_LT(app.transitions().records().size(), 20u) << "pictures passed over are not shown";
 }
 
+TEST_F(InputTest, InformationAndHelpPanelsShareTheCornerAndFollowThePicture) {
+    key('I');
+    ASSERT_FALSE(app.panel_lines().empty());
+    EXPECT_EQ(app.panel_lines().front(), name(0));
+    key(VK_RIGHT);
+    EXPECT_EQ(shown(1), app.entry().path);
+    EXPECT_EQ(app.panel_lines().front(), name(1)) << "the information follows the picture";
+    EXPECT_TRUE(app.panel_lines()[1].starts_with(L"2 / 50 · 320×200")) << lx::core::to_utf8(app.panel_lines()[1]);
+
+    key(VK_TAB);
+    ASSERT_EQ(app.panel_lines().size(), 28u) << "the help panel replaces the information";
+    EXPECT_EQ(app.panel_lines().front(), L"사용법 (Tab 또는 Esc 로 닫는다)");
+    key('I');
+    EXPECT_EQ(app.panel_lines().front(), name(1)) << "I over the help panel shows the information";
+    key(VK_TAB);
+    key(VK_ESCAPE);
+    EXPECT_EQ(app.panel_lines().front(), name(1)) << "Esc closes the help panel, not the window";
+    EXPECT_NE(app.hwnd(), nullptr);
+    key('I');
+    EXPECT_TRUE(app.panel_lines().empty());
+}
+
 TEST_F(InputTest, EscapeInAWindowCloses) {
     key(VK_ESCAPE);
     EXPECT_TRUE(pump_until([&] { return app.hwnd() == nullptr; }, 5000));

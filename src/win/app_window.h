@@ -101,6 +101,8 @@ public:
     // The lines of the text panel on screen; empty when no panel is shown.
     const std::vector<std::wstring>& panel_lines() const { return renderer_.overlay().lines(); }
     const lx::core::TransitionLog& transitions() const { return transitions_; }
+    // The timers as last set on the window: which run, and how often.
+    const lx::core::TimerRecord& timers() const { return timers_; }
 
     // Carries out a command; false only for command 0 or an unknown number.
     bool execute(std::int32_t command);

@@ -92,6 +92,14 @@ TEST_F(AppWindowTest, FolderIsReadAfterTheFirstFrameAndTheNeighboursArePrefetche
     EXPECT_EQ(counters.evicted_over_budget, 0u);
     EXPECT_TRUE(pump_until([&] { return app.peak_cache_bytes() >= 4u * 320u * 200u * 4u; }))
         << "the peak follows the worker's notes: " << app.peak_cache_bytes();
+    // Once the size has settled, an idle viewer runs no timer at all.
+    auto idle = [&] {
+        for (const lx::core::TimerDecision& timer : app.timers().applied)
+            if (timer.run) return false;
+        return true;
+    };
+    EXPECT_TRUE(pump_until(idle, 3000)) << app.timers().applied[0].run << app.timers().applied[1].run
+                                        << app.timers().applied[2].run << app.timers().applied[3].run;
     app.destroy();
     EXPECT_EQ(app.hwnd(), nullptr);
 }

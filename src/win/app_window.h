@@ -26,6 +26,7 @@
 #include "lx/core/viewport.h"
 #include "lx/core/window_placement.h"
 #include "src/reports/early_decode_record.h"
+#include "src/win/animation_player.h"
 #include "src/win/decoded_image.h"
 #include "src/win/image_cache.h"
 #include "src/win/renderer.h"
@@ -103,6 +104,7 @@ public:
     const lx::core::TransitionLog& transitions() const { return transitions_; }
     // The timers as last set on the window: which run, and how often.
     const lx::core::TimerRecord& timers() const { return timers_; }
+    const AnimationPlayer& animation() const { return animation_; }
 
     // Carries out a command; false only for command 0 or an unknown number.
     bool execute(std::int32_t command);
@@ -157,6 +159,14 @@ private:
     void refresh_overlay();
     lx::core::InfoFields info_fields();
     bool load_page(std::int32_t page, bool full);
+    // Animation (app_window_animation.cpp).
+    void start_animation();
+    void stop_animation();
+    void on_animation_timer();
+    void toggle_animation_pause();
+    void on_minimize_change(bool minimized);
+    // Moves the animation to now; a new frame goes to the renderer. True when one did.
+    bool advance_animation();
     void scan_folder_later();
     void start_slideshow_once();
     void apply_timers();
@@ -223,6 +233,11 @@ private:
     std::int32_t precision_ = 0;
     std::wstring monitor_profile_;
     HMONITOR profile_monitor_ = nullptr;
+
+    // The animated picture on screen; destroyed before the cache.
+    AnimationPlayer animation_;
+    bool paused_by_minimise_ = false;
+    std::int64_t animation_delay_ms_ = 0;
 
     // Measurement records; destroyed first.
     lx::core::PixelSize measured_client_;

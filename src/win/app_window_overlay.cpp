@@ -46,6 +46,13 @@ lx::core::InfoFields AppWindow::info_fields() {
         f.scale = renderer_.effective_scale();
         f.raw_preview = renderer_.raw_preview();
         f.bit_depth = renderer_.bit_depth();
+    }
+    if (animation_.active()) {
+        f.frame = animation_.current() + 1;
+        f.frame_count = animation_.frame_count();
+        f.paused = animation_.paused();
+        f.bit_depth = 0;
+    } else if (!entry_.failed) {
         f.page = entry_.page;
         f.page_count = entry_.page_count;
     }

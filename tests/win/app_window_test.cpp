@@ -7,38 +7,19 @@
 #include <shlobj.h>
 
 #include <algorithm>
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "lx/core/utf8.h"
 #include "lx/core/window_title.h"
 #include "src/win/start_clock.h"
+#include "tests/win/window_test_support.h"
 
 namespace lx::win {
 namespace {
 
-std::wstring fixture(const std::wstring& name) {
-    std::wstring path = L"Z:" + lx::core::from_utf8(VESK_VIEWER_FIXTURES) + L"/" + name;
-    for (auto& c : path) if (c == L'/') c = L'\\';
-    return path;
-}
+using lx::test::pump_until;
 
-// Dispatches the window's messages until `done` holds or the time is up.
-bool pump_until(const std::function<bool()>& done, DWORD limit_ms = 20000) {
-    const ULONGLONG end = GetTickCount64() + limit_ms;
-    while (!done()) {
-        if (GetTickCount64() > end) return false;
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT) continue;
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        Sleep(10);
-    }
-    return true;
-}
+std::wstring fixture(const std::wstring& name) { return lx::test::viewer_fixture(name); }
 
 // A drop of these names, as Explorer hands it over.
 HDROP drop_of(const std::vector<std::wstring>& names) {

@@ -3,35 +3,18 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 
 #include "lx/core/utf8.h"
 #include "src/win/app_window.h"
+#include "tests/win/window_test_support.h"
 
 namespace lx::win {
 namespace {
 
-std::wstring fifty_folder() {
-    std::wstring path = L"Z:" + lx::core::from_utf8(VESK_VIEWER_FIXTURES) + L"/fifty";
-    for (auto& c : path) if (c == L'/') c = L'\\';
-    return path;
-}
+using lx::test::pump_until;
 
-bool pump_until(const std::function<bool()>& done, DWORD limit_ms = 20000) {
-    const ULONGLONG end = GetTickCount64() + limit_ms;
-    while (!done()) {
-        if (GetTickCount64() > end) return false;
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT) continue;
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        Sleep(5);
-    }
-    return true;
-}
+std::wstring fifty_folder() { return lx::test::viewer_fixture(L"fifty"); }
 
 struct InputTest : testing::Test {
     void SetUp() override {

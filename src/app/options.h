@@ -61,6 +61,19 @@ Options option_defaults();
 // The defaults with the remembered full-screen, overlay and picture options of the settings file.
 Options defaults_from_settings(const Settings& settings);
 
+// What the window leaves for the next start: where it was, its full-screen and overlay state, and
+// the picture options of this run.
+struct ClosingWindow {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    bool maximized = false;
+    bool fullscreen = false;
+    bool info = false;
+};
+Settings settings_to_remember(const ClosingWindow& window, const Options& options);
+
 // Parses the arguments (without the program path) over `defaults`.
 Options parse_options(const std::vector<std::wstring>& args, const Options& defaults);
 

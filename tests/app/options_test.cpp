@@ -258,7 +258,7 @@ TEST(Options, DefaultsFromSettingsTakeTheRememberedViewAndPictureOptions) {
 
 TEST(Options, ClosingWindowAndPictureOptionsAreRememberedForTheNextStart) {
     Options run = parse_options({L"--downscale", L"fast", L"--zoom-filter", L"linear", L"--color", L"off",
-                                 L"--precision", L"16", L"--cache-mb", L"64"},
+                                 L"--precision", L"8bit", L"--cache-mb", L"64"},
                                 option_defaults());
     const Settings s = settings_to_remember({10, 20, 800, 600, true, true, true}, run);
     EXPECT_EQ(s.x, 10);
@@ -277,6 +277,7 @@ TEST(Options, ClosingWindowAndPictureOptionsAreRememberedForTheNextStart) {
     EXPECT_FALSE(expected.downscale_quality);
     EXPECT_FALSE(expected.zoom_nearest);
     EXPECT_EQ(expected.color, 0);
+    EXPECT_EQ(expected.precision, 1);
 }
 
 TEST(Options, EveryOptionOfTheUsageTextIsUnderstood) {

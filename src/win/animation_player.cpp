@@ -6,6 +6,7 @@
 #include "lx/core/byte_source.h"
 #include "lx/core/format_table.h"
 #include "src/win/file_byte_source.h"
+#include "src/win/source_size.h"
 
 namespace lx::win {
 
@@ -82,10 +83,10 @@ HRESULT AnimationPlayer::compose(std::int32_t index) {
     HRESULT hr = decoder_->GetFrame(static_cast<UINT>(index), &decoded);
     UINT width = 0;
     UINT height = 0;
-    if (SUCCEEDED(hr)) hr = decoded->GetSize(&width, &height);
-    if (SUCCEEDED(hr) && (width == 0 || height == 0)) hr = E_FAIL;
-    // A frame is never larger than the file's 16-bit sides allow.
-    if (SUCCEEDED(hr) && (width > 65535 || height > 65535)) hr = E_FAIL;
+    if (SUCCEEDED(hr)) hr = usable_source_size(decoded.Get(), width, height);
+    // The canvas covers every frame the file describes; a codec frame larger than it is refused
+    // rather than given a buffer beyond the canvas's bound.
+    if (SUCCEEDED(hr) && std::uint64_t{width} * height * 4 > canvas_.size()) hr = E_FAIL;
     ComPtr<IWICBitmapSource> converted;
     if (SUCCEEDED(hr)) hr = WICConvertBitmapSource(GUID_WICPixelFormat32bppPBGRA, decoded.Get(), &converted);
     if (SUCCEEDED(hr)) {

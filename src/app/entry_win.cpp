@@ -108,9 +108,7 @@ int run_viewer(HINSTANCE instance, int show_command, const Options& options, con
             // its closing work runs now, before anything is saved or reported.
             app.destroy();
             if (may_save_settings(options)) {
-                const lx::win::WindowMemory m = app.memory();
-                lx::app::write_settings(lx::app::settings_to_remember(
-                    {m.rect.x, m.rect.y, m.rect.width, m.rect.height, m.maximized, m.fullscreen, m.info}, options));
+                lx::app::write_settings(lx::app::settings_to_remember(app.memory(), options));
             }
         }
         early = app.early_decode();

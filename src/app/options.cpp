@@ -134,10 +134,10 @@ Options defaults_from_settings(const Settings& settings) {
 
 Settings settings_to_remember(const ClosingWindow& window, const Options& options) {
     Settings s;
-    s.x = window.x;
-    s.y = window.y;
-    s.width = window.width;
-    s.height = window.height;
+    s.x = window.rect.x;
+    s.y = window.rect.y;
+    s.width = window.rect.width;
+    s.height = window.rect.height;
     s.maximized = window.maximized;
     s.fullscreen = window.fullscreen;
     s.info = window.info;

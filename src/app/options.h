@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "lx/core/window_placement.h"
 #include "src/app/settings.h"
 
 namespace lx::app {
@@ -64,10 +65,7 @@ Options defaults_from_settings(const Settings& settings);
 // What the window leaves for the next start: where it was, its full-screen and overlay state, and
 // the picture options of this run.
 struct ClosingWindow {
-    std::int32_t x = 0;
-    std::int32_t y = 0;
-    std::int32_t width = 0;
-    std::int32_t height = 0;
+    lx::core::PlacementRect rect;  // the normal (restored) rectangle, screen coordinates
     bool maximized = false;
     bool fullscreen = false;
     bool info = false;

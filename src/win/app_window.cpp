@@ -171,7 +171,7 @@ void AppWindow::destroy() {
     PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
 }
 
-WindowMemory AppWindow::memory() const { return {remembered_, maximized_, fullscreen_, info_shown_}; }
+lx::app::ClosingWindow AppWindow::memory() const { return {remembered_, maximized_, fullscreen_, info_shown_}; }
 
 reports::ClientSize AppWindow::display_area() const {
     const PixelSize s = measured_client_.valid() ? measured_client_ : last_client_;

@@ -25,6 +25,7 @@
 #include "lx/core/transition_log.h"
 #include "lx/core/viewport.h"
 #include "lx/core/window_placement.h"
+#include "src/app/options.h"
 #include "src/reports/early_decode_record.h"
 #include "src/win/animation_player.h"
 #include "src/win/decoded_image.h"
@@ -39,14 +40,6 @@ inline constexpr wchar_t window_class_name[] = L"VeskWindow";
 inline constexpr UINT message_image_ready = WM_APP + 1;
 inline constexpr UINT message_scan_folder = WM_APP + 2;
 inline constexpr UINT about_command = 0x10;
-
-// What the window remembers of its placement for the settings file.
-struct WindowMemory {
-    lx::core::PlacementRect rect;  // the normal (restored) rectangle, screen coordinates
-    bool maximized = false;
-    bool fullscreen = false;
-    bool info = false;
-};
 
 struct ShownKey {
     bool set = false;
@@ -88,7 +81,7 @@ public:
 
     HWND hwnd() const { return hwnd_; }
     // The placement as recorded when the window was destroyed, with the full-screen and overlay state.
-    WindowMemory memory() const;
+    lx::app::ClosingWindow memory() const;
     const reports::EarlyDecodeRecord& early_decode() const { return early_; }
     const lx::core::TimingProbe& chain_probe() const { return chain_probe_; }
     // The client size of the last measured redraw when known, else the last non-empty client size.

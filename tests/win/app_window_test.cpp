@@ -144,7 +144,7 @@ TEST_F(AppWindowTest, FullScreenCoversTheMonitorAndClosingRemembersTheWindowedPl
     EXPECT_EQ(GetWindowLongPtrW(app.hwnd(), GWL_STYLE) & WS_CAPTION, 0);
 
     app.destroy();
-    const WindowMemory m = app.memory();
+    const lx::app::ClosingWindow m = app.memory();
     EXPECT_TRUE(m.fullscreen);
     EXPECT_EQ(m.rect, (lx::core::PlacementRect{70, 60, 500, 400}));
     EXPECT_FALSE(m.maximized);

@@ -1,9 +1,9 @@
 #!/bin/sh
 # Pictures for the viewer's whole-program tests, drawn with ImageMagick and tagged with exiftool:
 # four coloured quadrants that survive scaling and JPEG, a TIFF that must be shown turned, a PNG
-# whose right half is transparent, a file that is no picture, a folder of fifty pictures, one of
-# twenty larger than the screen (they fit, or overflow at 1:1; a quarter turn shows in the size),
-# and one whose second file is broken.
+# whose right half is transparent, a file that is no picture, GIFs that play and do not, a folder
+# of fifty pictures, one of twenty larger than the screen (they fit, or overflow at 1:1; a quarter
+# turn shows in the size), and one whose second file is broken.
 # Usage: make_viewer_fixtures.sh <folder>
 set -eu
 out=$1
@@ -22,6 +22,13 @@ quadrants 400 240 "$out/turned.tif" -compress lzw
 exiftool -q -overwrite_original -Orientation=6 -n "$out/turned.tif"
 convert -size 400x300 xc:none -fill 'rgb(220,30,30)' -draw 'rectangle 0,0 199,299' "$out/alpha.png"
 printf 'this is not a picture\n' >"$out/broken.jpg"
+# Animation: three frames of 100 ms (red, green, blue), looping for ever, in a folder of its own
+# with a single-frame GIF and a PNG under a .gif name, neither of which plays.
+mkdir -p "$out/gif"
+convert -delay 10 -size 120x80 xc:'rgb(220,30,30)' xc:'rgb(30,200,40)' xc:'rgb(30,40,220)' -loop 0 \
+  "$out/gif/animated.gif"
+convert -size 120x80 xc:'rgb(220,30,30)' "$out/gif/still.gif"
+convert -size 120x80 xc:'rgb(220,30,30)' "png:$out/gif/png-inside.gif"
 for i in $(seq 1 50); do
   convert -size 320x200 "xc:rgb($((i * 4)),90,160)" -quality 80 "$out/fifty/p$(printf %02d "$i").jpg"
 done

@@ -33,7 +33,7 @@ make_prefix() {
   # Without a window manager every window close otherwise stalls for two seconds.
   "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >>"$state/wineboot.log" 2>&1
   # Hangul in DirectWrite text and in message boxes.
-  for face in 'Malgun Gothic' Tahoma; do
+  for face in 'Malgun Gothic' Tahoma 'Segoe UI'; do
     "$WINE" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /d NanumGothic /f \
       </dev/null >>"$state/wineboot.log" 2>&1
   done

@@ -52,6 +52,12 @@ void EntryState::reset_view() {
     view = ViewState{};
 }
 
+void EntryState::reset_for_animation() {
+    file_orientation = 1;
+    reduced = false;
+    reset_view();
+}
+
 void EntryState::set_decoded(bool decode_failed, std::int32_t orientation, bool decoded_reduced,
                              std::int32_t pages) {
     failed = decode_failed;

@@ -58,6 +58,8 @@ struct EntryState {
     void reset_entry();
     // Another page of the same file: fitted view; the turns stay.
     void reset_view();
+    // An animation took over the picture: its canvas is upright and full size, fitted; the turns stay.
+    void reset_for_animation();
     // The outcome of decoding the entry; a failure keeps the previous picture facts.
     void set_decoded(bool decode_failed, std::int32_t orientation, bool decoded_reduced,
                      std::int32_t pages);

@@ -108,20 +108,7 @@ int run_viewer(HINSTANCE instance, int show_command, const Options& options, con
             // its closing work runs now, before anything is saved or reported.
             app.destroy();
             if (may_save_settings(options)) {
-                const lx::win::WindowMemory m = app.memory();
-                lx::app::Settings saved;
-                saved.x = m.rect.x;
-                saved.y = m.rect.y;
-                saved.width = m.rect.width;
-                saved.height = m.rect.height;
-                saved.maximized = m.maximized;
-                saved.fullscreen = m.fullscreen;
-                saved.info = m.info;
-                saved.downscale_quality = options.downscale_quality;
-                saved.zoom_nearest = options.zoom_nearest;
-                saved.color = options.color;
-                saved.precision = options.precision;
-                lx::app::write_settings(saved);
+                lx::app::write_settings(lx::app::settings_to_remember(app.memory(), options));
             }
         }
         early = app.early_decode();

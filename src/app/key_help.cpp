@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "lx/core/window_title.h"
 #include "src/app/display_width.h"
 
 namespace lx::app {
@@ -56,6 +57,21 @@ std::wstring controls_text() {
             L"확대해서 화면 밖으로 넘치면 이동한다. 그때도 넘기려면 PageUp·PageDown 이나\n"
             L"휠을 쓴다.\n";
     return text;
+}
+
+std::vector<std::wstring> build_help_lines() {
+    std::vector<std::wstring> lines;
+    lines.reserve(kRows.size() + 3);
+    lines.emplace_back(L"사용법 (Tab 또는 Esc 로 닫는다)");
+    for (const KeyHelpRow& row : kRows) {
+        std::wstring line(row.key);
+        line += L'\t';
+        line += row.action;
+        lines.push_back(std::move(line));
+    }
+    lines.emplace_back(L"방향키는 화면에 다 들어와 있으면 넘기고, 확대해 넘치면 이동한다.");
+    lines.push_back(lx::core::build_version_line());
+    return lines;
 }
 
 }  // namespace lx::app

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lx::app {
 
@@ -18,5 +19,9 @@ std::span<const KeyHelpRow> key_help_rows();
 
 // The controls report: a heading, one aligned row per key and a note on the arrow keys.
 std::wstring controls_text();
+
+// The on-screen help panel: a heading, one "keys<TAB>action" line per row (the tab lines up the
+// actions), the note on the arrow keys and the version line.
+std::vector<std::wstring> build_help_lines();
 
 }  // namespace lx::app

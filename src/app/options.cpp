@@ -132,6 +132,22 @@ Options defaults_from_settings(const Settings& settings) {
     return options;
 }
 
+Settings settings_to_remember(const ClosingWindow& window, const Options& options) {
+    Settings s;
+    s.x = window.rect.x;
+    s.y = window.rect.y;
+    s.width = window.rect.width;
+    s.height = window.rect.height;
+    s.maximized = window.maximized;
+    s.fullscreen = window.fullscreen;
+    s.info = window.info;
+    s.downscale_quality = options.downscale_quality;
+    s.zoom_nearest = options.zoom_nearest;
+    s.color = options.color;
+    s.precision = options.precision;
+    return s;
+}
+
 std::optional<std::wstring> match_valued_option(const std::vector<std::wstring>& args,
                                                 std::size_t& index, std::wstring_view name) {
     const std::wstring_view arg = args[index];

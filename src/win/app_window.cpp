@@ -4,6 +4,9 @@
 
 #include "src/win/app_window.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "lx/core/window_title.h"
 #include "src/win/imaging_factory.h"
 #include "src/win/monitor_profile.h"
@@ -168,7 +171,7 @@ void AppWindow::destroy() {
     PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
 }
 
-WindowMemory AppWindow::memory() const { return {remembered_, maximized_, fullscreen_, info_shown_}; }
+lx::app::ClosingWindow AppWindow::memory() const { return {remembered_, maximized_, fullscreen_, info_shown_}; }
 
 reports::ClientSize AppWindow::display_area() const {
     const PixelSize s = measured_client_.valid() ? measured_client_ : last_client_;
@@ -290,18 +293,19 @@ void AppWindow::on_destroy() {
     slideshow_on_ = false;
     resize_pending_ = false;
     sensor_requested_ = false;
-    apply_timers();
+    stop_animation();
     renderer_.discard_device_resources();
     PostQuitMessage(0);
 }
 
-void AppWindow::on_size(WPARAM) {
+void AppWindow::on_size(WPARAM type) {
     PixelSize size = client_area();
     if (size.valid()) {
         last_client_ = size;
     } else {
         size = {};
     }
+    on_minimize_change(type == SIZE_MINIMIZED);
     renderer_.resize(size);
     if (renderer_.has_picture()) {
         entry_.view = lx::core::clamp_pan(entry_.view, renderer_.display_size(), size);
@@ -348,6 +352,8 @@ void AppWindow::on_timer(UINT_PTR id) {
             show_from_cache();
         }
         apply_timers();
+    } else if (id == static_cast<UINT_PTR>(lx::core::timer_id(lx::core::timer_animation_frame))) {
+        on_animation_timer();
     }
 }
 
@@ -399,6 +405,9 @@ void AppWindow::apply_timers() {
     in.raw_preview_full = renderer_.raw_preview_full();
     in.sensor_requested = sensor_requested_;
     in.has_path = !entry_.path.empty();
+    in.animated = animation_.active();
+    in.paused = animation_.paused();
+    in.frame_delay = static_cast<std::int32_t>(std::min<std::int64_t>(animation_delay_ms_, INT32_MAX));
     lx::core::apply_timers(in, timers_, sink);
 }
 

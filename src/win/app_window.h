@@ -14,7 +14,9 @@
 
 #include "lx/core/cache_plan.h"
 #include "lx/core/prefetch_cache.h"
+#include "lx/core/capture_summary.h"
 #include "lx/core/file_list.h"
+#include "lx/core/info_text.h"
 #include "lx/core/key_commands.h"
 #include "lx/core/pointer_input.h"
 #include "lx/core/waiting_input.h"
@@ -23,7 +25,9 @@
 #include "lx/core/transition_log.h"
 #include "lx/core/viewport.h"
 #include "lx/core/window_placement.h"
+#include "src/app/options.h"
 #include "src/reports/early_decode_record.h"
+#include "src/win/animation_player.h"
 #include "src/win/decoded_image.h"
 #include "src/win/image_cache.h"
 #include "src/win/renderer.h"
@@ -36,14 +40,6 @@ inline constexpr wchar_t window_class_name[] = L"VeskWindow";
 inline constexpr UINT message_image_ready = WM_APP + 1;
 inline constexpr UINT message_scan_folder = WM_APP + 2;
 inline constexpr UINT about_command = 0x10;
-
-// What the window remembers of its placement for the settings file.
-struct WindowMemory {
-    lx::core::PlacementRect rect;  // the normal (restored) rectangle, screen coordinates
-    bool maximized = false;
-    bool fullscreen = false;
-    bool info = false;
-};
 
 struct ShownKey {
     bool set = false;
@@ -85,7 +81,7 @@ public:
 
     HWND hwnd() const { return hwnd_; }
     // The placement as recorded when the window was destroyed, with the full-screen and overlay state.
-    WindowMemory memory() const;
+    lx::app::ClosingWindow memory() const;
     const reports::EarlyDecodeRecord& early_decode() const { return early_; }
     const lx::core::TimingProbe& chain_probe() const { return chain_probe_; }
     // The client size of the last measured redraw when known, else the last non-empty client size.
@@ -96,9 +92,12 @@ public:
     std::uint64_t peak_cache_bytes() const { return peak_cache_bytes_; }
     bool first_present_recorded() const { return first_present_recorded_; }
     const std::wstring& title() const { return title_; }
+    // The lines of the text panel on screen; empty when no panel is shown.
+    const std::vector<std::wstring>& panel_lines() const { return renderer_.overlay().lines(); }
     const lx::core::TransitionLog& transitions() const { return transitions_; }
-    // The timers as last set, with their intervals.
-    const lx::core::TimerRecord& timer_record() const { return timers_; }
+    // The timers as last set on the window: which run, and how often.
+    const lx::core::TimerRecord& timers() const { return timers_; }
+    const AnimationPlayer& animation() const { return animation_; }
 
     // Carries out a command; false only for command 0 or an unknown number.
     bool execute(std::int32_t command);
@@ -151,7 +150,18 @@ private:
     void apply_view();
     void redraw_now(bool measure);
     void refresh_title();
+    // The panel's lines for what is shown now (app_window_overlay.cpp).
+    void refresh_overlay();
+    lx::core::InfoFields info_fields();
     bool load_page(std::int32_t page, bool full);
+    // Animation (app_window_animation.cpp).
+    void start_animation();
+    void stop_animation();
+    void on_animation_timer();
+    void toggle_animation_pause();
+    void on_minimize_change(bool minimized);
+    // Moves the animation to now; a new frame goes to the renderer. True when one did.
+    bool advance_animation();
     void scan_folder_later();
     void start_slideshow_once();
     void apply_timers();
@@ -188,6 +198,10 @@ private:
     lx::core::DragTracker drag_;
     std::int32_t wheel_remainder_ = 0;
     bool help_shown_ = false;
+    // The facts of the information panel that come from the file, read once per path.
+    std::wstring info_path_;
+    lx::core::CaptureSummary info_capture_;
+    std::uint64_t info_file_bytes_ = 0;
     double transition_start_ms_ = 0.0;  // of the change left to the worker
 
     // A message box runs its own message loop: while one is up the slideshow waits and the worker's
@@ -221,6 +235,11 @@ private:
     std::int32_t precision_ = 0;
     std::wstring monitor_profile_;
     HMONITOR profile_monitor_ = nullptr;
+
+    // The animated picture on screen; destroyed before the cache.
+    AnimationPlayer animation_;
+    bool paused_by_minimise_ = false;
+    std::int64_t animation_delay_ms_ = 0;
 
     // Measurement records; destroyed first.
     lx::core::PixelSize measured_client_;

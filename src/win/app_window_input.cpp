@@ -175,7 +175,7 @@ void AppWindow::on_slideshow_tick() {
 }
 
 void AppWindow::go_to_page(std::int32_t page) {
-    if (entry_.path.empty() || entry_.failed || page == entry_.page) return;
+    if (entry_.path.empty() || entry_.failed || animation_.active() || page == entry_.page) return;
     if (page < 0 || page >= entry_.page_count) return;
     entry_.reset_view();
     renderer_.set_view(entry_.view);
@@ -258,6 +258,7 @@ bool AppWindow::execute(std::int32_t command) {
                                                                         : toggle_help({info_shown_, help_shown_});
             info_shown_ = layers.info;
             help_shown_ = layers.help;
+            refresh_overlay();
             redraw_now(false);
             return true;
         }
@@ -266,7 +267,8 @@ bool AppWindow::execute(std::int32_t command) {
             rotate(command == command_rotate_clockwise ? +1 : -1);
             return true;
         case command_toggle_animation:
-            return true;  // only a playing animation pauses, and none is played yet
+            toggle_animation_pause();
+            return true;
         default:
             return false;
     }

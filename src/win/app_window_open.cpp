@@ -155,6 +155,7 @@ bool AppWindow::show_current(bool quiet) {
     entry_.reset_entry();
     sensor_requested_ = false;
     apply_timers();
+    stop_animation();
     renderer_.set_view(entry_.view);
     renderer_.clear_image();
     shown_key_ = {};
@@ -200,6 +201,7 @@ bool AppWindow::show_current(bool quiet) {
         renderer_.set_image(image);
         shown_key_ = {true, key};
         apply_timers();
+        start_animation();
         if (clock_ != nullptr && startup_probe_ != nullptr && !first_present_recorded_) {
             const double now = clock_->now_ms();
             if (early_decode_start_ms_ >= 0) {
@@ -252,7 +254,7 @@ void AppWindow::on_image_ready() {
 }
 
 void AppWindow::show_from_cache() {
-    if (entry_.path.empty() || entry_.page != 0) return;
+    if (entry_.path.empty() || entry_.page != 0 || animation_.active()) return;
     const CacheKey key = wanted_key();
     if (shown_key_.set && shown_key_.key == key) return;
     DecodedImage image;
@@ -301,7 +303,8 @@ void AppWindow::request_current() {
 }
 
 void AppWindow::check_resolution() {
-    if (!decode_fit_ || entry_.path.empty() || entry_.failed || !renderer_.has_picture()) return;
+    if (!decode_fit_ || entry_.path.empty() || entry_.failed || animation_.active() || !renderer_.has_picture())
+        return;
     if (!renderer_.decoded_size().valid()) return;
     const std::int32_t orientation = renderer_.orientation();
     const std::int32_t need = lx::core::resolution_need(
@@ -344,6 +347,7 @@ void AppWindow::redraw_now(bool measure) {
 
 void AppWindow::refresh_title() {
     if (hwnd_ == nullptr) return;
+    refresh_overlay();
     lx::core::TitleFields f;
     f.slideshow = slideshow_on_;
     if (!entry_.path.empty()) {
@@ -355,8 +359,10 @@ void AppWindow::refresh_title() {
             f.picture_size = renderer_.display_size();
             f.scale = renderer_.effective_scale();
             f.raw_preview = renderer_.raw_preview();
-            f.page = entry_.page;
-            f.page_count = entry_.page_count;
+            if (!animation_.active()) {
+                f.page = entry_.page;
+                f.page_count = entry_.page_count;
+            }
         }
     }
     f.render_failed = FAILED(last_paint_result_);

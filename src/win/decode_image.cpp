@@ -9,6 +9,7 @@
 #include "src/win/dither_to_8bit.h"
 #include "src/win/frame_orientation.h"
 #include "src/win/materialize.h"
+#include "src/win/source_size.h"
 #include "src/win/pixel_format_bits.h"
 #include "src/win/process_memory.h"
 #include "src/win/raw_preview_decoder.h"
@@ -113,11 +114,8 @@ HRESULT run_chain(IWICImagingFactory* factory, const std::wstring& path, const D
     if (FAILED(hr)) return hr;
     UINT frame_width = 0;
     UINT frame_height = 0;
-    hr = frame->GetSize(&frame_width, &frame_height);
+    hr = usable_source_size(frame.Get(), frame_width, frame_height);
     if (FAILED(hr)) return hr;
-    if (frame_width == 0 || frame_height == 0) return E_FAIL;
-    if (!lx::core::usable_frame_side(frame_width) || !lx::core::usable_frame_side(frame_height))
-        return WINCODEC_ERR_IMAGESIZEOUTOFRANGE;
     const PixelSize source_size{static_cast<std::int32_t>(frame_width), static_cast<std::int32_t>(frame_height)};
     PixelSize current = source_size;
     marks.mark(DecodeStage::open_decoder);

@@ -3,6 +3,7 @@
 #include "lx/core/decode_rules.h"
 #include "lx/core/ordered_dither.h"
 #include "src/win/materialize.h"
+#include "src/win/source_size.h"
 
 #include <algorithm>
 #include <new>
@@ -14,11 +15,8 @@ HRESULT dither_to_8bit(IWICImagingFactory* factory, IWICBitmapSource* source, Mi
     if (factory == nullptr || source == nullptr) return E_POINTER;
     UINT width = 0;
     UINT height = 0;
-    HRESULT hr = source->GetSize(&width, &height);
+    HRESULT hr = usable_source_size(source, width, height);
     if (FAILED(hr)) return hr;
-    if (width == 0 || height == 0) return E_FAIL;
-    if (!lx::core::usable_frame_side(width) || !lx::core::usable_frame_side(height))
-        return WINCODEC_ERR_IMAGESIZEOUTOFRANGE;
     const lx::core::DitherBand band = lx::core::dither_band(width);
     if (band.bytes == 0) return HRESULT_FROM_WIN32(ERROR_ARITHMETIC_OVERFLOW);
 

@@ -1,6 +1,7 @@
 #include "src/win/materialize.h"
 
 #include "lx/core/decode_rules.h"
+#include "src/win/source_size.h"
 
 #include <algorithm>
 #include <utility>
@@ -12,11 +13,8 @@ HRESULT materialize_in_bands(IWICImagingFactory* factory, IWICBitmapSource* sour
     if (factory == nullptr || source == nullptr) return E_POINTER;
     UINT width = 0;
     UINT height = 0;
-    HRESULT hr = source->GetSize(&width, &height);
+    HRESULT hr = usable_source_size(source, width, height);
     if (FAILED(hr)) return hr;
-    if (width == 0 || height == 0) return E_FAIL;
-    if (!lx::core::usable_frame_side(width) || !lx::core::usable_frame_side(height))
-        return WINCODEC_ERR_IMAGESIZEOUTOFRANGE;
     WICPixelFormatGUID format = {};
     hr = source->GetPixelFormat(&format);
     if (FAILED(hr)) return hr;

@@ -4,6 +4,8 @@
 
 #include <utility>
 
+#include "src/win/dpi.h"
+
 namespace lx::win {
 namespace {
 
@@ -12,6 +14,7 @@ using lx::core::PixelSize;
 
 constexpr D2D1_COLOR_F background{0.11f, 0.11f, 0.12f, 1.0f};
 constexpr HRESULT direct2d_facility = 0x899;
+constexpr HRESULT lost_device = static_cast<HRESULT>(D2DERR_RECREATE_TARGET);
 
 // Hands the reference over and leaves `from` empty. (mingw-w64's ComPtr move assignment copies and
 // keeps the source, so std::move must not be relied on here.)
@@ -86,7 +89,7 @@ HRESULT Renderer::prepare_device() {
     if (hr != S_OK || had_target) return hr;
     target_->BeginDraw();
     target_->Clear(background);
-    if (target_->EndDraw() == D2DERR_RECREATE_TARGET) discard_device_resources();
+    if (target_->EndDraw() == lost_device) discard_device_resources();
     if (probe_clock_ != nullptr) target_finished_ = probe_clock_->now_ms();
     return S_OK;
 }
@@ -208,11 +211,13 @@ HRESULT Renderer::paint() {
         target_->DrawBitmap(bitmap_.Get(), &destination, 1.0f, mode, nullptr);
         target_->SetTransform(D2D1::Matrix3x2F::Identity());
     }
+    if (!overlay_.lines().empty())
+        overlay_.draw(target_.Get(), client_size_, static_cast<std::uint32_t>(window_dpi(window_)));
     HRESULT hr = target_->EndDraw();
     if (injected_end_draw_ != S_OK) hr = std::exchange(injected_end_draw_, S_OK);
     if (first_frame) first_frame_done_ = true;
 
-    if (hr == D2DERR_RECREATE_TARGET) {
+    if (hr == lost_device) {
         discard_device_resources();
         return S_OK;
     }
@@ -232,6 +237,7 @@ void Renderer::discard_device_resources() {
     bitmap_.Reset();
     spare_bitmap_.Reset();
     target_.Reset();
+    overlay_.release_device_resources();
 }
 
 PixelSize Renderer::display_size() const {

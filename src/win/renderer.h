@@ -16,6 +16,7 @@
 #include "lx/core/viewport.h"
 #include "src/win/decoded_image.h"
 #include "src/win/start_clock.h"
+#include "src/win/text_overlay.h"
 
 namespace lx::win {
 
@@ -63,6 +64,10 @@ public:
     HRESULT paint();
     void discard_device_resources();
 
+    // The text panel drawn over the picture; the window sets its lines.
+    TextOverlay& overlay() { return overlay_; }
+    const TextOverlay& overlay() const { return overlay_; }
+
     // The picture's size in the file, turned on its side for orientations 5 to 8.
     lx::core::PixelSize display_size() const;
     float effective_scale() const;
@@ -102,6 +107,7 @@ private:
     Microsoft::WRL::ComPtr<ID2D1HwndRenderTarget> target_;
     Microsoft::WRL::ComPtr<ID2D1Bitmap> bitmap_;
     Microsoft::WRL::ComPtr<ID2D1Bitmap> spare_bitmap_;
+    TextOverlay overlay_;
 
     // One copy of the picture's record.
     Microsoft::WRL::ComPtr<IWICBitmapSource> source_;

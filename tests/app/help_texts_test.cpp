@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "lx/core/utf8.h"
 #include "src/app/display_width.h"
 #include "src/app/key_help.h"
 #include "src/app/report_title.h"
@@ -105,6 +106,18 @@ TEST(ControlsText, HeadingAlignedRowsAndTheClosingNote) {
         L"확대해서 화면 밖으로 넘치면 이동한다. 그때도 넘기려면 PageUp·PageDown 이나\n"
         L"휠을 쓴다.\n"));
     EXPECT_EQ(text.find(L'\r'), std::wstring::npos);
+}
+
+TEST(HelpPanel, HeadingOneTabbedLinePerKeyTheNoteAndTheVersion) {
+    const std::vector<std::wstring> lines = build_help_lines();
+    const auto rows = key_help_rows();
+    ASSERT_EQ(lines.size(), 28u);
+    EXPECT_EQ(lines[0], L"사용법 (Tab 또는 Esc 로 닫는다)");
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(lines[1 + i], std::wstring(rows[i].key) + L"\t" + std::wstring(rows[i].action));
+    EXPECT_EQ(lines[3], L"Home\t폴더의 처음");
+    EXPECT_EQ(lines[26], L"방향키는 화면에 다 들어와 있으면 넘기고, 확대해 넘치면 이동한다.");
+    EXPECT_TRUE(lines[27].starts_with(L"뵹 1.0 · ")) << lx::core::to_utf8(lines[27]);
 }
 
 TEST(UsageText, LayoutOfTheOptionTable) {

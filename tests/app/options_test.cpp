@@ -256,6 +256,30 @@ TEST(Options, DefaultsFromSettingsTakeTheRememberedViewAndPictureOptions) {
     EXPECT_EQ(o.color, 1);
 }
 
+TEST(Options, ClosingWindowAndPictureOptionsAreRememberedForTheNextStart) {
+    Options run = parse_options({L"--downscale", L"fast", L"--zoom-filter", L"linear", L"--color", L"off",
+                                 L"--precision", L"8bit", L"--cache-mb", L"64"},
+                                option_defaults());
+    const Settings s = settings_to_remember({{10, 20, 800, 600}, true, true, true}, run);
+    EXPECT_EQ(s.x, 10);
+    EXPECT_EQ(s.y, 20);
+    EXPECT_EQ(s.width, 800);
+    EXPECT_EQ(s.height, 600);
+    EXPECT_TRUE(s.maximized);
+    // The next start's defaults are this run's remembered state and picture options, nothing else.
+    Options expected = option_defaults();
+    expected.fullscreen = expected.info = true;
+    expected.downscale_quality = run.downscale_quality;
+    expected.zoom_nearest = run.zoom_nearest;
+    expected.color = run.color;
+    expected.precision = run.precision;
+    EXPECT_EQ(defaults_from_settings(s), expected);
+    EXPECT_FALSE(expected.downscale_quality);
+    EXPECT_FALSE(expected.zoom_nearest);
+    EXPECT_EQ(expected.color, 0);
+    EXPECT_EQ(expected.precision, 1);
+}
+
 TEST(Options, EveryOptionOfTheUsageTextIsUnderstood) {
     for (const OptionHelpRow& row : option_help_rows()) {
         const std::wstring name(row.name);

@@ -208,6 +208,15 @@ TEST(Viewport, EntryStateLifecycle) {
     EXPECT_FALSE(entry.zoomed_beyond_fit);
     EXPECT_EQ(entry.quarter_turns, 1);
 
+    EntryState animated = entry;
+    animated.set_decoded(false, 6, true, 1);
+    animated.view = custom(2.0f, 10.0f, 10.0f);
+    animated.reset_for_animation();  // the canvas is upright and full size
+    EXPECT_EQ(animated.file_orientation, 1);
+    EXPECT_FALSE(animated.reduced);
+    EXPECT_EQ(animated.view, fitted);
+    EXPECT_EQ(animated.quarter_turns, 1);
+
     entry.set_decoded(true, 6, false, 1);  // a failure keeps the previous picture facts
     EXPECT_TRUE(entry.failed);
     EXPECT_EQ(entry.page_count, 3);

@@ -4,35 +4,18 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 
 #include "lx/core/utf8.h"
 #include "src/win/app_window.h"
+#include "tests/win/window_test_support.h"
 
 namespace lx::win {
 namespace {
 
-std::wstring fifty_folder() {
-    std::wstring path = L"Z:" + lx::core::from_utf8(VESK_VIEWER_FIXTURES) + L"/fifty";
-    for (auto& c : path) if (c == L'/') c = L'\\';
-    return path;
-}
+using lx::test::pump_until;
 
-bool pump_until(const std::function<bool()>& done, DWORD limit_ms = 20000) {
-    const ULONGLONG end = GetTickCount64() + limit_ms;
-    while (!done()) {
-        if (GetTickCount64() > end) return false;
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT) continue;
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        Sleep(5);
-    }
-    return true;
-}
+std::wstring fifty_folder() { return lx::test::viewer_fixture(L"fifty"); }
 
 struct InputTest : testing::Test {
     void SetUp() override {
@@ -123,6 +106,28 @@ TEST_F(InputTest, HeldKeysSkipPicturesInsteadOfShowingEach) {
     EXPECT_LT(app.transitions().records().size(), 20u) << "pictures passed over are not shown";
 }
 
+TEST_F(InputTest, InformationAndHelpPanelsShareTheCornerAndFollowThePicture) {
+    key('I');
+    ASSERT_FALSE(app.panel_lines().empty());
+    EXPECT_EQ(app.panel_lines().front(), name(0));
+    key(VK_RIGHT);
+    EXPECT_EQ(shown(1), app.entry().path);
+    EXPECT_EQ(app.panel_lines().front(), name(1)) << "the information follows the picture";
+    EXPECT_TRUE(app.panel_lines()[1].starts_with(L"2 / 50 · 320×200")) << lx::core::to_utf8(app.panel_lines()[1]);
+
+    key(VK_TAB);
+    ASSERT_EQ(app.panel_lines().size(), 28u) << "the help panel replaces the information";
+    EXPECT_EQ(app.panel_lines().front(), L"사용법 (Tab 또는 Esc 로 닫는다)");
+    key('I');
+    EXPECT_EQ(app.panel_lines().front(), name(1)) << "I over the help panel shows the information";
+    key(VK_TAB);
+    key(VK_ESCAPE);
+    EXPECT_EQ(app.panel_lines().front(), name(1)) << "Esc closes the help panel, not the window";
+    EXPECT_NE(app.hwnd(), nullptr);
+    key('I');
+    EXPECT_TRUE(app.panel_lines().empty());
+}
+
 TEST_F(InputTest, EscapeInAWindowCloses) {
     key(VK_ESCAPE);
     EXPECT_TRUE(pump_until([&] { return app.hwnd() == nullptr; }, 5000));
@@ -142,7 +147,7 @@ TEST(Slideshow, SpaceSwitchesItAtTheDefaultOrTheGivenInterval) {
         ASSERT_TRUE(app.create_window(GetModuleHandleW(nullptr)));
         app.open_path(fifty_folder());
         app.show(SW_SHOWNORMAL);
-        const auto slideshow = [&] { return app.timer_record().applied[lx::core::timer_slideshow]; };
+        const auto slideshow = [&] { return app.timers().applied[lx::core::timer_slideshow]; };
         bool on = c.starts_on;
         for (int press = 0; press < 3; ++press) {
             EXPECT_EQ(slideshow().run, on) << c.option_ms << " ms, press " << press;

@@ -7,38 +7,19 @@
 #include <shlobj.h>
 
 #include <algorithm>
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "lx/core/utf8.h"
 #include "lx/core/window_title.h"
 #include "src/win/start_clock.h"
+#include "tests/win/window_test_support.h"
 
 namespace lx::win {
 namespace {
 
-std::wstring fixture(const std::wstring& name) {
-    std::wstring path = L"Z:" + lx::core::from_utf8(VESK_VIEWER_FIXTURES) + L"/" + name;
-    for (auto& c : path) if (c == L'/') c = L'\\';
-    return path;
-}
+using lx::test::pump_until;
 
-// Dispatches the window's messages until `done` holds or the time is up.
-bool pump_until(const std::function<bool()>& done, DWORD limit_ms = 20000) {
-    const ULONGLONG end = GetTickCount64() + limit_ms;
-    while (!done()) {
-        if (GetTickCount64() > end) return false;
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT) continue;
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        Sleep(10);
-    }
-    return true;
-}
+std::wstring fixture(const std::wstring& name) { return lx::test::viewer_fixture(name); }
 
 // A drop of these names, as Explorer hands it over.
 HDROP drop_of(const std::vector<std::wstring>& names) {
@@ -92,6 +73,14 @@ TEST_F(AppWindowTest, FolderIsReadAfterTheFirstFrameAndTheNeighboursArePrefetche
     EXPECT_EQ(counters.evicted_over_budget, 0u);
     EXPECT_TRUE(pump_until([&] { return app.peak_cache_bytes() >= 4u * 320u * 200u * 4u; }))
         << "the peak follows the worker's notes: " << app.peak_cache_bytes();
+    // Once the size has settled, an idle viewer runs no timer at all.
+    auto idle = [&] {
+        for (const lx::core::TimerDecision& timer : app.timers().applied)
+            if (timer.run) return false;
+        return true;
+    };
+    EXPECT_TRUE(pump_until(idle, 3000)) << app.timers().applied[0].run << app.timers().applied[1].run
+                                        << app.timers().applied[2].run << app.timers().applied[3].run;
     app.destroy();
     EXPECT_EQ(app.hwnd(), nullptr);
 }
@@ -155,7 +144,7 @@ TEST_F(AppWindowTest, FullScreenCoversTheMonitorAndClosingRemembersTheWindowedPl
     EXPECT_EQ(GetWindowLongPtrW(app.hwnd(), GWL_STYLE) & WS_CAPTION, 0);
 
     app.destroy();
-    const WindowMemory m = app.memory();
+    const lx::app::ClosingWindow m = app.memory();
     EXPECT_TRUE(m.fullscreen);
     EXPECT_EQ(m.rect, (lx::core::PlacementRect{70, 60, 500, 400}));
     EXPECT_FALSE(m.maximized);

@@ -47,9 +47,11 @@ TEST(Entry, DepsReportsItsOwnFileWithinTheGoals) {
     for (const char* dll : {"kernel32.dll", "user32.dll", "ole32.dll", "shell32.dll"}) {
         EXPECT_NE(r.find(std::string("    ") + dll), std::string::npos) << dll;
     }
-    // Direct2D loads on first use, so a report mode never maps it.
-    EXPECT_NE(r.find("    d2d1.dll   (지연 적재 — 처음 쓸 때 올린다)\n"), std::string::npos) << r;
-    EXPECT_EQ(r.find("    d2d1.dll\n"), std::string::npos) << r;
+    // Direct2D and DirectWrite load on first use, so a report mode never maps them.
+    for (const std::string dll : {"d2d1.dll", "dwrite.dll"}) {
+        EXPECT_NE(r.find("    " + dll + "   (지연 적재 — 처음 쓸 때 올린다)\n"), std::string::npos) << r;
+        EXPECT_EQ(r.find("    " + dll + "\n"), std::string::npos) << r;
+    }
     EXPECT_EQ(r.find("시스템 밖"), std::string::npos) << r;
     EXPECT_NE(r.find("  런타임 의존성 없음 — 제품 목표 9장 통과\n"), std::string::npos) << r;
 }

@@ -291,5 +291,57 @@ TEST_F(RendererTest, PictureFailingWhilePulledIsThePicturesFailureNotTheDrawings
     EXPECT_EQ(renderer.picture_error(), S_OK);
 }
 
+TEST_F(RendererTest, TextPanelDarkensTheLowerLeftCornerUntilItsLinesAreCleared) {
+    TestWindow window(300, 200);
+    Renderer renderer;
+    ASSERT_EQ(renderer.create_factory(), S_OK);
+    renderer.attach_window(window.hwnd, {300, 200});
+    renderer.set_image(quadrants(factory.Get(), 300, 200));
+    const Rgb shaded{blue.r * 55 / 100, blue.g * 55 / 100, blue.b * 55 / 100};
+    // A point inside the panel's left inset, beside the text, and one far right of the panel.
+    auto shows = [&](Rgb inset) {
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            renderer.paint();
+            TestWindow::pump();
+            Sleep(50);
+            const lx::test::ScreenPixels shot = lx::test::capture_client(window.hwnd);
+            if (close_to(shot.at(18, 170), inset, tolerance) && close_to(shot.at(270, 170), yellow, tolerance))
+                return true;
+        }
+        return false;
+    };
+
+    EXPECT_TRUE(renderer.overlay().set_lines({L"p01.jpg", L"Home\t폴더의 처음"}));
+    EXPECT_FALSE(renderer.overlay().set_lines({L"p01.jpg", L"Home\t폴더의 처음"})) << "the same lines change nothing";
+    EXPECT_TRUE(shows(shaded));
+    EXPECT_EQ(renderer.last_error(), S_OK);
+    const std::uint64_t builds = renderer.overlay().layout_builds();
+    EXPECT_EQ(builds, 1u);
+    renderer.paint();
+    EXPECT_EQ(renderer.overlay().layout_builds(), builds) << "an unchanged panel reuses its layouts";
+
+    // A lost device takes the brushes with it; the next frames make them again.
+    renderer.inject_end_draw_result(static_cast<HRESULT>(D2DERR_RECREATE_TARGET));
+    renderer.paint();
+    EXPECT_TRUE(shows(shaded));
+
+    renderer.overlay().set_lines({});
+    EXPECT_TRUE(shows(blue));
+}
+
+TEST_F(RendererTest, NoPanelInAWindowTooNarrowForIt) {
+    TestWindow window(48, 120);
+    Renderer renderer;
+    ASSERT_EQ(renderer.create_factory(), S_OK);
+    renderer.attach_window(window.hwnd, {48, 120});
+    renderer.overlay().set_lines({L"p01.jpg"});
+    auto background_only = [](int, int, Rgb& colour) {
+        colour = lx::test::background_rgb;
+        return true;
+    };
+    EXPECT_EQ(paint_shows(renderer, window.hwnd, background_only), "");
+    EXPECT_EQ(renderer.overlay().layout_builds(), 0u);
+}
+
 }  // namespace
 }  // namespace lx::win

@@ -84,16 +84,21 @@ ProgramRun run_program(const std::wstring& exe, const std::vector<std::wstring>&
     return run;
 }
 
-HWND find_message_box(DWORD process_id) {
-    struct Search { DWORD pid; HWND found; } search{process_id, nullptr};
+HWND find_process_window(DWORD process_id, const wchar_t* class_name, bool visible_only) {
+    struct Search {
+        DWORD pid;
+        const wchar_t* class_name;
+        bool visible_only;
+        HWND found;
+    } search{process_id, class_name, visible_only, nullptr};
     EnumWindows(
         [](HWND w, LPARAM p) -> BOOL {
             auto* s = reinterpret_cast<Search*>(p);
             DWORD pid = 0;
             GetWindowThreadProcessId(w, &pid);
-            wchar_t cls[16] = {};
-            GetClassNameW(w, cls, 16);
-            if (pid == s->pid && std::wcscmp(cls, L"#32770") == 0) {
+            wchar_t cls[64] = {};
+            GetClassNameW(w, cls, 64);
+            if (pid == s->pid && std::wcscmp(cls, s->class_name) == 0 && (!s->visible_only || IsWindowVisible(w))) {
                 s->found = w;
                 return FALSE;
             }
@@ -102,6 +107,8 @@ HWND find_message_box(DWORD process_id) {
         reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
+
+HWND find_message_box(DWORD process_id) { return find_process_window(process_id, L"#32770", false); }
 
 std::wstring message_box_text(HWND box) {
     // The message is the box's longest static text (its control id differs between systems).

@@ -25,6 +25,8 @@ ProgramRun run_program(const std::wstring& exe, const std::vector<std::wstring>&
 
 std::wstring vesk_exe_path();
 
+// The first top-level window of the given process with this class (and visible, if asked), or null.
+HWND find_process_window(DWORD process_id, const wchar_t* class_name, bool visible_only);
 // The top-level message box ("#32770") of the given process, or null.
 HWND find_message_box(DWORD process_id);
 // The text of a message box (its static text control).

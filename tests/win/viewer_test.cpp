@@ -59,24 +59,7 @@ protected:
     static lx::app::Settings remembered() { return lx::app::read_settings_file(settings_file()); }
 };
 
-HWND find_viewer(DWORD process_id) {
-    struct Search { DWORD pid; HWND found; } search{process_id, nullptr};
-    EnumWindows(
-        [](HWND w, LPARAM p) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(p);
-            DWORD pid = 0;
-            GetWindowThreadProcessId(w, &pid);
-            wchar_t cls[32] = {};
-            GetClassNameW(w, cls, 32);
-            if (pid == s->pid && std::wcscmp(cls, L"VeskWindow") == 0 && IsWindowVisible(w)) {
-                s->found = w;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
+HWND find_viewer(DWORD process_id) { return lx::test::find_process_window(process_id, L"VeskWindow", true); }
 
 std::wstring window_title(HWND w) {
     wchar_t text[512] = {};

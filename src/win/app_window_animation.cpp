@@ -1,0 +1,76 @@
+// The animated picture on screen: started after its first frame is shown, moved on by its timer,
+// held by the pause key and while the window is minimised, stopped when another picture is shown.
+
+#include <algorithm>
+
+#include "lx/core/viewport.h"
+#include "src/win/app_window.h"
+
+namespace lx::win {
+
+void AppWindow::start_animation() {
+    if (entry_.path.empty() || entry_.failed || !imaging_factory_) return;
+    if (!animation_.open(imaging_factory_.Get(), entry_.path, GetTickCount64())) return;
+    entry_.reset_for_animation();
+    DecodedImage canvas;
+    canvas.source = animation_.bitmap();
+    canvas.decoded_size = canvas.source_size = {animation_.canvas_width(), animation_.canvas_height()};
+    canvas.orientation = lx::core::turn_orientation(1, entry_.quarter_turns);
+    renderer_.set_image(canvas);
+    renderer_.set_view(entry_.view);
+    shown_key_ = {};  // the canvas is the animation's, not the cache's
+    advance_animation();
+    apply_timers();
+    redraw_now(false);
+    refresh_title();
+}
+
+void AppWindow::stop_animation() {
+    animation_.reset();
+    paused_by_minimise_ = false;
+    animation_delay_ms_ = 0;
+    apply_timers();
+}
+
+bool AppWindow::advance_animation() {
+    bool changed = false;
+    animation_delay_ms_ = animation_.advance(GetTickCount64(), changed);
+    if (changed) renderer_.update_pixels(animation_.canvas(), animation_.canvas_width() * 4);
+    return changed;
+}
+
+void AppWindow::on_animation_timer() {
+    if (advance_animation()) {
+        if (info_shown_ && !help_shown_) refresh_overlay();
+        redraw_now(false);
+    }
+    apply_timers();
+}
+
+void AppWindow::toggle_animation_pause() {
+    if (!animation_.active()) return;
+    animation_.set_paused(!animation_.paused(), GetTickCount64());
+    paused_by_minimise_ = false;
+    if (!animation_.paused()) advance_animation();
+    else animation_delay_ms_ = 0;
+    apply_timers();
+    if (info_shown_) {
+        refresh_overlay();
+        redraw_now(false);
+    }
+}
+
+void AppWindow::on_minimize_change(bool minimized) {
+    if (minimized) {
+        if (animation_.active() && !animation_.paused()) {
+            animation_.set_paused(true, GetTickCount64());
+            paused_by_minimise_ = true;
+        }
+    } else if (paused_by_minimise_) {
+        paused_by_minimise_ = false;
+        animation_.set_paused(false, GetTickCount64());
+        advance_animation();
+    }
+}
+
+}  // namespace lx::win

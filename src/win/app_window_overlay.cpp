@@ -1,0 +1,62 @@
+// The text panel's content: the help lines while the help panel is open, else the information
+// lines while the information panel is on, else nothing.
+
+#include "lx/core/info_text.h"
+#include "lx/core/path_helpers.h"
+#include "src/app/key_help.h"
+#include "src/win/app_window.h"
+#include "src/win/capture_summary_file.h"
+
+namespace lx::win {
+
+void AppWindow::refresh_overlay() {
+    if (help_shown_) {
+        renderer_.overlay().set_lines(lx::app::build_help_lines());
+    } else if (info_shown_) {
+        renderer_.overlay().set_lines(lx::core::build_info_lines(info_fields()));
+    } else {
+        renderer_.overlay().set_lines({});
+    }
+}
+
+lx::core::InfoFields AppWindow::info_fields() {
+    lx::core::InfoFields f;
+    if (entry_.path.empty()) return f;
+    f.file_name = lx::core::file_name(entry_.path);
+    if (list_.size() > 0) {
+        f.position = list_.current() + 1;
+        f.count = list_.size();
+    }
+    // The file's facts are read once per path.
+    if (info_path_ != entry_.path) {
+        info_path_ = entry_.path;
+        info_capture_ = read_capture_summary(entry_.path);
+        WIN32_FILE_ATTRIBUTE_DATA data{};
+        info_file_bytes_ = GetFileAttributesExW(entry_.path.c_str(), GetFileExInfoStandard, &data)
+                               ? (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow
+                               : 0;
+    }
+    f.file_bytes = info_file_bytes_;
+    f.taken = info_capture_.taken;
+    f.camera = info_capture_.camera;
+    f.lens = info_capture_.lens;
+    f.exposure = info_capture_.exposure;
+    if (!entry_.failed) {
+        f.picture_size = renderer_.display_size();
+        f.scale = renderer_.effective_scale();
+        f.raw_preview = renderer_.raw_preview();
+        f.bit_depth = renderer_.bit_depth();
+    }
+    if (animation_.active()) {
+        f.frame = animation_.current() + 1;
+        f.frame_count = animation_.frame_count();
+        f.paused = animation_.paused();
+        f.bit_depth = 0;
+    } else if (!entry_.failed) {
+        f.page = entry_.page;
+        f.page_count = entry_.page_count;
+    }
+    return f;
+}
+
+}  // namespace lx::win

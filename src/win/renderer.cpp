@@ -114,7 +114,10 @@ void Renderer::set_image(const DecodedImage& image) {
     raw_preview_ = image.raw_preview;
     raw_preview_full_ = image.raw_preview_full;
     picture_error_ = S_OK;
-    hand_over(spare_bitmap_, bitmap_);
+    // With no bitmap to hand over (the picture was cleared first, as a show does), the spare from
+    // before stays: the next picture of its size is copied into it. A paint with no picture at all
+    // releases it.
+    if (bitmap_) hand_over(spare_bitmap_, bitmap_);
 }
 
 void Renderer::clear_image() { set_image(DecodedImage{}); }

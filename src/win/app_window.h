@@ -139,7 +139,10 @@ private:
     std::uint64_t budget_bytes() const;
     void start_cache(HWND notify, lx::core::PixelSize box);
     DisplaySettings display_settings() const;
-    bool show_current(bool quiet);
+    enum class PlanTiming { before_show, after_present };
+    // With `after_present` and the picture in the cache, the caller hands the prefetch plan over
+    // once the picture is on screen.
+    bool show_current(bool quiet, PlanTiming plan = PlanTiming::before_show);
     void show_load_error(const std::wstring& path, HRESULT code);
     void on_picture_pull_failed(HRESULT code);
     void on_image_ready();

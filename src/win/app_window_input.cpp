@@ -154,9 +154,14 @@ void AppWindow::navigate(std::int32_t delta, bool load) {
         }
         show_pending_ = false;
     }
-    show_current(false);
+    // A failed picture met while flipping is marked in the title, without a box. A picture already
+    // decoded is presented before the worker is given its next decodes, which would otherwise take
+    // the processor from the paint.
+    const PlanTiming plan = hit ? PlanTiming::after_present : PlanTiming::before_show;
+    show_current(true, plan);
     redraw_now(false);
     record_transition(start, hit);
+    if (plan == PlanTiming::after_present) update_plan();
 }
 
 void AppWindow::record_transition(double start_ms, bool hit) {

@@ -142,7 +142,7 @@ void AppWindow::open_path(const std::wstring& path) {
     }
 }
 
-bool AppWindow::show_current(bool quiet) {
+bool AppWindow::show_current(bool quiet, PlanTiming plan) {
     show_pending_ = false;
     const std::wstring path = list_.path_at(list_.current());
     if (path.empty()) {
@@ -171,7 +171,7 @@ bool AppWindow::show_current(bool quiet) {
         bytes_per_pixel_ = image.wide_pixels ? 8 : 4;
     };
     if (got != lx::core::GetResult::missed) remember_size();
-    update_plan();
+    if (plan == PlanTiming::before_show || got == lx::core::GetResult::missed) update_plan();
     if (got == lx::core::GetResult::missed) {
         lx::core::TargetInputs inputs;
         // The very first picture is left for the renderer to pull through the chain once.

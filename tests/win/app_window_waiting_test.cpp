@@ -17,34 +17,13 @@
 #include "lx/core/key_commands.h"
 #include "lx/core/utf8.h"
 #include "src/win/app_window.h"
+#include "tests/win/window_test_support.h"
 
 namespace lx::win {
 namespace {
 
-std::wstring windows_path(const char* folder, const wchar_t* name) {
-    std::wstring path = L"Z:" + lx::core::from_utf8(folder) + L"/" + name;
-    for (auto& c : path) if (c == L'/') c = L'\\';
-    return path;
-}
-
-// Pumps the thread's messages, or only those in [first, last], until `done` or the time limit.
-bool pump_until(const std::function<bool()>& done, DWORD limit_ms = 30000, UINT first = 0, UINT last = 0) {
-    const ULONGLONG end = GetTickCount64() + limit_ms;
-    while (!done()) {
-        if (GetTickCount64() > end) return false;
-        MSG msg;
-        // One message at a time: a slideshow tick that takes longer than its interval keeps the
-        // queue from ever running dry.
-        if (PeekMessageW(&msg, nullptr, first, last, PM_REMOVE)) {
-            if (msg.message == WM_QUIT) continue;
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        } else {
-            Sleep(2);
-        }
-    }
-    return true;
-}
+using lx::test::pump_until;
+using lx::test::windows_path;
 
 std::wstring picture(int index) {
     wchar_t text[16];
@@ -197,13 +176,14 @@ private:
 };
 
 TEST(MessageBoxes, HoldTheSlideshowAndTheWorkersNotesBack) {
+    // Boxes come from opening a file (flipping onto a broken one only marks the title) and from
+    // the About item; here both arrive while a fast slideshow runs through a folder.
     const struct {
         const char* what;
-        const wchar_t* folder;
-        bool about;  // open the About box; otherwise the slideshow reaches a broken file
+        const wchar_t* broken;  // opened while the slideshow runs; otherwise the About box
     } cases[] = {
-        {"load error during the slideshow", L"boxes", false},
-        {"About box during the slideshow", L"twenty", true},
+        {"load error during the slideshow", L"boxes/b2.png"},
+        {"About box during the slideshow", nullptr},
     };
     ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
     for (const auto& c : cases) {
@@ -213,12 +193,19 @@ TEST(MessageBoxes, HoldTheSlideshowAndTheWorkersNotesBack) {
         ASSERT_TRUE(app.create_window(GetModuleHandleW(nullptr)));
         app.show(SW_SHOWNORMAL);
         BoxWatcher watcher(app.hwnd());
-        app.open_path(windows_path(VESK_VIEWER_FIXTURES, c.folder));
-        if (c.about) PostMessageW(app.hwnd(), WM_SYSCOMMAND, about_command, 0);
+        app.open_path(windows_path(VESK_VIEWER_FIXTURES, L"twenty"));
+        pump_until([] { return false; }, 300);  // the slideshow is under way
+        if (c.broken != nullptr) {
+            app.open_path(windows_path(VESK_VIEWER_FIXTURES, c.broken));  // returns once the box is closed
+        } else {
+            PostMessageW(app.hwnd(), WM_SYSCOMMAND, about_command, 0);
+        }
         const bool closed = pump_until([&] { return watcher.closed() >= 1; });
         // Once the box is closed the slideshow goes on.
         const std::wstring after_box = app.title();
         const bool went_on = pump_until([&] { return app.title() != after_box; }, 10000);
+        // Around the folder again: flipping onto the broken file marks the title and puts up no box.
+        pump_until([] { return false; }, 600);
         app.execute(lx::core::command_toggle_slideshow);
         watcher.stop();
         app.destroy();
@@ -226,6 +213,7 @@ TEST(MessageBoxes, HoldTheSlideshowAndTheWorkersNotesBack) {
         EXPECT_TRUE(closed) << c.what;
         EXPECT_TRUE(went_on) << c.what;
         EXPECT_EQ(watcher.most_at_once(), 1) << c.what;
+        EXPECT_EQ(watcher.titles().size(), 1u) << c.what << ": one box in all";
         for (const auto& titles : watcher.titles()) {
             EXPECT_EQ(titles.size(), 1u) << c.what << ": the title changed while a box was up";
         }

@@ -11,25 +11,31 @@
 
 namespace lx::test {
 
-// A file or folder of the viewer's fixture pictures, as a Windows path.
-inline std::wstring viewer_fixture(const std::wstring& name) {
-    std::wstring path = L"Z:" + lx::core::from_utf8(VESK_VIEWER_FIXTURES) + L"/" + name;
+// A file or folder below a fixture folder of the build (a Linux path), as a Windows path.
+inline std::wstring windows_path(const char* folder, const std::wstring& name) {
+    std::wstring path = L"Z:" + lx::core::from_utf8(folder) + L"/" + name;
     for (auto& c : path) if (c == L'/') c = L'\\';
     return path;
 }
 
-// Dispatches this thread's messages until `done` holds or the time is up; false when it is up.
-inline bool pump_until(const std::function<bool()>& done, DWORD limit_ms = 20000) {
+// A file or folder of the viewer's fixture pictures, as a Windows path.
+inline std::wstring viewer_fixture(const std::wstring& name) { return windows_path(VESK_VIEWER_FIXTURES, name); }
+
+// Dispatches this thread's messages, or only those in [first, last], until `done` holds or the
+// time is up; false when it is up. One message at a time: a timer that takes longer than its
+// interval keeps the queue from ever running dry.
+inline bool pump_until(const std::function<bool()>& done, DWORD limit_ms = 30000, UINT first = 0, UINT last = 0) {
     const ULONGLONG end = GetTickCount64() + limit_ms;
     while (!done()) {
         if (GetTickCount64() > end) return false;
         MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (PeekMessageW(&msg, nullptr, first, last, PM_REMOVE)) {
             if (msg.message == WM_QUIT) continue;
             TranslateMessage(&msg);
             DispatchMessageW(&msg);
+        } else {
+            Sleep(2);
         }
-        Sleep(5);
     }
     return true;
 }

@@ -212,6 +212,18 @@ TEST_F(RendererTest, SameSizedPictureReusesTheSpareBitmap) {
     renderer.set_image(quadrants(factory.Get(), 120, 100));
     EXPECT_EQ(paint_shows(renderer, window.hwnd, quadrant_layout({40, 25, 120, 100}, red, green, blue, yellow)), "");
     EXPECT_EQ(renderer.spare_reuses(), 1u) << "another size needs its own bitmap";
+
+    // A show clears the picture before it sets the next: the spare of the one before still serves.
+    renderer.clear_image();
+    renderer.set_image(quadrants(factory.Get(), 120, 100));
+    ASSERT_EQ(renderer.paint(), S_OK);
+    EXPECT_EQ(renderer.spare_reuses(), 2u);
+    // A paint with nothing to show lets the spare go.
+    renderer.clear_image();
+    ASSERT_EQ(renderer.paint(), S_OK);
+    renderer.set_image(quadrants(factory.Get(), 120, 100));
+    ASSERT_EQ(renderer.paint(), S_OK);
+    EXPECT_EQ(renderer.spare_reuses(), 2u);
 }
 
 TEST_F(RendererTest, NothingToDrawOnWithoutWindowOrArea) {

@@ -1,5 +1,6 @@
 #include "tests/win/screen_pixels.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace lx::test {
@@ -65,9 +66,10 @@ std::string compare_grid(const ScreenPixels& shot, const Expected& expected, int
             const Rgb got = shot.at(x, y);
             if (close_to(got, want, tolerance)) continue;
             if (++shown <= 6) {
-                faults += "(" + std::to_string(x) + "," + std::to_string(y) + ") is " + std::to_string(got.r) + "," +
-                          std::to_string(got.g) + "," + std::to_string(got.b) + " not " + std::to_string(want.r) + "," +
-                          std::to_string(want.g) + "," + std::to_string(want.b) + "; ";
+                char fault[96];
+                std::snprintf(fault, sizeof fault, "(%d,%d) is %d,%d,%d not %d,%d,%d; ", x, y, got.r, got.g, got.b,
+                              want.r, want.g, want.b);
+                faults += fault;
             }
         }
     }

@@ -17,6 +17,7 @@
 #include "lx/core/key_commands.h"
 #include "lx/core/utf8.h"
 #include "src/win/app_window.h"
+#include "tests/win/run_program.h"
 #include "tests/win/window_test_support.h"
 
 namespace lx::win {
@@ -102,24 +103,7 @@ public:
     }
 
 private:
-    static std::vector<HWND> boxes() {
-        struct Found {
-            DWORD pid;
-            std::vector<HWND> boxes;
-        } found{GetCurrentProcessId(), {}};
-        EnumWindows(
-            [](HWND w, LPARAM p) -> BOOL {
-                auto* f = reinterpret_cast<Found*>(p);
-                DWORD pid = 0;
-                GetWindowThreadProcessId(w, &pid);
-                wchar_t cls[16] = {};
-                GetClassNameW(w, cls, 16);
-                if (pid == f->pid && std::wcscmp(cls, L"#32770") == 0 && IsWindowVisible(w)) f->boxes.push_back(w);
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&found));
-        return found.boxes;
-    }
+    static std::vector<HWND> boxes() { return lx::test::process_windows(GetCurrentProcessId(), L"#32770", true); }
     void note_count(std::size_t n) {
         if (static_cast<int>(n) > most_at_once_) most_at_once_ = static_cast<int>(n);
     }

@@ -84,13 +84,13 @@ ProgramRun run_program(const std::wstring& exe, const std::vector<std::wstring>&
     return run;
 }
 
-HWND find_process_window(DWORD process_id, const wchar_t* class_name, bool visible_only) {
+std::vector<HWND> process_windows(DWORD process_id, const wchar_t* class_name, bool visible_only) {
     struct Search {
         DWORD pid;
         const wchar_t* class_name;
         bool visible_only;
-        HWND found;
-    } search{process_id, class_name, visible_only, nullptr};
+        std::vector<HWND> found;
+    } search{process_id, class_name, visible_only, {}};
     EnumWindows(
         [](HWND w, LPARAM p) -> BOOL {
             auto* s = reinterpret_cast<Search*>(p);
@@ -98,14 +98,17 @@ HWND find_process_window(DWORD process_id, const wchar_t* class_name, bool visib
             GetWindowThreadProcessId(w, &pid);
             wchar_t cls[64] = {};
             GetClassNameW(w, cls, 64);
-            if (pid == s->pid && std::wcscmp(cls, s->class_name) == 0 && (!s->visible_only || IsWindowVisible(w))) {
-                s->found = w;
-                return FALSE;
-            }
+            if (pid == s->pid && std::wcscmp(cls, s->class_name) == 0 && (!s->visible_only || IsWindowVisible(w)))
+                s->found.push_back(w);
             return TRUE;
         },
         reinterpret_cast<LPARAM>(&search));
     return search.found;
+}
+
+HWND find_process_window(DWORD process_id, const wchar_t* class_name, bool visible_only) {
+    const std::vector<HWND> found = process_windows(process_id, class_name, visible_only);
+    return found.empty() ? nullptr : found.front();
 }
 
 HWND find_message_box(DWORD process_id) { return find_process_window(process_id, L"#32770", false); }

@@ -25,7 +25,9 @@ ProgramRun run_program(const std::wstring& exe, const std::vector<std::wstring>&
 
 std::wstring vesk_exe_path();
 
-// The first top-level window of the given process with this class (and visible, if asked), or null.
+// The top-level windows of the given process with this class (and visible, if asked).
+std::vector<HWND> process_windows(DWORD process_id, const wchar_t* class_name, bool visible_only);
+// The first of them, or null.
 HWND find_process_window(DWORD process_id, const wchar_t* class_name, bool visible_only);
 // The top-level message box ("#32770") of the given process, or null.
 HWND find_message_box(DWORD process_id);

@@ -5,25 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "tests/core/fixture_bytes.h"
+#include "tests/win/temp_files.h"
 
 namespace lx::win {
 namespace {
 
-std::wstring temp_path(const wchar_t* name) {
-    wchar_t dir[MAX_PATH];
-    GetTempPathW(MAX_PATH, dir);
-    return std::wstring(dir) + name;
-}
-
-bool write_file(const std::wstring& path, const fixture::Bytes& bytes) {
-    const HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (f == INVALID_HANDLE_VALUE) return false;
-    DWORD written = 0;
-    const bool ok = WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-                    written == bytes.size();
-    CloseHandle(f);
-    return ok;
-}
+using lx::test::temp_path;
+using lx::test::write_file;
 
 TEST(CaptureSummaryFile, ReadsAFileByItsPathAndLetsItGo) {
     fixture::TiffWriter t;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/win/temp_files.h"
+
 namespace lx::win {
 namespace {
 
@@ -13,16 +15,9 @@ namespace {
 class TempFile {
 public:
     TempFile(const wchar_t* name, std::size_t length) {
-        wchar_t dir[MAX_PATH];
-        GetTempPathW(MAX_PATH, dir);
-        path = std::wstring(dir) + name;
+        path = lx::test::temp_path(name);
         for (std::size_t i = 0; i < length; ++i) bytes.push_back(static_cast<std::uint8_t>(i * 31 + 7));
-        const HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        DWORD written = 0;
-        ok = f != INVALID_HANDLE_VALUE &&
-             (bytes.empty() || WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr)) &&
-             written == bytes.size();
-        if (f != INVALID_HANDLE_VALUE) CloseHandle(f);
+        ok = lx::test::write_file(path, bytes);
     }
     ~TempFile() { DeleteFileW(path.c_str()); }
 

@@ -1,6 +1,7 @@
 #include "src/win/image_cache.h"
 
 #include "lx/core/viewport.h"
+#include "tests/win/temp_files.h"
 
 #include <gtest/gtest.h>
 
@@ -42,21 +43,13 @@ bool write_bmp(const std::wstring& path, int width, int height) {
             std::uint8_t* p = &bytes[54 + y * stride + x * 3];
             p[0] = 200, p[1] = static_cast<std::uint8_t>(x), p[2] = static_cast<std::uint8_t>(y);
         }
-    const HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (f == INVALID_HANDLE_VALUE) return false;
-    DWORD written = 0;
-    const bool ok = WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-                    written == bytes.size();
-    CloseHandle(f);
-    return ok;
+    return lx::test::write_file(path, bytes);
 }
 
 // Pictures in a temporary folder, removed when the test ends.
 struct Pictures {
     Pictures() {
-        wchar_t dir[MAX_PATH];
-        GetTempPathW(MAX_PATH, dir);
-        folder = std::wstring(dir) + L"vesk_캐시_시험";
+        folder = lx::test::temp_path(L"vesk_캐시_시험");
         CreateDirectoryW(folder.c_str(), nullptr);
     }
     ~Pictures() {
@@ -69,10 +62,7 @@ struct Pictures {
     }
     std::wstring junk(const wchar_t* name) {
         made.push_back(folder + L"\\" + name);
-        const HANDLE f = CreateFileW(made.back().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        DWORD written = 0;
-        WriteFile(f, "not a picture", 13, &written, nullptr);
-        CloseHandle(f);
+        lx::test::write_file(made.back(), std::string_view("not a picture"));
         return made.back();
     }
     std::wstring folder;

@@ -4,14 +4,12 @@
 
 #include <string>
 
+#include "tests/win/temp_files.h"
+
 namespace lx::win {
 namespace {
 
-std::wstring temp_file(const wchar_t* name) {
-    wchar_t dir[MAX_PATH];
-    GetTempPathW(MAX_PATH, dir);
-    return std::wstring(dir) + name;
-}
+using lx::test::temp_path;
 
 std::string read_whole(const std::wstring& path) {
     HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -25,7 +23,7 @@ std::string read_whole(const std::wstring& path) {
 }
 
 TEST(WriteAll, LargeReportsArriveWholeInPieces) {
-    const std::wstring path = temp_file(L"vesk_write_all.txt");
+    const std::wstring path = temp_path(L"vesk_write_all.txt");
     std::string report;
     for (int i = 0; report.size() < 200000; ++i) report += "줄 " + std::to_string(i) + "\n";
     HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
@@ -38,7 +36,7 @@ TEST(WriteAll, LargeReportsArriveWholeInPieces) {
 }
 
 TEST(WriteAll, FailedWriteIsReported) {
-    const std::wstring path = temp_file(L"vesk_write_all_ro.txt");
+    const std::wstring path = temp_path(L"vesk_write_all_ro.txt");
     HANDLE f = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(f, INVALID_HANDLE_VALUE);
     CloseHandle(f);

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "tests/win/temp_files.h"
+
 namespace lx::app {
 namespace {
 
@@ -13,9 +15,7 @@ namespace {
 class TempFolder {
 public:
     TempFolder() {
-        wchar_t base[MAX_PATH];
-        GetTempPathW(MAX_PATH, base);
-        path_ = std::wstring(base) + L"vesk_설정_" + std::to_wstring(GetCurrentProcessId());
+        path_ = lx::test::temp_path(L"vesk_설정_" + std::to_wstring(GetCurrentProcessId()));
         CreateDirectoryW(path_.c_str(), nullptr);
     }
     ~TempFolder() {
@@ -27,15 +27,6 @@ public:
 private:
     std::wstring path_;
 };
-
-bool write_bytes(const std::wstring& path, const std::string& bytes) {
-    HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (f == INVALID_HANDLE_VALUE) return false;
-    DWORD written = 0;
-    const BOOL ok = WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    CloseHandle(f);
-    return ok && written == bytes.size();
-}
 
 std::string read_bytes(const std::wstring& path) {
     HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
@@ -87,7 +78,7 @@ TEST(SettingsFile, WriteThenReadRoundTrips) {
     EXPECT_EQ(back.precision, 1);
 
     // Written whole: what a user added by hand is gone after the next write.
-    ASSERT_TRUE(write_bytes(folder.file(), "# mine\nwindow.x=5\nextra=1\n"));
+    ASSERT_TRUE(lx::test::write_file(folder.file(), "# mine\nwindow.x=5\nextra=1\n"));
     ASSERT_TRUE(write_settings_file(folder.file(), Settings{}));
     EXPECT_EQ(read_bytes(folder.file()), format_settings(Settings{}));
 }
@@ -98,18 +89,18 @@ TEST(SettingsFile, MissingEmptyAndOversizedFilesGiveTheBuiltInValues) {
     EXPECT_EQ(read_settings_file(L"").x, 0);
     EXPECT_FALSE(write_settings_file(L"", Settings{}));
 
-    ASSERT_TRUE(write_bytes(folder.file(), ""));
+    ASSERT_TRUE(lx::test::write_file(folder.file(), ""));
     EXPECT_EQ(read_settings_file(folder.file()).color, 1);
 
     // The largest file still read: 64 KiB with the key at its start.
     std::string text = "window.x=77\nimage.color=off\n";
     text.resize(65536, ' ');
-    ASSERT_TRUE(write_bytes(folder.file(), text));
+    ASSERT_TRUE(lx::test::write_file(folder.file(), text));
     EXPECT_EQ(read_settings_file(folder.file()).x, 77);
 
     // One byte more and the file is ignored as a whole.
     text.push_back(' ');
-    ASSERT_TRUE(write_bytes(folder.file(), text));
+    ASSERT_TRUE(lx::test::write_file(folder.file(), text));
     const Settings ignored = read_settings_file(folder.file());
     EXPECT_EQ(ignored.x, 0);
     EXPECT_EQ(ignored.color, 1);

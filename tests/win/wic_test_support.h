@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/win/temp_files.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -55,21 +57,8 @@ inline std::vector<std::uint8_t> read_file(const std::wstring& path) {
     return bytes;
 }
 
-inline bool write_file(const std::wstring& path, const std::vector<std::uint8_t>& bytes) {
-    HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (f == INVALID_HANDLE_VALUE) return false;
-    DWORD put = 0;
-    const BOOL ok = WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &put, nullptr);
-    CloseHandle(f);
-    return ok && put == bytes.size();
-}
-
-// A file in the temporary folder, named for the test.
-inline std::wstring temp_path(const wchar_t* name) {
-    wchar_t dir[MAX_PATH];
-    GetTempPathW(MAX_PATH, dir);
-    return std::wstring(dir) + name;
-}
+using lx::test::temp_path;
+using lx::test::write_file;
 
 // All pixels of a source in its own 32-bit format, rows packed.
 inline std::vector<std::uint8_t> pixels_of(IWICBitmapSource* source) {

@@ -1,0 +1,38 @@
+#pragma once
+// Files the Windows tests write for themselves in the temporary folder.
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lx::test {
+
+// A name in the temporary folder.
+inline std::wstring temp_path(const std::wstring& name) {
+    wchar_t dir[MAX_PATH];
+    GetTempPathW(MAX_PATH, dir);
+    return std::wstring(dir) + name;
+}
+
+// Writes the bytes as the whole file, replacing any; false unless every byte was written.
+inline bool write_file(const std::wstring& path, const void* data, std::size_t size) {
+    const HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    const bool ok = size == 0 || (WriteFile(f, data, static_cast<DWORD>(size), &written, nullptr) && written == size);
+    CloseHandle(f);
+    return ok;
+}
+
+inline bool write_file(const std::wstring& path, const std::vector<std::uint8_t>& bytes) {
+    return write_file(path, bytes.data(), bytes.size());
+}
+
+inline bool write_file(const std::wstring& path, std::string_view text) {
+    return write_file(path, text.data(), text.size());
+}
+
+}  // namespace lx::test

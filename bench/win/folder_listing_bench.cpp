@@ -12,19 +12,11 @@
 
 #include "lx/core/file_list.h"
 #include "src/win/folder_scan.h"
+#include "src/win/start_clock.h"
 
 namespace {
 
-double now_ms() {
-    static const double ticks_per_ms = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return static_cast<double>(f.QuadPart) / 1000.0;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) / ticks_per_ms;
-}
+using lx::win::qpc_ms;
 
 struct Figures {
     std::vector<double> samples;
@@ -67,13 +59,13 @@ int wmain(int argc, wchar_t** argv) {
     std::size_t listed = 0;
     const double cpu_start = cpu_ms();
     for (int round = 0; round < rounds; ++round) {
-        const double start = now_ms();
+        const double start = qpc_ms();
         std::vector<std::wstring> names = lx::win::list_directory(folder);
-        const double read = now_ms();
+        const double read = qpc_ms();
         found = names.size();
         lx::core::FileList list;
         list.assign(folder, std::move(names));
-        const double end = now_ms();
+        const double end = qpc_ms();
         listed = static_cast<std::size_t>(list.size());
         listing.add(read - start);
         filling.add(end - read);

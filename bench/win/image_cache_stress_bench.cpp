@@ -18,6 +18,7 @@
 #include "src/win/decode_image.h"
 #include "src/win/image_cache.h"
 #include "src/win/imaging_factory.h"
+#include "src/win/start_clock.h"
 
 #include <windows.h>
 #include <psapi.h>
@@ -40,16 +41,7 @@ using lx::win::DecodedImage;
 
 constexpr std::int32_t boxes[] = {256, 512, 768};
 
-double now_ms() {
-    static const double per_ms = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return static_cast<double>(f.QuadPart) / 1000.0;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) / per_ms;
-}
+using lx::win::qpc_ms;
 
 struct Memory {
     std::uint64_t committed = 0;    // private bytes committed (the pagefile-backed share)
@@ -226,8 +218,8 @@ int wmain(int argc, wchar_t** argv) {
         }
         update_plan();
     };
-    const double until = now_ms() + seconds * 1000.0;
-    while (now_ms() < until) {
+    const double until = qpc_ms() + seconds * 1000.0;
+    while (qpc_ms() < until) {
         ++ops;
         const int op = static_cast<int>(rng() % 100);
         if (op < 50) {  // a step or a jump; the picture is shown at once when ready, else when it arrives
@@ -275,7 +267,7 @@ int wmain(int argc, wchar_t** argv) {
         }
         // Often the user waits for the picture, or looks at it for a moment.
         if (pending && chance(10)) {
-            for (const double give_up = now_ms() + 200; pending && now_ms() < give_up;) {
+            for (const double give_up = qpc_ms() + 200; pending && qpc_ms() < give_up;) {
                 MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_POSTMESSAGE);
                 if (window.pump()) {
                     DecodedImage ready;
@@ -343,21 +335,21 @@ int wmain(int argc, wchar_t** argv) {
         }
     } idle, busy;
     auto timed_get = [&](Timing& into) {
-        const double a = now_ms();
+        const double a = qpc_ms();
         const bool hit = cache.get(first, out, 3000) == GetResult::hit;
-        into.add((now_ms() - a) * 1e6, hit);
+        into.add((qpc_ms() - a) * 1e6, hit);
     };
     for (int i = 0; i < 100000; ++i) timed_get(idle);
 
     const std::uint64_t decodes_before = backend.decodes;
     cache.set_plan({{first, 0}, {{paths[largest], true, false}, static_cast<std::int32_t>(largest)}}, 0, count, 1);
-    for (const double give_up = now_ms() + 10000; !backend.decoding && backend.decodes == decodes_before;) {
-        if (now_ms() > give_up) break;
+    for (const double give_up = qpc_ms() + 10000; !backend.decoding && backend.decodes == decodes_before;) {
+        if (qpc_ms() > give_up) break;
         Sleep(0);
     }
-    const double t0 = now_ms();
+    const double t0 = qpc_ms();
     while (backend.decoding) timed_get(busy);
-    const double busy_ms = now_ms() - t0;
+    const double busy_ms = qpc_ms() - t0;
     cache.stop();
     done = true;
     watchdog.join();

@@ -62,7 +62,9 @@ std::wstring self_delete_command(std::wstring_view system_dir, std::wstring_view
                            exe + L" (" + quoted(join_path(system_dir, L"ping.exe")) +
                            L" -n 2 127.0.0.1 >nul & del /f /q " + exe + L"))";
     for (std::size_t i = 1; i < files.size(); ++i) command += L" & del /f /q " + quoted(files[i]);
-    command += L" & rmdir " + quoted(dir);  // no /s: the folder goes only when it is empty
+    // No /s: each folder goes only when it is empty; the shared Programs folder above it, which the
+    // install may have created, goes too when nothing else is left in it.
+    command += L" & rmdir " + quoted(dir) + L" & rmdir " + quoted(parent_folder(dir));
     return command;
 }
 

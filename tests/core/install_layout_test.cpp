@@ -46,7 +46,8 @@ TEST(InstallLayout, SelfDeleteCommandRunsTheSystemFoldersProgramsAndWaitsForTheE
               L"\"C:\\Users\\민 지\\AppData\\Local\\Programs\\vesk\\vesk.exe\" (\"C:\\Windows\\system32\\ping.exe\" "
               L"-n 2 127.0.0.1 >nul & del /f /q \"C:\\Users\\민 지\\AppData\\Local\\Programs\\vesk\\vesk.exe\"))"
               L" & del /f /q \"C:\\Users\\민 지\\AppData\\Local\\Programs\\vesk\\vesk.ini\""
-              L" & rmdir \"C:\\Users\\민 지\\AppData\\Local\\Programs\\vesk\"");
+              L" & rmdir \"C:\\Users\\민 지\\AppData\\Local\\Programs\\vesk\""
+              L" & rmdir \"C:\\Users\\민 지\\AppData\\Local\\Programs\"");
     // Brackets and spaces are safe inside the quotes.
     EXPECT_NE(self_delete_command(L"C:\\Windows\\system32", L"C:\\Users\\a (b)\\vesk"), L"");
 }

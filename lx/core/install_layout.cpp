@@ -56,15 +56,18 @@ std::wstring self_delete_command(std::wstring_view system_dir, std::wstring_view
     const std::vector<std::wstring> files = installed_files(dir);
     const std::wstring exe = quoted(files[0]);
     // The running executable cannot be deleted until its process has exited (it also holds its own
-    // file open without delete sharing), so the delete is retried after each pause of about a
-    // second; once it is gone the remaining rounds only test for it.
-    std::wstring command = quoted(join_path(system_dir, L"cmd.exe")) + L" /d /c for /l %i in (1,1,60) do (if exist " +
+    // file open without delete sharing), so each round retries the delete after a pause of about a
+    // second. The first round that finds it gone deletes the settings file, removes the folder and
+    // the Programs folder holding it (no /s: each only when empty) and ends the command processor.
+    // Everything sits inside the loop's bracketed body, so nothing depends on where a command
+    // processor ends a loop body; one round more than the pauses leaves room for the clean-up after
+    // a delete in the last one.
+    std::wstring cleanup;
+    for (std::size_t i = 1; i < files.size(); ++i) cleanup += L"del /f /q " + quoted(files[i]) + L" & ";
+    cleanup += L"rmdir " + quoted(dir) + L" & rmdir " + quoted(parent_folder(dir)) + L" & exit";
+    std::wstring command = quoted(join_path(system_dir, L"cmd.exe")) + L" /d /c for /l %i in (1,1,61) do (if exist " +
                            exe + L" (" + quoted(join_path(system_dir, L"ping.exe")) +
-                           L" -n 2 127.0.0.1 >nul & del /f /q " + exe + L"))";
-    for (std::size_t i = 1; i < files.size(); ++i) command += L" & del /f /q " + quoted(files[i]);
-    // No /s: each folder goes only when it is empty; the shared Programs folder above it, which the
-    // install may have created, goes too when nothing else is left in it.
-    command += L" & rmdir " + quoted(dir) + L" & rmdir " + quoted(parent_folder(dir));
+                           L" -n 2 127.0.0.1 >nul & del /f /q " + exe + L") else (" + cleanup + L"))";
     return command;
 }
 

@@ -36,8 +36,8 @@ bool safe_on_command_line(std::wstring_view path);
 
 // The command line that removes the installed files and the folder once the running copy has
 // exited: the command processor from `system_dir` (by full path, never the search path) retries
-// deleting the executable about once a second for about a minute, then deletes the settings file
-// and removes the folder, and then the Programs folder holding it, each only when empty. Empty when either folder is empty or not safe on a
+// deleting the executable about once a second for about a minute; once it is gone it deletes the
+// settings file and removes the folder, and then the Programs folder holding it, each only when empty. Empty when either folder is empty or not safe on a
 // command line: such a path never reaches the command processor.
 std::wstring self_delete_command(std::wstring_view system_dir, std::wstring_view dir);
 

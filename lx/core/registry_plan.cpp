@@ -117,6 +117,21 @@ bool plan_reversible(const RegistryPlan& plan) {
     return true;
 }
 
+std::vector<std::wstring> keys_to_prune(const RegistryUndo& entry) {
+    std::vector<std::wstring> keys;
+    std::wstring key = entry.key_path;
+    if (entry.value_name.empty()) {
+        const std::size_t separator = key.rfind(L'\\');
+        key = separator == std::wstring::npos ? std::wstring() : key.substr(0, separator);
+    }
+    while (!key.empty() && key != L"Software") {
+        keys.push_back(key);
+        const std::size_t separator = key.rfind(L'\\');
+        key = separator == std::wstring::npos ? std::wstring() : key.substr(0, separator);
+    }
+    return keys;
+}
+
 std::vector<RegistryUndo> former_registry_entries() {
     std::vector<RegistryUndo> entries;
     entries.push_back({L"Software\\Classes\\Tarnel.Image.1", L""});

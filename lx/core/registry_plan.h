@@ -60,6 +60,12 @@ bool plan_in_user_area(const RegistryPlan& plan);
 // whole-key entry of the key or one of its ancestors).
 bool plan_reversible(const RegistryPlan& plan);
 
+// The keys an undo entry may leave empty, deepest first: a value entry's own key and its ancestors,
+// or a whole-key entry's ancestors; never "Software" itself. Undo removes each while it
+// holds nothing, so keys that registration created (such as a shared extension key it was the first
+// to write) do not outlive it.
+std::vector<std::wstring> keys_to_prune(const RegistryUndo& entry);
+
 // The traces of the program's former name that the clean-up removes when it finds them.
 std::vector<RegistryUndo> former_registry_entries();
 

@@ -43,7 +43,20 @@ RegisterResult register_exe(std::wstring_view exe_path) {
     return write_registry_plan(lx::core::build_registry_plan(lx::core::RegistryScope::per_user, exe_path), exe_path);
 }
 
-bool undo_registry_entry(const RegistryUndo& entry) {
+namespace {
+
+bool key_is_empty(const std::wstring& key_path) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, key_path.c_str(), 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return false;
+    DWORD subkeys = 0;
+    DWORD values = 0;
+    const LSTATUS status = RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values,
+                                            nullptr, nullptr, nullptr, nullptr);
+    RegCloseKey(key);
+    return status == ERROR_SUCCESS && subkeys == 0 && values == 0;
+}
+
+bool undo_one(const RegistryUndo& entry) {
     if (entry.value_name.empty()) {
         const LSTATUS status = RegDeleteTreeW(HKEY_CURRENT_USER, entry.key_path.c_str());
         return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND;
@@ -55,6 +68,18 @@ bool undo_registry_entry(const RegistryUndo& entry) {
     const LSTATUS deleted = RegDeleteValueW(key, entry.value_name.c_str());
     RegCloseKey(key);
     return deleted == ERROR_SUCCESS || deleted == ERROR_FILE_NOT_FOUND;
+}
+
+}  // namespace
+
+bool undo_registry_entry(const RegistryUndo& entry) {
+    if (!undo_one(entry)) return false;
+    // Keys left holding nothing go too (a key with anything in it stays); this is tidying, not undo,
+    // so it never counts as a failure.
+    for (const std::wstring& key : lx::core::keys_to_prune(entry)) {
+        if (!key_is_empty(key) || RegDeleteKeyW(HKEY_CURRENT_USER, key.c_str()) != ERROR_SUCCESS) break;
+    }
+    return true;
 }
 
 bool registry_trace_present(const RegistryUndo& entry) {

@@ -41,13 +41,12 @@ TEST(InstallLayout, SamePathIgnoresOnlyAsciiCaseSlashesAndTrailingSeparators) {
 }
 
 TEST(InstallLayout, SelfDeleteCommandRunsTheSystemFoldersProgramsAndWaitsForTheExecutable) {
-    EXPECT_EQ(self_delete_command(L"C:\\Windows\\system32", L"C:\\Users\\민 지\\AppData\\Local\\Programs\\vesk"),
-              L"\"C:\\Windows\\system32\\cmd.exe\" /d /c for /l %i in (1,1,60) do (if exist "
-              L"\"C:\\Users\\민 지\\AppData\\Local\\Programs\\vesk\\vesk.exe\" (\"C:\\Windows\\system32\\ping.exe\" "
-              L"-n 2 127.0.0.1 >nul & del /f /q \"C:\\Users\\민 지\\AppData\\Local\\Programs\\vesk\\vesk.exe\"))"
-              L" & del /f /q \"C:\\Users\\민 지\\AppData\\Local\\Programs\\vesk\\vesk.ini\""
-              L" & rmdir \"C:\\Users\\민 지\\AppData\\Local\\Programs\\vesk\""
-              L" & rmdir \"C:\\Users\\민 지\\AppData\\Local\\Programs\"");
+    const std::wstring dir = L"C:\\Users\\민 지\\AppData\\Local\\Programs\\vesk";
+    EXPECT_EQ(self_delete_command(L"C:\\Windows\\system32", dir),
+              L"\"C:\\Windows\\system32\\cmd.exe\" /d /c for /l %i in (1,1,61) do (if exist \"" + dir +
+                  L"\\vesk.exe\" (\"C:\\Windows\\system32\\ping.exe\" -n 2 127.0.0.1 >nul & del /f /q \"" + dir +
+                  L"\\vesk.exe\") else (del /f /q \"" + dir + L"\\vesk.ini\" & rmdir \"" + dir +
+                  L"\" & rmdir \"C:\\Users\\민 지\\AppData\\Local\\Programs\" & exit))");
     // Brackets and spaces are safe inside the quotes.
     EXPECT_NE(self_delete_command(L"C:\\Windows\\system32", L"C:\\Users\\a (b)\\vesk"), L"");
 }

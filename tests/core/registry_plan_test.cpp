@@ -119,6 +119,21 @@ TEST(RegistryPlan, AWriteIsCoveredOnlyByItsOwnValueOrAnAncestorKey) {
     }
 }
 
+TEST(RegistryPlan, UndoPrunesTheKeysItMayLeaveEmptyButNeverTheRoots) {
+    using Keys = std::vector<std::wstring>;
+    EXPECT_EQ(keys_to_prune({L"Software\\Classes\\.jpg\\OpenWithProgids", L"Vesk.Image.1"}),
+              (Keys{L"Software\\Classes\\.jpg\\OpenWithProgids", L"Software\\Classes\\.jpg", L"Software\\Classes"}));
+    EXPECT_EQ(keys_to_prune({L"Software\\RegisteredApplications", L"Vesk"}), (Keys{L"Software\\RegisteredApplications"}));
+    EXPECT_EQ(keys_to_prune({L"Software\\Classes\\Applications\\vesk.exe", L""}),
+              (Keys{L"Software\\Classes\\Applications", L"Software\\Classes"}));
+    EXPECT_EQ(keys_to_prune({L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Vesk", L""}),
+              (Keys{L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall", L"Software\\Microsoft\\Windows\\CurrentVersion",
+                    L"Software\\Microsoft\\Windows", L"Software\\Microsoft"}));
+    EXPECT_EQ(keys_to_prune({L"Software\\Vesk", L""}), Keys{});
+    EXPECT_EQ(keys_to_prune({L"Software\\Classes\\Vesk.Image.1", L""}), Keys{L"Software\\Classes"});
+    EXPECT_EQ(keys_to_prune({L"Software", L"x"}), Keys{});
+}
+
 TEST(RegistryPlan, FormerNameEntries) {
     const std::vector<RegistryUndo> entries = former_registry_entries();
     ASSERT_EQ(entries.size(), 30u);

@@ -9,6 +9,7 @@
 #include "lx/core/install_layout.h"
 #include "lx/core/registry_plan.h"
 #include "lx/core/utf8.h"
+#include "src/win/install_files.h"
 #include "src/win/shell_links.h"
 #include "src/win/system_paths.h"
 #include "tests/install/install_support.h"
@@ -82,6 +83,10 @@ TEST_F(Install, FromOutsidePlacesTheFileMakesBothShortcutsAndRegistersTheInstall
         << again.output;
     EXPECT_EQ(file_size(installed), marked_size);
     EXPECT_TRUE(file_exists(links[1]));
+
+    // A running path that did not fit its buffer (empty) is a failed copy, never a placed file.
+    EXPECT_FALSE(lx::win::place_executable(L"", dir, installed));
+    EXPECT_EQ(file_size(installed), marked_size);
 }
 
 TEST_F(Install, UninstallFromOutsideLeavesTheProfileAndRegistryAsBeforeAndKeepsAUsersFile) {
@@ -103,13 +108,17 @@ TEST_F(Install, UninstallFromOutsideLeavesTheProfileAndRegistryAsBeforeAndKeepsA
     const std::vector<std::wstring> tree_after = app_data_tree();
     EXPECT_EQ(tree_before, tree_after) << line_differences(tree_before, tree_after);
 
-    // A file the user put in the folder keeps the folder, and the report says so.
+    // A file the user put in the folder keeps the folder, and the report says so; a shortcut that
+    // cannot be deleted is counted as a failure.
     ASSERT_EQ(run_vesk_at(vesk_exe_path(), {L"--install"}).exit_code, 0u);
     ASSERT_TRUE(write_file(dir + L"\\메모.txt", std::string_view("mine")));
+    const std::wstring send_to_link = lx::win::shortcut_paths(lx::core::kShortcutFileName).back();
+    ASSERT_TRUE(SetFileAttributesW(send_to_link.c_str(), FILE_ATTRIBUTE_READONLY));
     const ProgramRun kept = run_vesk_at(vesk_exe_path(), {L"--uninstall"});
-    EXPECT_TRUE(contains(kept.output, "파일: 1 개 지웠다\n폴더에 우리가 두지 않은 파일이 있어 폴더는 남겼다: " +
-                                          to_utf8(dir) + "\n"))
+    EXPECT_TRUE(contains(kept.output, "\n바로 가기: 1 개 지웠다, 실패 1 개\n파일: 1 개 지웠다\n"
+                                      "폴더에 우리가 두지 않은 파일이 있어 폴더는 남겼다: " + to_utf8(dir) + "\n"))
         << kept.output;
+    EXPECT_TRUE(file_exists(send_to_link));
     EXPECT_TRUE(file_exists(dir + L"\\메모.txt"));
     EXPECT_FALSE(file_exists(lx::core::installed_exe_path(dir)));
 }

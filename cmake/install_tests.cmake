@@ -13,6 +13,7 @@ foreach(case IN ITEMS
     Install.FromOutsidePlacesTheFileMakesBothShortcutsAndRegistersTheInstalledCopy
     Install.UninstallFromOutsideLeavesTheProfileAndRegistryAsBeforeAndKeepsAUsersFile
     Install.UninstallFromTheInstalledCopyDeletesItsFilesOnceItHasExited
+    Install.AnInstallFolderTheCommandProcessorWouldReadIsLeftForRemovalByHand
     Install.InstallSweepsAFormerNameInstallationOnce)
   string(REPLACE "." "_" name ${case})
   add_test(NAME install_${name}

@@ -161,6 +161,30 @@ TEST_F(Install, UninstallFromTheInstalledCopyDeletesItsFilesOnceItHasExited) {
     std::printf("folder gone %.1f s after the process exited\n", static_cast<double>(GetTickCount64() - closed) / 1000.0);
 }
 
+TEST_F(Install, AnInstallFolderTheCommandProcessorWouldReadIsLeftForRemovalByHand) {
+    // The user's local application data moved to a folder whose name holds "&".
+    const std::wstring local = lx::win::known_folder(FOLDERID_Profile) + L"\\Tom & Jerry";
+    ASSERT_TRUE(CreateDirectoryW(local.c_str(), nullptr));
+    ASSERT_TRUE(set_user_value(L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders",
+                               L"Local AppData", local));
+    const std::wstring dir = install_dir();
+    ASSERT_EQ(dir, local + L"\\Programs\\vesk");
+    const std::wstring installed = lx::core::installed_exe_path(dir);
+    ASSERT_EQ(run_vesk_at(vesk_exe_path(), {L"--install"}).exit_code, 0u);
+    ASSERT_TRUE(write_file(dir + L"\\vesk.ini", std::string_view("[window]\n")));
+
+    // No command line is built for that folder: the running copy deletes what it can itself.
+    const ProgramRun run = run_vesk_at(installed, {L"--uninstall"});
+    ASSERT_TRUE(run.started);
+    EXPECT_EQ(run.exit_code, 0u);
+    EXPECT_TRUE(contains(run.output, "파일: 1 개 지웠다, 실패 1 개\n돌고 있는 이 실행 파일은 스스로 지울 수 없다. "
+                                     "이 창을 닫은 뒤 폴더를 손으로 지운다: " + to_utf8(dir) + "\n"))
+        << run.output;
+    EXPECT_FALSE(file_exists(dir + L"\\vesk.ini"));
+    Sleep(3000);  // no helper was started, so nothing goes later either
+    EXPECT_TRUE(file_exists(installed));
+}
+
 TEST_F(Install, InstallSweepsAFormerNameInstallationOnce) {
     // A former installation as it would be left: keys, open-with values, shortcuts and its folder.
     ASSERT_TRUE(set_user_value(L"Software\\Classes\\Tarnel.Image.1\\shell\\open\\command", L"", L"\"C:\\t\\tarnel.exe\" \"%1\""));

@@ -31,14 +31,12 @@
 #include "src/win/image_cache.h"
 #include "src/win/renderer.h"
 #include "src/win/start_clock.h"
+#include "src/win/window_messages.h"
 #include "src/win/window_options.h"
 
 namespace lx::win {
 
 inline constexpr wchar_t window_class_name[] = L"VeskWindow";
-// The worker's note that a picture was stored; the window's own note to read the rest of the folder.
-inline constexpr UINT message_image_ready = WM_APP + 1;
-inline constexpr UINT message_scan_folder = WM_APP + 2;
 inline constexpr UINT about_command = 0x10;
 
 struct ShownKey {

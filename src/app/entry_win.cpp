@@ -11,6 +11,7 @@
 #include "lx/core/utf8.h"
 #include "src/app/key_help.h"
 #include "src/app/options.h"
+#include "src/app/registration_modes_win.h"
 #include "src/app/report_title.h"
 #include "src/app/run_mode.h"
 #include "src/app/settings.h"
@@ -60,6 +61,18 @@ bool build_report(RunMode mode, const Options& options, IWICImagingFactory* fact
             return true;
         case RunMode::executable_inspection:
             report = lx::reports::own_executable_report();
+            return true;
+        case RunMode::register_associations:
+            report = lx::app::run_register();
+            return true;
+        case RunMode::unregister:
+            report = lx::app::run_unregister();
+            return true;
+        case RunMode::install:
+            report = lx::app::run_install();
+            return true;
+        case RunMode::uninstall:
+            report = lx::app::run_uninstall();
             return true;
         default:
             return false;

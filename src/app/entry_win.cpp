@@ -18,6 +18,7 @@
 #include "src/app/usage_text.h"
 #include "src/reports/codec_info_win.h"
 #include "src/reports/executable_report_win.h"
+#include "src/reports/self_check_win.h"
 #include "src/reports/timing_report.h"
 #include "src/win/app_window.h"
 #include "src/win/dpi.h"
@@ -59,6 +60,11 @@ bool build_report(RunMode mode, const Options& options, IWICImagingFactory* fact
             return true;
         case RunMode::executable_inspection:
             report = lx::reports::own_executable_report();
+            return true;
+        case RunMode::self_check:
+            report = lx::reports::self_check_report(
+                factory, options.path,
+                {options.downscale_quality, options.color, static_cast<std::uint32_t>(options.precision)});
             return true;
         default:
             return false;

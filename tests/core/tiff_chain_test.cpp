@@ -51,6 +51,12 @@ TEST(TiffChain, DamagedChainsAreNotSound) {
         {"loop back to IFD0", [] { TiffWriter t = pages(2); t.link(38, 1, 8); return t.bytes(); }(), 2},
         {"second IFD cut", [] { Bytes b = pages(2).bytes(); b.resize(b.size() - 8); return b; }(), 1},
         {"next-link field cut", [] { Bytes b = pages(1).bytes(); b.resize(b.size() - 2); return b; }(), 0},
+        {"entry value past the end", [] {
+             TiffWriter t;
+             const std::uint32_t bits = t.data({8, 0, 8, 0, 8, 0});
+             t.first_ifd(t.ifd({{256, kLong, 1, 10}, {258, kShort, 3, bits}, {282, fixture::kRational, 1, 4000}}));
+             return t.bytes();
+         }(), 0},
     };
     for (const auto& c : cases) {
         const TiffChain chain = chain_of(c.bytes);

@@ -20,6 +20,7 @@
 #include "src/app/window_options_win.h"
 #include "src/reports/codec_info_win.h"
 #include "src/reports/executable_report_win.h"
+#include "src/reports/self_check_win.h"
 #include "src/reports/timing_report.h"
 #include "src/win/app_window.h"
 #include "src/win/dpi.h"
@@ -73,6 +74,11 @@ bool build_report(RunMode mode, const Options& options, IWICImagingFactory* fact
             return true;
         case RunMode::uninstall:
             report = lx::app::run_uninstall();
+            return true;
+        case RunMode::self_check:
+            report = lx::reports::self_check_report(
+                factory, options.path,
+                {options.downscale_quality, options.color, static_cast<std::uint32_t>(options.precision)});
             return true;
         default:
             return false;

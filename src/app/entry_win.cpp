@@ -17,8 +17,10 @@
 #include "src/app/settings.h"
 #include "src/app/settings_file_win.h"
 #include "src/app/usage_text.h"
+#include "src/app/window_options_win.h"
 #include "src/reports/codec_info_win.h"
 #include "src/reports/executable_report_win.h"
+#include "src/reports/self_check_win.h"
 #include "src/reports/timing_report.h"
 #include "src/win/app_window.h"
 #include "src/win/dpi.h"
@@ -73,6 +75,11 @@ bool build_report(RunMode mode, const Options& options, IWICImagingFactory* fact
         case RunMode::uninstall:
             report = lx::app::run_uninstall();
             return true;
+        case RunMode::self_check:
+            report = lx::reports::self_check_report(
+                factory, options.path,
+                {options.downscale_quality, options.color, static_cast<std::uint32_t>(options.precision)});
+            return true;
         default:
             return false;
     }
@@ -93,15 +100,8 @@ int run_viewer(HINSTANCE instance, int show_command, const Options& options, con
     lx::reports::ClientSize display_area;
     int exit_code = 0;
     {
-        lx::win::AppWindow app;
-        app.set_placement({settings.x, settings.y, settings.width, settings.height}, settings.maximized);
-        app.set_drawing_options({options.render_software, options.zoom_nearest, options.clear_auto, options.vsync},
-                                options.decode_fit, options.downscale_quality, options.color, options.precision);
-        app.set_cache_options(options.cache_mb, options.prefetch, options.slideshow_ms, options.fullscreen);
-        app.set_info(options.info);
-        app.set_auto_advance(options.auto_advance);
-        app.set_measurement(options.memory, options.timing);
-        app.set_start_probes(&clock, &startup_probe, options.exit_after_first_frame);
+        lx::win::AppWindow app(lx::app::window_options(options, settings));
+        app.set_start_probes(&clock, &startup_probe);
 
         if (!options.path.empty()) app.prepare_first_picture(options.path);
         if (!app.create_window(instance)) {

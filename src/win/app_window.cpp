@@ -32,47 +32,32 @@ HICON load_icon(HINSTANCE instance, int cx, int cy) {
 
 }  // namespace
 
-AppWindow::AppWindow() = default;
-
-AppWindow::~AppWindow() { destroy(); }
-
-void AppWindow::set_placement(const PlacementRect& rect, bool maximized) {
-    remembered_ = rect;
-    maximized_ = maximized;
-}
-
-void AppWindow::set_drawing_options(const RendererOptions& renderer, bool decode_fit, bool downscale_quality,
-                                    std::int32_t color, std::int32_t precision) {
-    renderer_.set_options(renderer);
-    decode_fit_ = decode_fit;
-    downscale_quality_ = downscale_quality;
-    color_ = color;
-    precision_ = precision;
-}
-
-void AppWindow::set_cache_options(std::int32_t cache_mb, std::int32_t prefetch, std::int32_t slideshow_ms,
-                                  bool start_fullscreen) {
-    cache_mb_ = cache_mb < 0 ? 0 : cache_mb;
-    prefetch_ = prefetch < 0 ? 0 : prefetch;
-    slideshow_ms_ = slideshow_ms < 0 ? 0 : slideshow_ms;
-    start_fullscreen_ = start_fullscreen;
-}
-
-void AppWindow::set_auto_advance(std::int32_t count) {
-    auto_advance_ = count < 0 ? 0 : count;
+AppWindow::AppWindow(const WindowOptions& options)
+    : start_fullscreen_(options.fullscreen),
+      info_shown_(options.info),
+      remembered_(options.placement),
+      maximized_(options.maximized),
+      slideshow_ms_(std::max(options.slideshow_ms, 0)),
+      auto_advance_(std::max(options.auto_advance, 0)),
+      cache_mb_(std::max(options.cache_mb, 0)),
+      prefetch_(std::max(options.prefetch, 0)),
+      decode_fit_(options.decode_fit),
+      downscale_quality_(options.downscale_quality),
+      color_(options.color),
+      precision_(options.precision),
+      measure_memory_(options.measure_memory),
+      timing_(options.timing),
+      exit_after_first_frame_(options.exit_after_first_frame) {
+    renderer_.set_options(options.renderer);
+    // Flipping a number of times without an interval flips as fast as pictures can be shown.
     if (auto_advance_ > 0 && slideshow_ms_ == 0) slideshow_ms_ = 1;
 }
 
-void AppWindow::set_measurement(bool memory, bool timing) {
-    measure_memory_ = memory;
-    timing_ = timing;
-}
+AppWindow::~AppWindow() { destroy(); }
 
-void AppWindow::set_start_probes(const StartClock* clock, lx::core::TimingProbe* probes,
-                                 bool exit_after_first_frame) {
+void AppWindow::set_start_probes(const StartClock* clock, lx::core::TimingProbe* probes) {
     clock_ = clock;
     startup_probe_ = probes;
-    exit_after_first_frame_ = exit_after_first_frame;
     renderer_.attach_probes(clock, probes);
 }
 
@@ -171,7 +156,7 @@ void AppWindow::destroy() {
     PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
 }
 
-lx::app::ClosingWindow AppWindow::memory() const { return {remembered_, maximized_, fullscreen_, info_shown_}; }
+lx::core::ClosingWindow AppWindow::memory() const { return {remembered_, maximized_, fullscreen_, info_shown_}; }
 
 reports::ClientSize AppWindow::display_area() const {
     const PixelSize s = measured_client_.valid() ? measured_client_ : last_client_;

@@ -25,20 +25,18 @@
 #include "lx/core/transition_log.h"
 #include "lx/core/viewport.h"
 #include "lx/core/window_placement.h"
-#include "src/app/options.h"
 #include "src/reports/early_decode_record.h"
 #include "src/win/animation_player.h"
 #include "src/win/decoded_image.h"
 #include "src/win/image_cache.h"
 #include "src/win/renderer.h"
 #include "src/win/start_clock.h"
+#include "src/win/window_messages.h"
+#include "src/win/window_options.h"
 
 namespace lx::win {
 
 inline constexpr wchar_t window_class_name[] = L"VeskWindow";
-// The worker's note that a picture was stored; the window's own note to read the rest of the folder.
-inline constexpr UINT message_image_ready = WM_APP + 1;
-inline constexpr UINT message_scan_folder = WM_APP + 2;
 inline constexpr UINT about_command = 0x10;
 
 struct ShownKey {
@@ -48,22 +46,13 @@ struct ShownKey {
 
 class AppWindow {
 public:
-    AppWindow();
+    explicit AppWindow(const WindowOptions& options = {});
     ~AppWindow();
     AppWindow(const AppWindow&) = delete;
     AppWindow& operator=(const AppWindow&) = delete;
 
-    // Set once by the entry before the window is created. Negative counts are stored as 0.
-    void set_placement(const lx::core::PlacementRect& rect, bool maximized);
-    void set_drawing_options(const RendererOptions& renderer, bool decode_fit, bool downscale_quality,
-                             std::int32_t color, std::int32_t precision);
-    void set_cache_options(std::int32_t cache_mb, std::int32_t prefetch, std::int32_t slideshow_ms,
-                           bool start_fullscreen);
-    void set_info(bool shown) { info_shown_ = shown; }
-    // A count above 0 without a slideshow interval flips as fast as pictures can be shown.
-    void set_auto_advance(std::int32_t count);
-    void set_measurement(bool memory, bool timing);
-    void set_start_probes(const StartClock* clock, lx::core::TimingProbe* probes, bool exit_after_first_frame);
+    // The clock and recorder of the start-up marks; set before the window is created, either may be null.
+    void set_start_probes(const StartClock* clock, lx::core::TimingProbe* probes);
 
     // Starts the first picture's decode on the worker before the window exists, for the client size
     // the window is going to have. True when prepared.
@@ -81,7 +70,7 @@ public:
 
     HWND hwnd() const { return hwnd_; }
     // The placement as recorded when the window was destroyed, with the full-screen and overlay state.
-    lx::app::ClosingWindow memory() const;
+    lx::core::ClosingWindow memory() const;
     const reports::EarlyDecodeRecord& early_decode() const { return early_; }
     const lx::core::TimingProbe& chain_probe() const { return chain_probe_; }
     // The client size of the last measured redraw when known, else the last non-empty client size.

@@ -2,8 +2,8 @@
 // lines while the information panel is on, else nothing.
 
 #include "lx/core/info_text.h"
+#include "lx/core/key_help.h"
 #include "lx/core/path_helpers.h"
-#include "src/app/key_help.h"
 #include "src/win/app_window.h"
 #include "src/win/capture_summary_file.h"
 
@@ -11,7 +11,7 @@ namespace lx::win {
 
 void AppWindow::refresh_overlay() {
     if (help_shown_) {
-        renderer_.overlay().set_lines(lx::app::build_help_lines());
+        renderer_.overlay().set_lines(lx::core::build_help_lines());
     } else if (info_shown_) {
         renderer_.overlay().set_lines(lx::core::build_info_lines(info_fields()));
     } else {

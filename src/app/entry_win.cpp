@@ -121,7 +121,7 @@ int run_viewer(HINSTANCE instance, int show_command, const Options& options, con
             // its closing work runs now, before anything is saved or reported.
             app.destroy();
             if (may_save_settings(options)) {
-                lx::app::write_settings(lx::app::settings_to_remember(app.memory(), options));
+                lx::app::write_settings(lx::app::settings_to_remember(app.placement_to_remember(), options));
             }
         }
         early = app.early_decode();

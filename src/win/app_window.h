@@ -19,6 +19,7 @@
 #include "lx/core/info_text.h"
 #include "lx/core/key_commands.h"
 #include "lx/core/pointer_input.h"
+#include "lx/core/show_state.h"
 #include "lx/core/waiting_input.h"
 #include "lx/core/timers.h"
 #include "lx/core/timing_probe.h"
@@ -31,6 +32,7 @@
 #include "src/win/image_cache.h"
 #include "src/win/renderer.h"
 #include "src/win/start_clock.h"
+#include "src/win/window_frame.h"
 #include "src/win/window_messages.h"
 #include "src/win/window_options.h"
 
@@ -39,9 +41,20 @@ namespace lx::win {
 inline constexpr wchar_t window_class_name[] = L"VeskWindow";
 inline constexpr UINT about_command = 0x10;
 
-struct ShownKey {
-    bool set = false;
-    lx::core::CacheKey key;
+// The show rules' view of the window's cache, and of the clock that times transitions.
+class ShowCacheView final : public lx::core::ShowCache {
+public:
+    explicit ShowCacheView(const ImageCache& cache) : cache_(cache) {}
+    bool ready(const lx::core::CacheKey& key) const override;
+    bool coming(const lx::core::CacheKey& key) const override { return cache_.is_coming(key); }
+
+private:
+    const ImageCache& cache_;
+};
+
+class QpcShowClock final : public lx::core::ShowClock {
+public:
+    double now_ms() const override { return qpc_ms(); }
 };
 
 class AppWindow {
@@ -69,8 +82,9 @@ public:
     void destroy();
 
     HWND hwnd() const { return hwnd_; }
-    // The placement as recorded when the window was destroyed, with the full-screen and overlay state.
-    lx::core::ClosingWindow memory() const;
+    // The placement to remember, as recorded when the window was destroyed, with the full-screen and
+    // overlay state.
+    lx::core::ClosingWindow placement_to_remember() const;
     const reports::EarlyDecodeRecord& early_decode() const { return early_; }
     const lx::core::TimingProbe& chain_probe() const { return chain_probe_; }
     // The client size of the last measured redraw when known, else the last non-empty client size.
@@ -87,6 +101,9 @@ public:
     // The timers as last set on the window: which run, and how often.
     const lx::core::TimerRecord& timers() const { return timers_; }
     const AnimationPlayer& animation() const { return animation_; }
+    const lx::core::ShowState& show_state() const { return show_; }
+    // The decoded size of the picture handed to the renderer (smaller than the file's when reduced).
+    lx::core::PixelSize picture_decoded_size() const { return renderer_.decoded_size(); }
 
     // Carries out a command; false only for command 0 or an unknown number.
     bool execute(std::int32_t command);
@@ -116,7 +133,7 @@ private:
     void on_wheel(WPARAM wparam, LPARAM lparam);
     void zoom_about_point(std::int32_t steps, float x, float y);
     lx::core::WaitingInput waiting_input() const;
-    void record_transition(double start_ms, bool hit);
+    void record_transition(const lx::core::Transition& transition);
     void on_slideshow_tick();
     void go_to_page(std::int32_t page);
     void rotate(std::int32_t delta);
@@ -133,7 +150,6 @@ private:
     // once the picture is on screen.
     bool show_current(bool quiet, PlanTiming plan = PlanTiming::before_show);
     void show_load_error(const std::wstring& path, HRESULT code);
-    void on_picture_pull_failed(HRESULT code);
     void on_image_ready();
     void show_from_cache();
     void update_plan();
@@ -141,6 +157,8 @@ private:
     void check_resolution();
     void apply_view();
     void redraw_now(bool measure);
+    // The title and the text panel.
+    void refresh_texts();
     void refresh_title();
     // The panel's lines for what is shown now (app_window_overlay.cpp).
     void refresh_overlay();
@@ -154,12 +172,11 @@ private:
     void on_minimize_change(bool minimized);
     // Moves the animation to now; a new frame goes to the renderer. True when one did.
     bool advance_animation();
-    void scan_folder_later();
+    // Reads the rest of the folder of a single opened file (the window's own posted note).
+    void scan_folder();
     void start_slideshow_once();
     void apply_timers();
-    lx::core::CacheKey wanted_key() const;
     void update_peak_cache_bytes();
-    bool remembered_rect_usable() const;
 
     // Window.
     HWND hwnd_ = nullptr;
@@ -168,14 +185,14 @@ private:
     Microsoft::WRL::ComPtr<IWICImagingFactory> imaging_factory_;
     lx::core::FileList list_;
     ImageCache cache_;
-    ShownKey shown_key_;
+    ShowCacheView cache_view_{cache_};
+    QpcShowClock show_clock_;
+    // What is on screen, what a flip waits for, which variant is wanted (show_state.h).
+    lx::core::ShowState show_{cache_view_, show_clock_};
     lx::core::EntryState entry_;
-    bool sensor_requested_ = false;
     std::wstring title_;
     HRESULT last_paint_result_ = S_OK;
 
-    std::int32_t direction_ = 1;
-    bool first_open_pending_ = true;
     reports::EarlyDecodeRecord early_;
     std::int32_t bytes_per_pixel_ = 4;
     lx::core::PixelSize last_decoded_source_;
@@ -184,7 +201,6 @@ private:
     double early_decode_start_ms_ = -1.0;
     bool folder_scanned_ = false;
     bool info_shown_ = false;
-    bool show_pending_ = false;
 
     // Input.
     lx::core::DragTracker drag_;
@@ -194,7 +210,6 @@ private:
     std::wstring info_path_;
     lx::core::CaptureSummary info_capture_;
     std::uint64_t info_file_bytes_ = 0;
-    double transition_start_ms_ = 0.0;  // of the change left to the worker
 
     // A message box runs its own message loop: while one is up the slideshow waits and the worker's
     // notes and the folder scan are held back, then delivered, so none of them enters a show that is
@@ -203,12 +218,8 @@ private:
     bool held_image_ready_ = false;
     bool held_folder_scan_ = false;
 
-    // Placement.
-    lx::core::PlacementRect remembered_;
-    bool maximized_ = false;
-    bool fullscreen_ = false;
-    LONG_PTR saved_style_ = 0;
-    WINDOWPLACEMENT saved_placement_{};
+    // Placement and full screen (window_frame.h).
+    WindowFrame frame_;
 
     // Timers.
     bool slideshow_on_ = false;

@@ -24,7 +24,7 @@ lx::core::InfoFields AppWindow::info_fields() {
     if (entry_.path.empty()) return f;
     f.file_name = lx::core::file_name(entry_.path);
     if (list_.size() > 0) {
-        f.position = list_.current() + 1;
+        f.position = show_.shown_index() + 1;
         f.count = list_.size();
     }
     // The file's facts are read once per path.

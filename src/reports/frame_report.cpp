@@ -36,7 +36,9 @@ std::string frame_line(const SampleSet& samples, const std::string& label) {
             fixed(samples.quantile(0.5), 2) + ", 상위1% " + fixed(samples.quantile(0.99), 2) + ", 최대 " +
             fixed(samples.max(), 2) + " ms" + ", 16.7ms 초과 " + std::to_string(slow);
     if (!samples.values().empty()) {
-        line += "(" + fixed(slow * 100.0 / static_cast<double>(samples.values().size()), 2) + "%)";
+        line += "(";
+        line += fixed(slow * 100.0 / static_cast<double>(samples.values().size()), 2);
+        line += "%)";
     }
     return line;
 }

@@ -60,6 +60,11 @@ std::string csv_open_failed_text(std::string_view path_utf8) {
     return "CSV 를 열지 못했다: " + std::string(path_utf8) + "\n먼저 재고 나서 요약한다.\n";
 }
 
+std::string csv_refused_text(std::string_view path_utf8, std::string_view header) {
+    return "CSV 에 덧붙이지 않았다: " + std::string(path_utf8) + "\n  첫 줄이 " + std::string(header) +
+           " 이 아니다. 다른 것을 잰 파일이거나 열 목록이 다른 파일이라 그대로 두었다.\n";
+}
+
 std::string summarize_csv_text(std::string_view text, std::int32_t timing_mode) {
     const std::vector<std::string> lines = lx::core::split_csv_lines(text);
     if (lines.empty()) return "잰 것이 없다. CSV 가 비어 있다.\n";

@@ -14,6 +14,10 @@ namespace lx::reports {
 // The whole report when the file could not be opened.
 std::string csv_open_failed_text(std::string_view path_utf8);
 
+// The error-output note for a measurement file that was not appended to because its first line is
+// not `header`.
+std::string csv_refused_text(std::string_view path_utf8, std::string_view header);
+
 // The report over a file's whole text; `timing_mode` 1 is cold, anything else warm.
 std::string summarize_csv_text(std::string_view text, std::int32_t timing_mode);
 

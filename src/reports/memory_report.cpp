@@ -32,7 +32,8 @@ std::string stage_table(const std::string& title, const Record& r, int stages, c
     for (int i = 0; i < stages; ++i) {
         if (!r.stage_seen[i]) continue;
         const std::uint64_t ws = r.stage_working_set[i];
-        const std::string live = ws >= previous ? "+" + format_mb(ws - previous) : "-" + format_mb(previous - ws);
+        std::string live = ws >= previous ? "+" : "-";
+        live += format_mb(ws >= previous ? ws - previous : previous - ws);
         text += row(name_of(i), live, r.stage_peak_working_set[i], ws);
         previous = ws;
     }

@@ -66,6 +66,7 @@ void AppWindow::set_auto_advance(std::int32_t count) {
 void AppWindow::set_measurement(bool memory, bool timing) {
     measure_memory_ = memory;
     timing_ = timing;
+    renderer_.attach_memory_samples(memory ? &memory_samples_ : nullptr);
 }
 
 void AppWindow::set_start_probes(const StartClock* clock, lx::core::TimingProbe* probes,
@@ -271,6 +272,7 @@ void AppWindow::message_box(const std::wstring& text, UINT type) {
 }
 
 void AppWindow::on_destroy() {
+    sample_before_destroy();
     WINDOWPLACEMENT placement{sizeof placement};
     bool have = true;
     if (fullscreen_) {
@@ -322,6 +324,7 @@ void AppWindow::on_paint() {
     BeginPaint(hwnd_, &ps);
     renderer_.paint();
     EndPaint(hwnd_, &ps);
+    sample_after_paint();
 
     const HRESULT drawn = renderer_.last_error();
     if (clock_ != nullptr && startup_probe_ != nullptr && !first_present_recorded_ && SUCCEEDED(drawn)) {

@@ -16,8 +16,10 @@
 #include "lx/core/prefetch_cache.h"
 #include "lx/core/capture_summary.h"
 #include "lx/core/file_list.h"
+#include "lx/core/frame_samples.h"
 #include "lx/core/info_text.h"
 #include "lx/core/key_commands.h"
+#include "lx/core/memory_samples.h"
 #include "lx/core/pointer_input.h"
 #include "lx/core/waiting_input.h"
 #include "lx/core/timers.h"
@@ -31,6 +33,7 @@
 #include "src/win/decoded_image.h"
 #include "src/win/image_cache.h"
 #include "src/win/renderer.h"
+#include "src/win/run_records.h"
 #include "src/win/start_clock.h"
 
 namespace lx::win {
@@ -98,6 +101,9 @@ public:
     // The timers as last set on the window: which run, and how often.
     const lx::core::TimerRecord& timers() const { return timers_; }
     const AnimationPlayer& animation() const { return animation_; }
+    // Plain copies of the measurement records, for the reports printed after the window is gone
+    // (app_window_measurement.cpp).
+    RunRecords run_records() const;
 
     // Carries out a command; false only for command 0 or an unknown number.
     bool execute(std::int32_t command);
@@ -171,6 +177,14 @@ private:
     lx::core::CacheKey wanted_key() const;
     void update_peak_cache_bytes();
     bool remembered_rect_usable() const;
+    // Memory samples of --memory (app_window_measurement.cpp); each does nothing without it.
+    std::uint64_t one_set_bytes() const;
+    void start_change_sample(const std::wstring& path);
+    void sample_change_stage(lx::core::ChangeStage stage);
+    void sample_after_paint();
+    void update_heaviest();
+    void offer_decode_memory(const DecodedImage& image);
+    void sample_before_destroy();
 
     // Window.
     HWND hwnd_ = nullptr;
@@ -257,6 +271,9 @@ private:
     bool exit_after_first_frame_ = false;
     bool first_present_recorded_ = false;
     lx::core::TransitionLog transitions_;
+    lx::core::FrameSamples frames_;
+    lx::core::MemorySamples memory_samples_;
+    std::uint64_t closing_bytes_ = 0;
 };
 
 }  // namespace lx::win

@@ -170,6 +170,7 @@ void AppWindow::record_transition(double start_ms, bool hit) {
 }
 
 void AppWindow::on_slideshow_tick() {
+    update_heaviest();
     navigate(+1, false);
     if (lx::core::auto_advance_step(auto_advance_)) {
         slideshow_on_ = false;

@@ -152,6 +152,7 @@ bool AppWindow::show_current(bool quiet, PlanTiming plan) {
         refresh_title();
         return false;
     }
+    start_change_sample(path);
     entry_.reset_entry();
     sensor_requested_ = false;
     apply_timers();
@@ -160,6 +161,7 @@ bool AppWindow::show_current(bool quiet, PlanTiming plan) {
     renderer_.clear_image();
     shown_key_ = {};
     entry_.path = path;
+    sample_change_stage(lx::core::ChangeStage::release_previous);
 
     const CacheKey key{path, false, false};
     DecodedImage image;
@@ -185,6 +187,8 @@ bool AppWindow::show_current(bool quiet, PlanTiming plan) {
         cache_.put(key, list_.current(), image);
         remember_size();
     }
+    sample_change_stage(lx::core::ChangeStage::receive_new);
+    offer_decode_memory(image);
     first_open_pending_ = false;
     if (!chain_copied_ && image.stages.count > 0) {
         chain_probe_ = image.stages;
@@ -341,8 +345,13 @@ void AppWindow::redraw_now(bool measure) {
     if (hwnd_ == nullptr) return;
     InvalidateRect(hwnd_, nullptr, FALSE);
     if (!IsWindowVisible(hwnd_)) return;
+    const double start = qpc_ms();
     UpdateWindow(hwnd_);
-    if (measure) measured_client_ = client_area();
+    const double end = qpc_ms();
+    if (measure) {
+        measured_client_ = client_area();
+        frames_.record_repaint(start, end);
+    }
 }
 
 void AppWindow::refresh_title() {

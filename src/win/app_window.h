@@ -92,6 +92,7 @@ public:
     const lx::core::FileList& file_list() const { return list_; }
     const lx::core::EntryState& entry() const { return entry_; }
     lx::core::CacheCounters cache_counters() const { return cache_.counters(); }
+    bool cache_decoding() const { return cache_.decoding(); }
     std::uint64_t peak_cache_bytes() const { return peak_cache_bytes_; }
     bool first_present_recorded() const { return first_present_recorded_; }
     const std::wstring& title() const { return title_; }

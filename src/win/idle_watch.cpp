@@ -71,7 +71,7 @@ bool pump_messages_for(double seconds, lx::core::IdleRecord* record) {
 
 IdleWatch idle_cpu_watch(AppWindow& window, double seconds) {
     IdleWatch watch;
-    // Settle: rounds of 2 s until the cache neither reads nor stores, at most 10 s.
+    // Settle: rounds of 2 s until the cache neither reads nor stores nor decodes, at most 10 s.
     double waited = 0;
     bool quiet = false;
     do {
@@ -85,7 +85,9 @@ IdleWatch idle_cpu_watch(AppWindow& window, double seconds) {
             return watch;
         }
         const lx::core::CacheCounters c1 = window.cache_counters();
-        quiet = c0.reads == c1.reads && c0.stores == c1.stores;
+        // A decode that outlasts a round changes neither count until it ends: the cache is not quiet
+        // while one is under way.
+        quiet = c0.reads == c1.reads && c0.stores == c1.stores && !window.cache_decoding();
     } while (!quiet && waited < settle_limit_seconds);
 
     watch.before = cpu_snapshot();

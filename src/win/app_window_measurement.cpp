@@ -13,7 +13,7 @@ std::uint64_t AppWindow::one_set_bytes() const {
     if (!renderer_.has_picture()) return 0;
     const lx::core::PixelSize source = renderer_.source_size();
     const lx::core::PixelSize size = decode_fit_ ? lx::core::fit_decode_size(source, current_decode_box()) : source;
-    return lx::core::decoded_bytes(size.width, size.height, renderer_.wide_pixels());
+    return lx::core::decoded_bytes(size.width, size.height, bytes_per_pixel_ == 8);
 }
 
 void AppWindow::start_change_sample(const std::wstring& path) {
@@ -35,7 +35,7 @@ void AppWindow::sample_after_paint() {
 void AppWindow::update_heaviest() {
     if (!measure_memory_ || entry_.path.empty() || !renderer_.has_picture()) return;
     memory_samples_.update_heaviest(lx::core::to_utf8(lx::core::file_name(entry_.path)), memory_snapshot(),
-                                    one_set_bytes(), renderer_.wide_pixels() ? 8 : 4);
+                                    one_set_bytes(), bytes_per_pixel_);
 }
 
 void AppWindow::offer_decode_memory(const DecodedImage& image) {
@@ -59,7 +59,7 @@ RunRecords AppWindow::run_records() const {
     r.peak_cache_bytes = peak_cache_bytes_;
     r.cache_counters = cache_.counters();
     r.current_bytes = closing_bytes_;
-    r.current_bytes_per_pixel = closing_bytes_ != 0 ? (renderer_.wide_pixels() ? 8 : 4) : 0;
+    r.current_bytes_per_pixel = closing_bytes_ != 0 ? bytes_per_pixel_ : 0;
     r.heaviest = memory_samples_.heaviest();
     r.decode_memory = memory_samples_.kept_decode();
     r.change_memory = memory_samples_.kept_change();

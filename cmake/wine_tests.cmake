@@ -39,6 +39,8 @@ foreach(script IN LISTS E2E_TESTS)
     FIXTURES_REQUIRED "wine;viewer_fixtures" TIMEOUT 120
     ENVIRONMENT "VESK_EXE=$<TARGET_FILE:vesk>;WINE_RUN=${CMAKE_BINARY_DIR}/wine-run;VESK_SOURCE_DIR=${CMAKE_SOURCE_DIR};VESK_BUILD_DIR=${CMAKE_BINARY_DIR};VESK_VIEWER_FIXTURES=${VESK_VIEWER_FIXTURES}")
 endforeach()
+# Twenty starts one after another.
+set_tests_properties(e2e_timing_csv PROPERTIES TIMEOUT 600)
 
 # Pictures for the decode tests, drawn by the project's own script before the Windows tests run.
 set(VESK_FIXTURE_DIR ${CMAKE_BINARY_DIR}/fixtures)

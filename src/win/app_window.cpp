@@ -43,6 +43,7 @@ AppWindow::AppWindow(const WindowOptions& options)
       exit_after_first_frame_(options.exit_after_first_frame) {
     frame_.remember(options.placement, options.maximized);
     renderer_.set_options(options.renderer);
+    if (measure_memory_) renderer_.attach_memory_samples(&memory_samples_);
     // Flipping a number of times without an interval flips as fast as pictures can be shown.
     if (auto_advance_ > 0 && slideshow_ms_ == 0) slideshow_ms_ = 1;
 }
@@ -222,6 +223,7 @@ void AppWindow::message_box(const std::wstring& text, UINT type) {
 }
 
 void AppWindow::on_destroy() {
+    sample_before_destroy();
     frame_.closing(hwnd_);
     cache_.stop();
     slideshow_on_ = false;
@@ -256,6 +258,7 @@ void AppWindow::on_paint() {
     BeginPaint(hwnd_, &ps);
     renderer_.paint();
     EndPaint(hwnd_, &ps);
+    sample_after_paint();
 
     const HRESULT drawn = renderer_.last_error();
     if (clock_ != nullptr && startup_probe_ != nullptr && !first_present_recorded_ && SUCCEEDED(drawn)) {

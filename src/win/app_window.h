@@ -16,8 +16,10 @@
 #include "lx/core/prefetch_cache.h"
 #include "lx/core/capture_summary.h"
 #include "lx/core/file_list.h"
+#include "lx/core/frame_samples.h"
 #include "lx/core/info_text.h"
 #include "lx/core/key_commands.h"
+#include "lx/core/memory_samples.h"
 #include "lx/core/pointer_input.h"
 #include "lx/core/show_state.h"
 #include "lx/core/waiting_input.h"
@@ -31,6 +33,7 @@
 #include "src/win/decoded_image.h"
 #include "src/win/image_cache.h"
 #include "src/win/renderer.h"
+#include "src/win/run_records.h"
 #include "src/win/start_clock.h"
 #include "src/win/window_frame.h"
 #include "src/win/window_messages.h"
@@ -92,6 +95,7 @@ public:
     const lx::core::FileList& file_list() const { return list_; }
     const lx::core::EntryState& entry() const { return entry_; }
     lx::core::CacheCounters cache_counters() const { return cache_.counters(); }
+    bool cache_decoding() const { return cache_.decoding(); }
     std::uint64_t peak_cache_bytes() const { return peak_cache_bytes_; }
     bool first_present_recorded() const { return first_present_recorded_; }
     const std::wstring& title() const { return title_; }
@@ -104,6 +108,9 @@ public:
     const lx::core::ShowState& show_state() const { return show_; }
     // The decoded size of the picture handed to the renderer (smaller than the file's when reduced).
     lx::core::PixelSize picture_decoded_size() const { return renderer_.decoded_size(); }
+    // Plain copies of the measurement records, for the reports printed after the window is gone
+    // (app_window_measurement.cpp).
+    RunRecords run_records() const;
 
     // Carries out a command; false only for command 0 or an unknown number.
     bool execute(std::int32_t command);
@@ -177,6 +184,14 @@ private:
     void start_slideshow_once();
     void apply_timers();
     void update_peak_cache_bytes();
+    // Memory samples of --memory (app_window_measurement.cpp); each does nothing without it.
+    std::uint64_t one_set_bytes() const;
+    void start_change_sample(const std::wstring& path);
+    void sample_change_stage(lx::core::ChangeStage stage);
+    void sample_after_paint();
+    void update_heaviest();
+    void offer_decode_memory(const DecodedImage& image);
+    void sample_before_destroy();
 
     // Window.
     HWND hwnd_ = nullptr;
@@ -257,6 +272,9 @@ private:
     bool exit_after_first_frame_ = false;
     bool first_present_recorded_ = false;
     lx::core::TransitionLog transitions_;
+    lx::core::FrameSamples frames_;
+    lx::core::MemorySamples memory_samples_;
+    std::uint64_t closing_bytes_ = 0;
 };
 
 }  // namespace lx::win

@@ -164,6 +164,7 @@ void AppWindow::record_transition(const lx::core::Transition& transition) {
 }
 
 void AppWindow::on_slideshow_tick() {
+    update_heaviest();
     navigate(+1, false);
     if (lx::core::auto_advance_step(auto_advance_)) {
         slideshow_on_ = false;

@@ -155,12 +155,14 @@ bool AppWindow::show_current(bool quiet, PlanTiming plan) {
         refresh_texts();
         return false;
     }
+    start_change_sample(path);
     entry_.reset_entry();
     apply_timers();
     stop_animation();
     renderer_.set_view(entry_.view);
     renderer_.clear_image();
     entry_.path = path;
+    sample_change_stage(lx::core::ChangeStage::release_previous);
 
     const CacheKey key = lx::core::first_variant(path);
     DecodedImage image;
@@ -185,6 +187,8 @@ bool AppWindow::show_current(bool quiet, PlanTiming plan) {
         cache_.put(key, list_.current(), image);
         remember_size();
     }
+    sample_change_stage(lx::core::ChangeStage::receive_new);
+    offer_decode_memory(image);
     show_.first_open_done();
     if (!chain_copied_ && image.stages.count > 0) {
         chain_probe_ = image.stages;
@@ -331,8 +335,13 @@ void AppWindow::redraw_now(bool measure) {
     if (hwnd_ == nullptr) return;
     InvalidateRect(hwnd_, nullptr, FALSE);
     if (!IsWindowVisible(hwnd_)) return;
+    const double start = qpc_ms();
     UpdateWindow(hwnd_);
-    if (measure) measured_client_ = client_area();
+    const double end = qpc_ms();
+    if (measure) {
+        measured_client_ = client_area();
+        frames_.record_repaint(start, end);
+    }
 }
 
 void AppWindow::refresh_texts() {

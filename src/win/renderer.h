@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "lx/core/memory_samples.h"
 #include "lx/core/timing_probe.h"
 #include "lx/core/viewport.h"
 #include "src/win/decoded_image.h"
@@ -42,6 +43,8 @@ public:
     void attach_window(HWND window, lx::core::PixelSize client_size);
     // The clock and recorder of the start-up marks "d2d" and "bitmap"; either may be null.
     void attach_probes(const StartClock* clock, lx::core::TimingProbe* probes);
+    // Where a new device bitmap is sampled for the memory report; null when memory is not sampled.
+    void attach_memory_samples(lx::core::MemorySamples* samples) { memory_samples_ = samples; }
 
     // E_PENDING without a factory or window, S_FALSE for an empty client area, else the target.
     HRESULT ensure_target();
@@ -134,6 +137,7 @@ private:
     double target_started_ = 0;
     double target_finished_ = 0;
     bool target_probe_recorded_ = false;
+    lx::core::MemorySamples* memory_samples_ = nullptr;
 
     std::uint64_t spare_reuses_ = 0;
     HRESULT injected_end_draw_ = S_OK;

@@ -49,7 +49,7 @@ bool build_report(RunMode mode, const Options& options, IWICImagingFactory* fact
             report = lx::core::to_utf8(lx::app::usage_text(L""));
             return true;
         case RunMode::system_information:
-            report = lx::win::system_info_report_text(lx::win::dpi_awareness_mode);
+            report = lx::win::system_info_report_text(lx::win::dpi_awareness_mode, options.render);
             return true;
         case RunMode::codec_information:
             report = lx::reports::codec_info_report(factory, options.path);
@@ -79,10 +79,14 @@ int run_viewer(HINSTANCE instance, int show_command, const Options& options, con
     lx::core::TimingProbe chain_probe;
     lx::reports::ClientSize display_area;
     int exit_code = 0;
+    // Left to the program, the presenter is GDI under Wine and Direct2D elsewhere.
+    Options drawn = options;
+    drawn.render = lx::core::resolve_render(options.render, lx::win::running_under_wine());
     {
         lx::win::AppWindow app;
         app.set_placement({settings.x, settings.y, settings.width, settings.height}, settings.maximized);
-        app.set_drawing_options({options.render_software, options.zoom_nearest, options.clear_auto, options.vsync},
+        app.set_drawing_options({drawn.render != lx::core::RenderChoice::hardware, options.zoom_nearest,
+                                 options.clear_auto, options.vsync, drawn.render == lx::core::RenderChoice::gdi},
                                 options.decode_fit, options.downscale_quality, options.color, options.precision);
         app.set_cache_options(options.cache_mb, options.prefetch, options.slideshow_ms, options.fullscreen);
         app.set_info(options.info);
@@ -116,7 +120,7 @@ int run_viewer(HINSTANCE instance, int show_command, const Options& options, con
         display_area = app.display_area();
     }
     if (options.timing) {
-        lx::win::write_report(lx::reports::timing_report(options, display_area, early, startup_probe, chain_probe),
+        lx::win::write_report(lx::reports::timing_report(drawn, display_area, early, startup_probe, chain_probe),
                               lx::app::report_title(8));
     }
     return exit_code;

@@ -32,7 +32,7 @@ HICON load_icon(HINSTANCE instance, int cx, int cy) {
 
 }  // namespace
 
-AppWindow::AppWindow() = default;
+AppWindow::AppWindow() : presenter_(make_presenter(RendererOptions{})) {}
 
 AppWindow::~AppWindow() { destroy(); }
 
@@ -43,7 +43,11 @@ void AppWindow::set_placement(const PlacementRect& rect, bool maximized) {
 
 void AppWindow::set_drawing_options(const RendererOptions& renderer, bool decode_fit, bool downscale_quality,
                                     std::int32_t color, std::int32_t precision) {
-    renderer_.set_options(renderer);
+    // The presenter is chosen once, before the window exists.
+    if (hwnd_ == nullptr) {
+        presenter_ = make_presenter(renderer);
+        presenter_->attach_probes(clock_, startup_probe_);
+    }
     decode_fit_ = decode_fit;
     downscale_quality_ = downscale_quality;
     color_ = color;
@@ -73,7 +77,7 @@ void AppWindow::set_start_probes(const StartClock* clock, lx::core::TimingProbe*
     clock_ = clock;
     startup_probe_ = probes;
     exit_after_first_frame_ = exit_after_first_frame;
-    renderer_.attach_probes(clock, probes);
+    presenter_->attach_probes(clock, probes);
 }
 
 bool AppWindow::remembered_rect_usable() const {
@@ -92,7 +96,7 @@ bool AppWindow::create_window(HINSTANCE instance) {
     // A second window object in the same process finds the class already there.
     if (RegisterClassExW(&wc) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
 
-    if (FAILED(renderer_.create_factory())) return false;
+    if (FAILED(presenter_->initialize())) return false;
     if (FAILED(create_imaging_factory(imaging_factory_))) return false;
 
     const DefaultWindowSize d = default_window_size();
@@ -112,7 +116,7 @@ bool AppWindow::create_window(HINSTANCE instance) {
         hwnd_ = nullptr;
         return false;
     }
-    renderer_.attach_window(hwnd_, client_area());
+    presenter_->attach_window(hwnd_, client_area());
 
     if (const HMENU menu = GetSystemMenu(hwnd_, FALSE); menu != nullptr) {
         AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
@@ -214,7 +218,7 @@ LRESULT AppWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
             on_paint();
             return 0;
         case WM_ERASEBKGND:
-            return 1;  // all drawing is the renderer's
+            return 1;  // all drawing is the presenter's
         case WM_TIMER:
             on_timer(wparam);
             return 0;
@@ -294,7 +298,7 @@ void AppWindow::on_destroy() {
     resize_pending_ = false;
     sensor_requested_ = false;
     stop_animation();
-    renderer_.discard_device_resources();
+    presenter_->discard_device_resources();
     PostQuitMessage(0);
 }
 
@@ -306,10 +310,10 @@ void AppWindow::on_size(WPARAM type) {
         size = {};
     }
     on_minimize_change(type == SIZE_MINIMIZED);
-    renderer_.resize(size);
-    if (renderer_.has_picture()) {
-        entry_.view = lx::core::clamp_pan(entry_.view, renderer_.display_size(), size);
-        renderer_.set_view(entry_.view);
+    presenter_->resize(size);
+    if (presenter_->has_picture()) {
+        entry_.view = lx::core::clamp_pan(entry_.view, presenter_->display_size(), size);
+        presenter_->set_view(entry_.view);
     }
     // Every size message restarts the wait for the size to settle.
     resize_pending_ = true;
@@ -320,16 +324,16 @@ void AppWindow::on_size(WPARAM type) {
 void AppWindow::on_paint() {
     PAINTSTRUCT ps;
     BeginPaint(hwnd_, &ps);
-    renderer_.paint();
+    presenter_->paint();
     EndPaint(hwnd_, &ps);
 
-    const HRESULT drawn = renderer_.last_error();
+    const HRESULT drawn = presenter_->last_error();
     if (clock_ != nullptr && startup_probe_ != nullptr && !first_present_recorded_ && SUCCEEDED(drawn)) {
         startup_probe_->mark("present", clock_->now_ms());
         first_present_recorded_ = true;
         if (exit_after_first_frame_) PostQuitMessage(0);
     }
-    if (const HRESULT pulled = renderer_.picture_error(); FAILED(pulled)) on_picture_pull_failed(pulled);
+    if (const HRESULT pulled = presenter_->picture_error(); FAILED(pulled)) on_picture_pull_failed(pulled);
     if (drawn != last_paint_result_) {
         last_paint_result_ = drawn;
         refresh_title();
@@ -346,7 +350,7 @@ void AppWindow::on_timer(UINT_PTR id) {
         check_resolution();
     } else if (id == static_cast<UINT_PTR>(lx::core::timer_id(lx::core::timer_raw_upgrade))) {
         // A camera RAW file's small embedded preview is on screen: ask for the sensor decode once.
-        if (renderer_.raw_preview() && !sensor_requested_) {
+        if (presenter_->raw_preview() && !sensor_requested_) {
             sensor_requested_ = true;
             update_plan();
             show_from_cache();
@@ -401,8 +405,8 @@ void AppWindow::apply_timers() {
     in.slideshow_interval_set = slideshow_ms_ > 0;
     in.slideshow_interval = slideshow_ms_;
     in.resize_pending = resize_pending_;
-    in.raw_preview = renderer_.raw_preview();
-    in.raw_preview_full = renderer_.raw_preview_full();
+    in.raw_preview = presenter_->raw_preview();
+    in.raw_preview_full = presenter_->raw_preview_full();
     in.sensor_requested = sensor_requested_;
     in.has_path = !entry_.path.empty();
     in.animated = animation_.active();

@@ -54,7 +54,7 @@ bool build_report(RunMode mode, const Options& options, IWICImagingFactory* fact
             report = lx::core::to_utf8(lx::app::usage_text(L""));
             return true;
         case RunMode::system_information:
-            report = lx::win::system_info_report_text(lx::win::dpi_awareness_mode);
+            report = lx::win::system_info_report_text(lx::win::dpi_awareness_mode, options.render);
             return true;
         case RunMode::codec_information:
             report = lx::reports::codec_info_report(factory, options.path);
@@ -103,8 +103,11 @@ int run_viewer(HINSTANCE instance, int show_command, const Options& options, con
     lx::win::RunRecords records;
     lx::win::IdleWatch idle;
     int exit_code = 0;
+    // Left to the program, the presenter is GDI under Wine and Direct2D elsewhere.
+    Options drawn = options;
+    drawn.render = lx::core::resolve_render(options.render, lx::win::running_under_wine());
     {
-        lx::win::AppWindow app(lx::app::window_options(options, settings));
+        lx::win::AppWindow app(lx::app::window_options(drawn, settings));
         app.set_start_probes(&clock, &startup_probe);
 
         if (!options.path.empty()) app.prepare_first_picture(options.path);
@@ -134,7 +137,7 @@ int run_viewer(HINSTANCE instance, int show_command, const Options& options, con
         }
         records = app.run_records();
     }
-    lx::app::print_post_run_reports(options, records, startup_probe, options.idle_cpu > 0 ? &idle : nullptr);
+    lx::app::print_post_run_reports(drawn, records, startup_probe, options.idle_cpu > 0 ? &idle : nullptr);
     return exit_code;
 }
 

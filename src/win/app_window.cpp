@@ -28,7 +28,8 @@ HICON load_icon(HINSTANCE instance, int cx, int cy) {
 }  // namespace
 
 AppWindow::AppWindow(const WindowOptions& options)
-    : start_fullscreen_(options.fullscreen),
+    : presenter_(make_presenter(options.renderer)),
+      start_fullscreen_(options.fullscreen),
       info_shown_(options.info),
       slideshow_ms_(std::max(options.slideshow_ms, 0)),
       auto_advance_(std::max(options.auto_advance, 0)),
@@ -42,8 +43,7 @@ AppWindow::AppWindow(const WindowOptions& options)
       timing_(options.timing),
       exit_after_first_frame_(options.exit_after_first_frame) {
     frame_.remember(options.placement, options.maximized);
-    renderer_.set_options(options.renderer);
-    if (measure_memory_) renderer_.attach_memory_samples(&memory_samples_);
+    if (measure_memory_) presenter_->attach_memory_samples(&memory_samples_);
     // Flipping a number of times without an interval flips as fast as pictures can be shown.
     if (auto_advance_ > 0 && slideshow_ms_ == 0) slideshow_ms_ = 1;
 }
@@ -53,7 +53,7 @@ AppWindow::~AppWindow() { destroy(); }
 void AppWindow::set_start_probes(const StartClock* clock, lx::core::TimingProbe* probes) {
     clock_ = clock;
     startup_probe_ = probes;
-    renderer_.attach_probes(clock, probes);
+    presenter_->attach_probes(clock, probes);
 }
 
 bool AppWindow::create_window(HINSTANCE instance) {
@@ -68,7 +68,7 @@ bool AppWindow::create_window(HINSTANCE instance) {
     // A second window object in the same process finds the class already there.
     if (RegisterClassExW(&wc) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
 
-    if (FAILED(renderer_.create_factory())) return false;
+    if (FAILED(presenter_->initialize())) return false;
     if (FAILED(create_imaging_factory(imaging_factory_))) return false;
 
     const DefaultWindowSize d = default_window_size();
@@ -89,7 +89,7 @@ bool AppWindow::create_window(HINSTANCE instance) {
         hwnd_ = nullptr;
         return false;
     }
-    renderer_.attach_window(hwnd_, client_area());
+    presenter_->attach_window(hwnd_, client_area());
 
     if (const HMENU menu = GetSystemMenu(hwnd_, FALSE); menu != nullptr) {
         AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
@@ -166,7 +166,7 @@ LRESULT AppWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
             on_paint();
             return 0;
         case WM_ERASEBKGND:
-            return 1;  // all drawing is the renderer's
+            return 1;  // all drawing is the presenter's
         case WM_TIMER:
             on_timer(wparam);
             return 0;
@@ -229,7 +229,7 @@ void AppWindow::on_destroy() {
     slideshow_on_ = false;
     resize_pending_ = false;
     stop_animation();
-    renderer_.discard_device_resources();
+    presenter_->discard_device_resources();
     PostQuitMessage(0);
 }
 
@@ -242,10 +242,10 @@ void AppWindow::on_size(WPARAM type) {
     }
     frame_.sized(hwnd_, type == SIZE_MINIMIZED);
     on_minimize_change(type == SIZE_MINIMIZED);
-    renderer_.resize(size);
-    if (renderer_.has_picture()) {
-        entry_.view = lx::core::clamp_pan(entry_.view, renderer_.display_size(), size);
-        renderer_.set_view(entry_.view);
+    presenter_->resize(size);
+    if (presenter_->has_picture()) {
+        entry_.view = lx::core::clamp_pan(entry_.view, presenter_->display_size(), size);
+        presenter_->set_view(entry_.view);
     }
     // Every size message restarts the wait for the size to settle.
     resize_pending_ = true;
@@ -256,11 +256,11 @@ void AppWindow::on_size(WPARAM type) {
 void AppWindow::on_paint() {
     PAINTSTRUCT ps;
     BeginPaint(hwnd_, &ps);
-    renderer_.paint();
+    presenter_->paint();
     EndPaint(hwnd_, &ps);
     sample_after_paint();
 
-    const HRESULT drawn = renderer_.last_error();
+    const HRESULT drawn = presenter_->last_error();
     if (clock_ != nullptr && startup_probe_ != nullptr && !first_present_recorded_ && SUCCEEDED(drawn)) {
         startup_probe_->mark("present", clock_->now_ms());
         first_present_recorded_ = true;
@@ -282,7 +282,7 @@ void AppWindow::on_timer(UINT_PTR id) {
         check_resolution();
     } else if (id == static_cast<UINT_PTR>(lx::core::timer_id(lx::core::timer_raw_upgrade))) {
         // A camera RAW file's small embedded preview is on screen: ask for the sensor decode once.
-        if (show_.request_sensor(renderer_.raw_preview())) {
+        if (show_.request_sensor(presenter_->raw_preview())) {
             update_plan();
             show_from_cache();
         }
@@ -336,8 +336,8 @@ void AppWindow::apply_timers() {
     in.slideshow_interval_set = slideshow_ms_ > 0;
     in.slideshow_interval = slideshow_ms_;
     in.resize_pending = resize_pending_;
-    in.raw_preview = renderer_.raw_preview();
-    in.raw_preview_full = renderer_.raw_preview_full();
+    in.raw_preview = presenter_->raw_preview();
+    in.raw_preview_full = presenter_->raw_preview_full();
     in.sensor_requested = show_.sensor_requested();
     in.has_path = !entry_.path.empty();
     in.animated = animation_.active();

@@ -1,6 +1,6 @@
 #pragma once
 // The one object behind the program's one window. It owns everything of the viewer: the window,
-// the Direct2D renderer, the window thread's imaging factory, the folder's file list, the decoded
+// the presenter (Direct2D or GDI), the window thread's imaging factory, the folder's file list, the decoded
 // picture cache with its prefetch worker, the entry on screen with its view, the timers' state and
 // the measurement records. The entry builds it on its stack and destroys it after the message loop.
 
@@ -10,6 +10,7 @@
 #include <wrl/client.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "lx/core/cache_plan.h"
@@ -32,7 +33,7 @@
 #include "src/win/animation_player.h"
 #include "src/win/decoded_image.h"
 #include "src/win/image_cache.h"
-#include "src/win/renderer.h"
+#include "src/win/presenter.h"
 #include "src/win/run_records.h"
 #include "src/win/start_clock.h"
 #include "src/win/window_frame.h"
@@ -100,14 +101,14 @@ public:
     bool first_present_recorded() const { return first_present_recorded_; }
     const std::wstring& title() const { return title_; }
     // The lines of the text panel on screen; empty when no panel is shown.
-    const std::vector<std::wstring>& panel_lines() const { return renderer_.overlay().lines(); }
+    const std::vector<std::wstring>& panel_lines() const { return presenter_->overlay_lines(); }
     const lx::core::TransitionLog& transitions() const { return transitions_; }
     // The timers as last set on the window: which run, and how often.
     const lx::core::TimerRecord& timers() const { return timers_; }
     const AnimationPlayer& animation() const { return animation_; }
     const lx::core::ShowState& show_state() const { return show_; }
     // The decoded size of the picture handed to the renderer (smaller than the file's when reduced).
-    lx::core::PixelSize picture_decoded_size() const { return renderer_.decoded_size(); }
+    lx::core::PixelSize picture_decoded_size() const { return presenter_->decoded_size(); }
     // Plain copies of the measurement records, for the reports printed after the window is gone
     // (app_window_measurement.cpp).
     RunRecords run_records() const;
@@ -195,8 +196,8 @@ private:
 
     // Window.
     HWND hwnd_ = nullptr;
-    // Drawing; destroyed last.
-    Renderer renderer_;
+    // Drawing, chosen by the drawing options before the window is created; destroyed last.
+    std::unique_ptr<Presenter> presenter_;
     Microsoft::WRL::ComPtr<IWICImagingFactory> imaging_factory_;
     lx::core::FileList list_;
     ImageCache cache_;

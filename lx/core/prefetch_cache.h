@@ -130,6 +130,8 @@ public:
     void set_notify_target(const NotifyTarget& target);
     // How many callers wait in get right now.
     int waiting_callers() const;
+    // Whether the worker is decoding something right now.
+    bool decoding() const;
 
 private:
     struct Entry {
@@ -349,6 +351,12 @@ std::uint64_t PrefetchCache<Picture>::total_bytes() const {
     std::uint64_t total = 0;
     for (const auto& [key, entry] : entries_) total = saturating_add(total, entry.bytes);
     return total;
+}
+
+template <class Picture>
+bool PrefetchCache<Picture>::decoding() const {
+    std::lock_guard lock(mutex_);
+    return in_flight_;
 }
 
 template <class Picture>

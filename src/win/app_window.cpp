@@ -27,47 +27,33 @@ HICON load_icon(HINSTANCE instance, int cx, int cy) {
 
 }  // namespace
 
-AppWindow::AppWindow() = default;
-
-AppWindow::~AppWindow() { destroy(); }
-
-void AppWindow::set_placement(const PlacementRect& rect, bool maximized) {
-    frame_.remember(rect, maximized);
-}
-
-void AppWindow::set_drawing_options(const RendererOptions& renderer, bool decode_fit, bool downscale_quality,
-                                    std::int32_t color, std::int32_t precision) {
-    renderer_.set_options(renderer);
-    decode_fit_ = decode_fit;
-    downscale_quality_ = downscale_quality;
-    color_ = color;
-    precision_ = precision;
-}
-
-void AppWindow::set_cache_options(std::int32_t cache_mb, std::int32_t prefetch, std::int32_t slideshow_ms,
-                                  bool start_fullscreen) {
-    cache_mb_ = cache_mb < 0 ? 0 : cache_mb;
-    prefetch_ = prefetch < 0 ? 0 : prefetch;
-    slideshow_ms_ = slideshow_ms < 0 ? 0 : slideshow_ms;
-    start_fullscreen_ = start_fullscreen;
-}
-
-void AppWindow::set_auto_advance(std::int32_t count) {
-    auto_advance_ = count < 0 ? 0 : count;
+AppWindow::AppWindow(const WindowOptions& options)
+    : presenter_(make_presenter(options.renderer)),
+      start_fullscreen_(options.fullscreen),
+      info_shown_(options.info),
+      slideshow_ms_(std::max(options.slideshow_ms, 0)),
+      auto_advance_(std::max(options.auto_advance, 0)),
+      cache_mb_(std::max(options.cache_mb, 0)),
+      prefetch_(std::max(options.prefetch, 0)),
+      decode_fit_(options.decode_fit),
+      downscale_quality_(options.downscale_quality),
+      color_(options.color),
+      precision_(options.precision),
+      measure_memory_(options.measure_memory),
+      timing_(options.timing),
+      exit_after_first_frame_(options.exit_after_first_frame) {
+    frame_.remember(options.placement, options.maximized);
+    if (measure_memory_) presenter_->attach_memory_samples(&memory_samples_);
+    // Flipping a number of times without an interval flips as fast as pictures can be shown.
     if (auto_advance_ > 0 && slideshow_ms_ == 0) slideshow_ms_ = 1;
 }
 
-void AppWindow::set_measurement(bool memory, bool timing) {
-    measure_memory_ = memory;
-    timing_ = timing;
-}
+AppWindow::~AppWindow() { destroy(); }
 
-void AppWindow::set_start_probes(const StartClock* clock, lx::core::TimingProbe* probes,
-                                 bool exit_after_first_frame) {
+void AppWindow::set_start_probes(const StartClock* clock, lx::core::TimingProbe* probes) {
     clock_ = clock;
     startup_probe_ = probes;
-    exit_after_first_frame_ = exit_after_first_frame;
-    renderer_.attach_probes(clock, probes);
+    presenter_->attach_probes(clock, probes);
 }
 
 bool AppWindow::create_window(HINSTANCE instance) {
@@ -82,7 +68,7 @@ bool AppWindow::create_window(HINSTANCE instance) {
     // A second window object in the same process finds the class already there.
     if (RegisterClassExW(&wc) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
 
-    if (FAILED(renderer_.create_factory())) return false;
+    if (FAILED(presenter_->initialize())) return false;
     if (FAILED(create_imaging_factory(imaging_factory_))) return false;
 
     const DefaultWindowSize d = default_window_size();
@@ -103,7 +89,7 @@ bool AppWindow::create_window(HINSTANCE instance) {
         hwnd_ = nullptr;
         return false;
     }
-    renderer_.attach_window(hwnd_, client_area());
+    presenter_->attach_window(hwnd_, client_area());
 
     if (const HMENU menu = GetSystemMenu(hwnd_, FALSE); menu != nullptr) {
         AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
@@ -134,7 +120,7 @@ void AppWindow::destroy() {
     PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
 }
 
-lx::app::ClosingWindow AppWindow::placement_to_remember() const {
+lx::core::ClosingWindow AppWindow::placement_to_remember() const {
     const lx::core::PlacementMemory& m = frame_.memory();
     return {m.rect(), m.maximized(), m.fullscreen(), info_shown_};
 }
@@ -180,7 +166,7 @@ LRESULT AppWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
             on_paint();
             return 0;
         case WM_ERASEBKGND:
-            return 1;  // all drawing is the renderer's
+            return 1;  // all drawing is the presenter's
         case WM_TIMER:
             on_timer(wparam);
             return 0;
@@ -237,12 +223,13 @@ void AppWindow::message_box(const std::wstring& text, UINT type) {
 }
 
 void AppWindow::on_destroy() {
+    sample_before_destroy();
     frame_.closing(hwnd_);
     cache_.stop();
     slideshow_on_ = false;
     resize_pending_ = false;
     stop_animation();
-    renderer_.discard_device_resources();
+    presenter_->discard_device_resources();
     PostQuitMessage(0);
 }
 
@@ -255,10 +242,10 @@ void AppWindow::on_size(WPARAM type) {
     }
     frame_.sized(hwnd_, type == SIZE_MINIMIZED);
     on_minimize_change(type == SIZE_MINIMIZED);
-    renderer_.resize(size);
-    if (renderer_.has_picture()) {
-        entry_.view = lx::core::clamp_pan(entry_.view, renderer_.display_size(), size);
-        renderer_.set_view(entry_.view);
+    presenter_->resize(size);
+    if (presenter_->has_picture()) {
+        entry_.view = lx::core::clamp_pan(entry_.view, presenter_->display_size(), size);
+        presenter_->set_view(entry_.view);
     }
     // Every size message restarts the wait for the size to settle.
     resize_pending_ = true;
@@ -269,10 +256,11 @@ void AppWindow::on_size(WPARAM type) {
 void AppWindow::on_paint() {
     PAINTSTRUCT ps;
     BeginPaint(hwnd_, &ps);
-    renderer_.paint();
+    presenter_->paint();
     EndPaint(hwnd_, &ps);
+    sample_after_paint();
 
-    const HRESULT drawn = renderer_.last_error();
+    const HRESULT drawn = presenter_->last_error();
     if (clock_ != nullptr && startup_probe_ != nullptr && !first_present_recorded_ && SUCCEEDED(drawn)) {
         startup_probe_->mark("present", clock_->now_ms());
         first_present_recorded_ = true;
@@ -294,7 +282,7 @@ void AppWindow::on_timer(UINT_PTR id) {
         check_resolution();
     } else if (id == static_cast<UINT_PTR>(lx::core::timer_id(lx::core::timer_raw_upgrade))) {
         // A camera RAW file's small embedded preview is on screen: ask for the sensor decode once.
-        if (show_.request_sensor(renderer_.raw_preview())) {
+        if (show_.request_sensor(presenter_->raw_preview())) {
             update_plan();
             show_from_cache();
         }
@@ -352,8 +340,8 @@ void AppWindow::apply_timers() {
     in.slideshow_interval_set = slideshow_ms_ > 0;
     in.slideshow_interval = slideshow_ms_;
     in.resize_pending = resize_pending_;
-    in.raw_preview = renderer_.raw_preview();
-    in.raw_preview_full = renderer_.raw_preview_full();
+    in.raw_preview = presenter_->raw_preview();
+    in.raw_preview_full = presenter_->raw_preview_full();
     in.sensor_requested = show_.sensor_requested();
     in.has_path = !entry_.path.empty();
     in.animated = animation_.active();

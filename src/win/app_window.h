@@ -1,6 +1,6 @@
 #pragma once
 // The one object behind the program's one window. It owns everything of the viewer: the window,
-// the Direct2D renderer, the window thread's imaging factory, the folder's file list, the decoded
+// the presenter (Direct2D or GDI), the window thread's imaging factory, the folder's file list, the decoded
 // picture cache with its prefetch worker, the entry on screen with its view, the timers' state and
 // the measurement records. The entry builds it on its stack and destroys it after the message loop.
 
@@ -10,14 +10,17 @@
 #include <wrl/client.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "lx/core/cache_plan.h"
 #include "lx/core/prefetch_cache.h"
 #include "lx/core/capture_summary.h"
 #include "lx/core/file_list.h"
+#include "lx/core/frame_samples.h"
 #include "lx/core/info_text.h"
 #include "lx/core/key_commands.h"
+#include "lx/core/memory_samples.h"
 #include "lx/core/pointer_input.h"
 #include "lx/core/show_state.h"
 #include "lx/core/waiting_input.h"
@@ -26,21 +29,20 @@
 #include "lx/core/transition_log.h"
 #include "lx/core/viewport.h"
 #include "lx/core/window_placement.h"
-#include "src/app/options.h"
 #include "src/reports/early_decode_record.h"
 #include "src/win/animation_player.h"
 #include "src/win/decoded_image.h"
 #include "src/win/image_cache.h"
-#include "src/win/renderer.h"
+#include "src/win/presenter.h"
+#include "src/win/run_records.h"
 #include "src/win/start_clock.h"
 #include "src/win/window_frame.h"
+#include "src/win/window_messages.h"
+#include "src/win/window_options.h"
 
 namespace lx::win {
 
 inline constexpr wchar_t window_class_name[] = L"VeskWindow";
-// The worker's note that a picture was stored; the window's own note to read the rest of the folder.
-inline constexpr UINT message_image_ready = WM_APP + 1;
-inline constexpr UINT message_scan_folder = WM_APP + 2;
 inline constexpr UINT about_command = 0x10;
 
 // The show rules' view of the window's cache, and of the clock that times transitions.
@@ -61,22 +63,13 @@ public:
 
 class AppWindow {
 public:
-    AppWindow();
+    explicit AppWindow(const WindowOptions& options = {});
     ~AppWindow();
     AppWindow(const AppWindow&) = delete;
     AppWindow& operator=(const AppWindow&) = delete;
 
-    // Set once by the entry before the window is created. Negative counts are stored as 0.
-    void set_placement(const lx::core::PlacementRect& rect, bool maximized);
-    void set_drawing_options(const RendererOptions& renderer, bool decode_fit, bool downscale_quality,
-                             std::int32_t color, std::int32_t precision);
-    void set_cache_options(std::int32_t cache_mb, std::int32_t prefetch, std::int32_t slideshow_ms,
-                           bool start_fullscreen);
-    void set_info(bool shown) { info_shown_ = shown; }
-    // A count above 0 without a slideshow interval flips as fast as pictures can be shown.
-    void set_auto_advance(std::int32_t count);
-    void set_measurement(bool memory, bool timing);
-    void set_start_probes(const StartClock* clock, lx::core::TimingProbe* probes, bool exit_after_first_frame);
+    // The clock and recorder of the start-up marks; set before the window is created, either may be null.
+    void set_start_probes(const StartClock* clock, lx::core::TimingProbe* probes);
 
     // Starts the first picture's decode on the worker before the window exists, for the client size
     // the window is going to have. True when prepared.
@@ -98,7 +91,7 @@ public:
     HWND hwnd() const { return hwnd_; }
     // The placement to remember, as recorded when the window was destroyed, with the full-screen and
     // overlay state.
-    lx::app::ClosingWindow placement_to_remember() const;
+    lx::core::ClosingWindow placement_to_remember() const;
     const reports::EarlyDecodeRecord& early_decode() const { return early_; }
     const lx::core::TimingProbe& chain_probe() const { return chain_probe_; }
     // The client size of the last measured redraw when known, else the last non-empty client size.
@@ -106,18 +99,22 @@ public:
     const lx::core::FileList& file_list() const { return list_; }
     const lx::core::EntryState& entry() const { return entry_; }
     lx::core::CacheCounters cache_counters() const { return cache_.counters(); }
+    bool cache_decoding() const { return cache_.decoding(); }
     std::uint64_t peak_cache_bytes() const { return peak_cache_bytes_; }
     bool first_present_recorded() const { return first_present_recorded_; }
     const std::wstring& title() const { return title_; }
     // The lines of the text panel on screen; empty when no panel is shown.
-    const std::vector<std::wstring>& panel_lines() const { return renderer_.overlay().lines(); }
+    const std::vector<std::wstring>& panel_lines() const { return presenter_->overlay_lines(); }
     const lx::core::TransitionLog& transitions() const { return transitions_; }
     // The timers as last set on the window: which run, and how often.
     const lx::core::TimerRecord& timers() const { return timers_; }
     const AnimationPlayer& animation() const { return animation_; }
     const lx::core::ShowState& show_state() const { return show_; }
     // The decoded size of the picture handed to the renderer (smaller than the file's when reduced).
-    lx::core::PixelSize picture_decoded_size() const { return renderer_.decoded_size(); }
+    lx::core::PixelSize picture_decoded_size() const { return presenter_->decoded_size(); }
+    // Plain copies of the measurement records, for the reports printed after the window is gone
+    // (app_window_measurement.cpp).
+    RunRecords run_records() const;
 
     // Carries out a command; false only for command 0 or an unknown number.
     bool execute(std::int32_t command);
@@ -191,11 +188,19 @@ private:
     void start_slideshow_once();
     void apply_timers();
     void update_peak_cache_bytes();
+    // Memory samples of --memory (app_window_measurement.cpp); each does nothing without it.
+    std::uint64_t one_set_bytes() const;
+    void start_change_sample(const std::wstring& path);
+    void sample_change_stage(lx::core::ChangeStage stage);
+    void sample_after_paint();
+    void update_heaviest();
+    void offer_decode_memory(const DecodedImage& image);
+    void sample_before_destroy();
 
     // Window.
     HWND hwnd_ = nullptr;
-    // Drawing; destroyed last.
-    Renderer renderer_;
+    // Drawing, chosen by the drawing options before the window is created; destroyed last.
+    std::unique_ptr<Presenter> presenter_;
     Microsoft::WRL::ComPtr<IWICImagingFactory> imaging_factory_;
     lx::core::FileList list_;
     ImageCache cache_;
@@ -271,6 +276,9 @@ private:
     bool exit_after_first_frame_ = false;
     bool first_present_recorded_ = false;
     lx::core::TransitionLog transitions_;
+    lx::core::FrameSamples frames_;
+    lx::core::MemorySamples memory_samples_;
+    std::uint64_t closing_bytes_ = 0;
 };
 
 }  // namespace lx::win

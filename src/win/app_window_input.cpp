@@ -26,7 +26,7 @@ lx::core::KeyModifiers current_modifiers() { return {key_down(VK_SHIFT), key_dow
 }  // namespace
 
 bool AppWindow::overflows() const {
-    return renderer_.has_picture() && lx::core::can_pan(entry_.view, renderer_.display_size(), client_area());
+    return presenter_->has_picture() && lx::core::can_pan(entry_.view, presenter_->display_size(), client_area());
 }
 
 lx::core::KeyState AppWindow::key_state() const { return {overflows(), frame_.fullscreen(), help_shown_}; }
@@ -74,8 +74,8 @@ bool AppWindow::handle_input(UINT message, WPARAM wparam, LPARAM lparam, LRESULT
 
 void AppWindow::on_drag(LPARAM lparam) {
     const auto movement = drag_.move(lx::core::point_from_param(static_cast<std::uint64_t>(lparam)));
-    if (!movement || !renderer_.has_picture()) return;
-    const auto view = lx::core::dragged_view(entry_.view, renderer_.display_size(), client_area(), *movement);
+    if (!movement || !presenter_->has_picture()) return;
+    const auto view = lx::core::dragged_view(entry_.view, presenter_->display_size(), client_area(), *movement);
     if (!view) return;  // already at the edge
     entry_.view = *view;
     apply_view();
@@ -97,8 +97,8 @@ void AppWindow::on_wheel(WPARAM wparam, LPARAM lparam) {
 }
 
 void AppWindow::zoom_about_point(std::int32_t steps, float x, float y) {
-    if (!renderer_.has_picture()) return;
-    const PixelSize picture = renderer_.display_size();
+    if (!presenter_->has_picture()) return;
+    const PixelSize picture = presenter_->display_size();
     const PixelSize area = client_area();
     const float scale = lx::core::effective_scale(entry_.view, picture, area);
     if (!(scale > 0.0f)) return;
@@ -164,6 +164,7 @@ void AppWindow::record_transition(const lx::core::Transition& transition) {
 }
 
 void AppWindow::on_slideshow_tick() {
+    update_heaviest();
     navigate(+1, false);
     if (lx::core::auto_advance_step(auto_advance_)) {
         slideshow_on_ = false;
@@ -179,15 +180,15 @@ void AppWindow::go_to_page(std::int32_t page) {
     // A page that cannot be decoded changes nothing: the view is reset only for one on screen.
     if (!load_page(page, false)) return;
     entry_.reset_view();
-    renderer_.set_view(entry_.view);
+    presenter_->set_view(entry_.view);
     refresh_texts();
     redraw_now(false);
 }
 
 void AppWindow::rotate(std::int32_t delta) {
-    if (!renderer_.has_picture() || !renderer_.display_size().valid() || entry_.failed) return;
+    if (!presenter_->has_picture() || !presenter_->display_size().valid() || entry_.failed) return;
     if (!entry_.rotate(delta)) return;
-    renderer_.set_orientation(lx::core::turn_orientation(entry_.file_orientation, entry_.quarter_turns));
+    presenter_->set_orientation(lx::core::turn_orientation(entry_.file_orientation, entry_.quarter_turns));
     apply_view();
 }
 
@@ -218,8 +219,8 @@ bool AppWindow::execute(std::int32_t command) {
         case command_pan_down: {
             const PixelSize area = client_area();
             const PanStep step = command_pan(command, area);
-            if (!area.valid() || !renderer_.has_picture()) return true;
-            entry_.view = pan_by(entry_.view, renderer_.display_size(), area, step.x, step.y);
+            if (!area.valid() || !presenter_->has_picture()) return true;
+            entry_.view = pan_by(entry_.view, presenter_->display_size(), area, step.x, step.y);
             apply_view();
             return true;
         }

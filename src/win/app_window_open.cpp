@@ -134,7 +134,7 @@ void AppWindow::open_path(const std::wstring& path) {
             request_current();
         }
         // The device target is made, and made ready to present, while the worker decodes.
-        renderer_.prepare_device();
+        presenter_->prepare_device();
     }
     show_current(false);
     redraw_now(false);
@@ -150,17 +150,19 @@ bool AppWindow::show_current(bool quiet, PlanTiming plan) {
     const std::wstring path = list_.path_at(list_.current());
     show_.begin_show(path.empty() ? -1 : list_.current());
     if (path.empty()) {
-        renderer_.clear_image();
+        presenter_->clear_image();
         entry_.clear_entry();
         refresh_texts();
         return false;
     }
+    start_change_sample(path);
     entry_.reset_entry();
     apply_timers();
     stop_animation();
-    renderer_.set_view(entry_.view);
-    renderer_.clear_image();
+    presenter_->set_view(entry_.view);
+    presenter_->clear_image();
     entry_.path = path;
+    sample_change_stage(lx::core::ChangeStage::release_previous);
 
     const CacheKey key = lx::core::first_variant(path);
     DecodedImage image;
@@ -185,6 +187,8 @@ bool AppWindow::show_current(bool quiet, PlanTiming plan) {
         cache_.put(key, list_.current(), image);
         remember_size();
     }
+    sample_change_stage(lx::core::ChangeStage::receive_new);
+    offer_decode_memory(image);
     show_.first_open_done();
     if (!chain_copied_ && image.stages.count > 0) {
         chain_probe_ = image.stages;
@@ -194,10 +198,10 @@ bool AppWindow::show_current(bool quiet, PlanTiming plan) {
     const bool failed = image.result < 0;
     entry_.set_decoded(failed, image.orientation, image.decoded_size != image.source_size, image.page_count);
     if (failed) {
-        renderer_.clear_image();
+        presenter_->clear_image();
         if (!quiet) show_load_error(path, image.result);
     } else {
-        renderer_.set_image(image);
+        presenter_->set_image(image);
         show_.handed_over(key);
         apply_timers();
         start_animation();
@@ -250,12 +254,12 @@ void AppWindow::show_from_cache() {
     if (!cache_.peek(key, image)) return;
     if (image.result < 0 || !image.source || !image.source_size.valid() || !image.decoded_size.valid()) return;
     // A variant larger than the device can hold would replace a good picture with an error.
-    if (!renderer_.fits_bitmap(image.decoded_size)) return;
-    renderer_.set_image(image);
+    if (!presenter_->fits_bitmap(image.decoded_size)) return;
+    presenter_->set_image(image);
     show_.handed_over(key);
     entry_.reduced = image.decoded_size != image.source_size;
     if (entry_.quarter_turns != 0) {
-        renderer_.set_orientation(lx::core::turn_orientation(entry_.file_orientation, entry_.quarter_turns));
+        presenter_->set_orientation(lx::core::turn_orientation(entry_.file_orientation, entry_.quarter_turns));
     }
     redraw_now(false);
     refresh_texts();
@@ -293,13 +297,13 @@ void AppWindow::request_current() {
 }
 
 void AppWindow::check_resolution() {
-    if (!decode_fit_ || entry_.path.empty() || entry_.failed || animation_.active() || !renderer_.has_picture())
+    if (!decode_fit_ || entry_.path.empty() || entry_.failed || animation_.active() || !presenter_->has_picture())
         return;
-    if (!renderer_.decoded_size().valid()) return;
-    const std::int32_t orientation = renderer_.orientation();
+    if (!presenter_->decoded_size().valid()) return;
+    const std::int32_t orientation = presenter_->orientation();
     const std::int32_t need = lx::core::resolution_need(
-        entry_.view, lx::core::oriented_size(renderer_.source_size(), orientation),
-        lx::core::oriented_size(renderer_.decoded_size(), orientation), client_area(), entry_.reduced);
+        entry_.view, lx::core::oriented_size(presenter_->source_size(), orientation),
+        lx::core::oriented_size(presenter_->decoded_size(), orientation), client_area(), entry_.reduced);
     bool box_changed = false;
     if (entry_.page == 0 && need == lx::core::resolution_too_few) {
         const PixelSize box = current_decode_box();
@@ -320,8 +324,8 @@ void AppWindow::check_resolution() {
 }
 
 void AppWindow::apply_view() {
-    entry_.view = lx::core::clamp_pan(entry_.view, renderer_.display_size(), client_area());
-    renderer_.set_view(entry_.view);
+    entry_.view = lx::core::clamp_pan(entry_.view, presenter_->display_size(), client_area());
+    presenter_->set_view(entry_.view);
     redraw_now(true);
     check_resolution();
     refresh_texts();
@@ -331,8 +335,13 @@ void AppWindow::redraw_now(bool measure) {
     if (hwnd_ == nullptr) return;
     InvalidateRect(hwnd_, nullptr, FALSE);
     if (!IsWindowVisible(hwnd_)) return;
+    const double start = qpc_ms();
     UpdateWindow(hwnd_);
-    if (measure) measured_client_ = client_area();
+    const double end = qpc_ms();
+    if (measure) {
+        measured_client_ = client_area();
+        frames_.record_repaint(start, end);
+    }
 }
 
 void AppWindow::refresh_texts() {
@@ -350,9 +359,9 @@ void AppWindow::refresh_title() {
         f.count = list_.size();
         f.failed = entry_.failed;
         if (!entry_.failed) {
-            f.picture_size = renderer_.display_size();
-            f.scale = renderer_.effective_scale();
-            f.raw_preview = renderer_.raw_preview();
+            f.picture_size = presenter_->display_size();
+            f.scale = presenter_->effective_scale();
+            f.raw_preview = presenter_->raw_preview();
             if (!animation_.active()) {
                 f.page = entry_.page;
                 f.page_count = entry_.page_count;
@@ -377,7 +386,7 @@ bool AppWindow::load_page(std::int32_t page, bool full) {
     DecodedImage image;
     if (FAILED(decode_image(imaging_factory_.Get(), entry_.path, request, image, nullptr, nullptr))) return false;
     if (!image.source || !image.source_size.valid() || !image.decoded_size.valid()) return false;
-    renderer_.set_image(image);
+    presenter_->set_image(image);
     show_.forget_shown();  // pages are not cached
     entry_.page = page;
     entry_.page_count = image.page_count;
@@ -385,7 +394,7 @@ bool AppWindow::load_page(std::int32_t page, bool full) {
     entry_.zoomed_beyond_fit = full;
     entry_.reduced = image.decoded_size != image.source_size;
     if (entry_.quarter_turns != 0) {
-        renderer_.set_orientation(lx::core::turn_orientation(entry_.file_orientation, entry_.quarter_turns));
+        presenter_->set_orientation(lx::core::turn_orientation(entry_.file_orientation, entry_.quarter_turns));
     }
     return true;
 }

@@ -253,6 +253,17 @@ TEST_F(PrefetchCacheTest, PlanChangeDuringADecodeTakesTheNewCurrentPictureNext) 
     EXPECT_EQ(cache->counters().evicted_outside_plan, 1u);
 }
 
+TEST_F(PrefetchCacheTest, DecodingHoldsFromTheStartOfADecodeToItsEnd) {
+    start();
+    EXPECT_FALSE(cache->decoding());
+    backend->hold();
+    plan(0);
+    ASSERT_TRUE(backend->wait_jobs(1));
+    EXPECT_TRUE(cache->decoding());  // the counters alone cannot tell: nothing is stored yet
+    backend->release_all();
+    EXPECT_TRUE(eventually([&] { return !cache->decoding(); }));
+}
+
 TEST_F(PrefetchCacheTest, WaitingGetReceivesExactlyTheDecodedKey) {
     struct Case { std::uint64_t budget; bool stays; } cases[] = {{100 * MB, true}, {50, false}};
     for (const auto& c : cases) {

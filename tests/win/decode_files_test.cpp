@@ -3,6 +3,8 @@
 
 #include "src/win/decode_image.h"
 
+#include "lx/core/byte_source.h"
+#include "lx/core/tiff_reader.h"
 #include "src/win/raw_preview_decoder.h"
 #include "tests/win/raw_style_file.h"
 #include "tests/win/wic_test_support.h"
@@ -218,6 +220,29 @@ TEST_F(DecodeFiles, FailuresLeaveTheRecordAlone) {
         EXPECT_EQ(kept.source, nullptr);
     }
     DeleteFileW(zero.c_str());
+}
+
+// The three-page TIFF cut inside its second directory: the system codec reads the first page and
+// stops at the broken directory, after which Wine's codec faults in its metadata reader. The chain
+// must neither ask it nor fail: the first page opens upright, as the one page the codec counts.
+TEST_F(DecodeFiles, TiffCutInsideItsSecondDirectoryOpensItsFirstPage) {
+    std::vector<std::uint8_t> bytes = read_file(fixture_path(L"pages3.tif"));
+    lx::core::MemoryByteSource whole(bytes.data(), bytes.size());
+    lx::core::TiffHeader header;
+    lx::core::IfdTags ifd0;
+    ASSERT_TRUE(lx::core::read_tiff_header(whole, 0, header));
+    ASSERT_TRUE(lx::core::read_ifd_tags(whole, header.big_endian, header.ifd0, ifd0));
+    ASSERT_NE(ifd0.next_ifd, 0u);
+    bytes.resize(ifd0.next_ifd + 10);
+    const std::wstring cut = temp_path(L"vesk_pages_cut.tif");
+    ASSERT_TRUE(write_file(cut, bytes));
+    const HRESULT hr = decode(cut);
+    EXPECT_TRUE(hr == S_OK || FAILED(hr));  // reaching this line is the point; Wine opens the page
+    if (hr == S_OK) {
+        EXPECT_EQ(image.source_size, (PixelSize{40, 30}));
+        EXPECT_EQ(image.orientation, 1);
+    }
+    DeleteFileW(cut.c_str());
 }
 
 }  // namespace

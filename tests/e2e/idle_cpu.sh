@@ -3,7 +3,8 @@
 # round and counted no timer); an animated GIF and a running slideshow are measured but not
 # judged (timer 4 listed as ours; diagnosis of the slideshow); a window closed while the watch
 # waits for the cache to settle ends the run at once with nothing measured. The last three runs go
-# side by side; each run is killed after 60 s.
+# side by side; each run is killed after 60 s. VESK_VIEWER_OPTIONS (such as --render software) are
+# passed to the viewer.
 set -eu
 DISPLAY=$(cat "$VESK_BUILD_DIR/wine/display")
 export DISPLAY
@@ -18,7 +19,7 @@ win() { printf 'Z:%s' "$1" | tr / '\\'; }
 run() {  # run <name> <arguments...>: the report in $work/<name>.txt, the exit code in $work/<name>.rc
   name=$1
   shift
-  (rc=0; timeout 60 "$WINE_RUN" "$VESK_EXE" --no-settings "$@" </dev/null >"$work/$name.txt" 2>/dev/null || rc=$?
+  (rc=0; timeout 60 "$WINE_RUN" "$VESK_EXE" ${VESK_VIEWER_OPTIONS:-} --no-settings "$@" </dev/null >"$work/$name.txt" 2>/dev/null || rc=$?
    echo "$rc" >"$work/$name.rc") &
   pids="$pids $!"
 }

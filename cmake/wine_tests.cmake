@@ -49,7 +49,7 @@ foreach(script IN LISTS E2E_TESTS)
   endforeach()
 endforeach()
 # Twenty starts one after another.
-set_tests_properties(e2e_timing_csv PROPERTIES TIMEOUT 600)
+set_tests_properties(e2e_timing_csv e2e_timing_csv_direct2d PROPERTIES TIMEOUT 600)
 
 # Pictures for the decode tests, drawn by the project's own script before the Windows tests run.
 set(VESK_FIXTURE_DIR ${CMAKE_BINARY_DIR}/fixtures)

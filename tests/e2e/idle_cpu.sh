@@ -2,8 +2,9 @@
 # --idle-cpu 10 ends by itself with exit code 0 and judges a still picture (it settled in one 2 s
 # round and counted no timer); an animated GIF and a running slideshow are measured but not
 # judged (timer 4 listed as ours; diagnosis of the slideshow); a window closed while the watch
-# waits for the cache to settle ends the run at once with nothing measured. The four runs go side
-# by side; each is killed after 60 s.
+# waits for the cache to settle ends the run at once with nothing measured. The last three runs go
+# side by side; each run is killed after 60 s. VESK_VIEWER_OPTIONS (such as --render software) are
+# passed to the viewer.
 set -eu
 DISPLAY=$(cat "$VESK_BUILD_DIR/wine/display")
 export DISPLAY
@@ -18,25 +19,29 @@ win() { printf 'Z:%s' "$1" | tr / '\\'; }
 run() {  # run <name> <arguments...>: the report in $work/<name>.txt, the exit code in $work/<name>.rc
   name=$1
   shift
-  (rc=0; timeout 60 "$WINE_RUN" "$VESK_EXE" --no-settings "$@" </dev/null >"$work/$name.txt" 2>/dev/null || rc=$?
+  (rc=0; timeout 60 "$WINE_RUN" "$VESK_EXE" ${VESK_VIEWER_OPTIONS:-} --no-settings "$@" </dev/null >"$work/$name.txt" 2>/dev/null || rc=$?
    echo "$rc" >"$work/$name.rc") &
   pids="$pids $!"
 }
-run still --idle-cpu 10 "$(win "$work/still/still.jpg")"
-run animated --idle-cpu 10 "$(win "$VESK_VIEWER_FIXTURES/gif/animated.gif")"
-run slideshow --idle-cpu 10 --slideshow-ms 500 "$(win "$work/still/still.jpg")"
+# The closing run goes alone first, so that no other window takes the focus from it: Esc as soon
+# as its window is up, again while it stays (the watch settles for 2 s at least).
 run close --idle-cpu 10 "$(win "$work/close/closing-soon.jpg")"
-
-# Close the last one as soon as its window is up: the watch is still settling then (2 s at least).
 end=$(($(date +%s) + 40))
 W=""
 while [ -z "$W" ] && [ "$(date +%s)" -lt "$end" ]; do
   W=$(xdotool search --name 'closing-soon\.jpg' 2>/dev/null | head -n 1 || true)
 done
-if [ -n "$W" ]; then
-  xdotool windowfocus "$W" 2>/dev/null || true
-  xdotool key Escape 2>/dev/null || true
-fi
+tries=0
+while [ -n "$W" ] && [ ! -f "$work/close.rc" ] && [ "$tries" -lt 5 ]; do
+  xdotool windowfocus "$W" key Escape 2>/dev/null || true
+  tries=$((tries + 1))
+  sleep 0.3
+done
+wait
+
+run still --idle-cpu 10 "$(win "$work/still/still.jpg")"
+run animated --idle-cpu 10 "$(win "$VESK_VIEWER_FIXTURES/gif/animated.gif")"
+run slideshow --idle-cpu 10 --slideshow-ms 500 "$(win "$work/still/still.jpg")"
 wait
 
 failed=0

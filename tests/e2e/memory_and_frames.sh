@@ -2,7 +2,8 @@
 # --memory after thirty flips prints the stages of a decode and of a change of picture and judges
 # the peak; the flips' transition CSV summarises to the transition report. --frame-stats after real
 # zoom and pan input (xdotool) and two flips prints frame times and the hit rate. Every run is
-# bounded; the viewer is killed if the script ends early.
+# bounded; the viewer is killed if the script ends early. VESK_VIEWER_OPTIONS (such as --render
+# software) are passed to the viewer.
 set -eu
 DISPLAY=$(cat "$VESK_BUILD_DIR/wine/display")
 export DISPLAY
@@ -16,7 +17,7 @@ has() { grep -qF -- "$2" "$1" || fail "no '$2' in:
 $(cat "$1")"; }
 
 rc=0
-timeout 90 "$WINE_RUN" "$VESK_EXE" --no-settings --memory --auto-advance 30 \
+timeout 90 "$WINE_RUN" "$VESK_EXE" ${VESK_VIEWER_OPTIONS:-} --no-settings --memory --auto-advance 30 \
   --transition-csv "$(win "$work/flips.csv")" "$(win "$VESK_VIEWER_FIXTURES/fifty")" </dev/null \
   >"$work/memory.txt" 2>/dev/null || rc=$?
 [ "$rc" -eq 0 ] || fail "--memory: exit code $rc"
@@ -33,7 +34,7 @@ timeout 60 "$WINE_RUN" "$VESK_EXE" --summarize "$(win "$work/flips.csv")" </dev/
 has "$work/flips.txt" "전환 시간 (입력부터 화면에 뜰 때까지)"
 grep -Eq '^  선읽기 적중률: [0-9.]+% \([0-9]+/30\)$' "$work/flips.txt" || fail "no hit rate over 30 flips"
 
-"$WINE_RUN" "$VESK_EXE" --no-settings --frame-stats "$(win "$VESK_VIEWER_FIXTURES/twenty")" </dev/null \
+"$WINE_RUN" "$VESK_EXE" ${VESK_VIEWER_OPTIONS:-} --no-settings --frame-stats "$(win "$VESK_VIEWER_FIXTURES/twenty")" </dev/null \
   >"$work/frames.txt" 2>/dev/null &
 pid=$!
 poll() {  # poll <seconds> <command...>

@@ -2,6 +2,7 @@
 # Twenty real starts with --exit-after-first-frame --timing-csv fill one CSV (the header once, every
 # start-up point in every row) that --summarize judges; a CSV that starts with another header is
 # left untouched and the run says so on its error output. Each start is killed after 60 s.
+# VESK_VIEWER_OPTIONS (such as --render software) are passed to the viewer.
 set -eu
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -13,7 +14,7 @@ fail() { echo "FAIL: $*"; failed=1; }
 
 i=0
 while [ "$i" -lt 20 ]; do
-  timeout 60 "$WINE_RUN" "$VESK_EXE" --no-settings --exit-after-first-frame --timing-csv "$csv" "$picture" \
+  timeout 60 "$WINE_RUN" "$VESK_EXE" ${VESK_VIEWER_OPTIONS:-} --no-settings --exit-after-first-frame --timing-csv "$csv" "$picture" \
     </dev/null >/dev/null 2>&1 || fail "start $i ended with code $?"
   i=$((i + 1))
 done
@@ -32,7 +33,7 @@ cat "$work/summary.txt"
 
 printf 'image,hit,ms\r\na.jpg,1,3.00\r\n' >"$work/other.csv"
 cp "$work/other.csv" "$work/other.before"
-timeout 60 "$WINE_RUN" "$VESK_EXE" --no-settings --exit-after-first-frame --timing-csv "$(win "$work/other.csv")" \
+timeout 60 "$WINE_RUN" "$VESK_EXE" ${VESK_VIEWER_OPTIONS:-} --no-settings --exit-after-first-frame --timing-csv "$(win "$work/other.csv")" \
   "$picture" </dev/null >/dev/null 2>"$work/error.txt" || fail "the run on another CSV ended with code $?"
 cmp -s "$work/other.csv" "$work/other.before" || fail "a CSV with another header was written to"
 grep -qF "CSV 에 덧붙이지 않았다: " "$work/error.txt" || fail "the error output does not name the refused CSV"

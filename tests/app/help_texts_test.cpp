@@ -8,6 +8,7 @@
 
 #include "lx/core/utf8.h"
 #include "src/app/display_width.h"
+#include "lx/core/key_help.h"
 #include "src/app/key_help.h"
 #include "src/app/report_title.h"
 #include "src/app/usage_text.h"
@@ -84,7 +85,7 @@ TEST(ReportTitle, FirstUseFromManyThreadsAgrees) {
 
 TEST(ControlsText, HeadingAlignedRowsAndTheClosingNote) {
     const std::wstring text = controls_text();
-    const auto rows = key_help_rows();
+    const auto rows = lx::core::key_help_rows();
     ASSERT_EQ(rows.size(), 25u);
     EXPECT_EQ(rows[16].key, L"F11, Enter, 두 번 누르기, 휠 버튼");
     EXPECT_EQ(display_width(rows[16].key), 33u);
@@ -109,8 +110,8 @@ TEST(ControlsText, HeadingAlignedRowsAndTheClosingNote) {
 }
 
 TEST(HelpPanel, HeadingOneTabbedLinePerKeyTheNoteAndTheVersion) {
-    const std::vector<std::wstring> lines = build_help_lines();
-    const auto rows = key_help_rows();
+    const std::vector<std::wstring> lines = lx::core::build_help_lines();
+    const auto rows = lx::core::key_help_rows();
     ASSERT_EQ(lines.size(), 28u);
     EXPECT_EQ(lines[0], L"사용법 (Tab 또는 Esc 로 닫는다)");
     for (std::size_t i = 0; i < rows.size(); ++i)
@@ -131,12 +132,12 @@ TEST(UsageText, LayoutOfTheOptionTable) {
     for (std::size_t i = 0; i < options.size(); ++i) {
         const std::wstring& line = lines[4 + i];
         EXPECT_TRUE(line.starts_with(L"  " + std::wstring(options[i].name))) << line;
-        EXPECT_EQ(column_of(line, options[i].help), 33u) << line;
+        EXPECT_EQ(column_of(line, options[i].help), 35u) << line;
         EXPECT_TRUE(line.ends_with(options[i].help)) << line;
     }
     EXPECT_EQ(lines[4 + 18],
-              L"  --zoom-filter nearest|linear   확대할 때 픽셀을 그대로 보일지 (기본 nearest)");
-    EXPECT_EQ(lines[4 + 2], L"  --timing-csv <경로>" + std::wstring(33 - 21, L' ') +
+              L"  --zoom-filter nearest|linear     확대할 때 픽셀을 그대로 보일지 (기본 nearest)");
+    EXPECT_EQ(lines[4 + 2], L"  --timing-csv <경로>" + std::wstring(35 - 21, L' ') +
                                 L"시작 시간을 CSV 파일에 한 줄 덧붙인다");
     EXPECT_EQ(lines[4 + 35], L"");
     EXPECT_EQ(lines[4 + 36], L"=== 조작 방법 ===");

@@ -3,7 +3,8 @@
 # every file on a line of its own with a verdict; the viewer opened on the folder flips through all
 # of it with --auto-advance and exits with code 0; damaged files opened alone with
 # --exit-after-first-frame exit normally (every VESK_DAMAGED_STEP-th file, 8 unless set; 1 opens
-# every one). Every run is bounded in time; a crash shows as a non-zero exit code.
+# every one). The viewer runs take VESK_VIEWER_OPTIONS (the presenter's road). Every run is bounded
+# in time; a crash shows as a non-zero exit code.
 set -eu
 DISPLAY=$(cat "$VESK_BUILD_DIR/wine/display")
 export DISPLAY
@@ -27,7 +28,8 @@ done || failed=1
 echo "self-check: $(grep '^파일 ' "$report")"
 
 rc=0
-timeout 600 "$WINE_RUN" "$VESK_EXE" --no-settings --auto-advance $((count - 1)) "$folder" </dev/null >/dev/null 2>&1 || rc=$?
+# shellcheck disable=SC2086  # the options are words of their own
+timeout 600 "$WINE_RUN" "$VESK_EXE" --no-settings ${VESK_VIEWER_OPTIONS:-} --auto-advance $((count - 1)) "$folder" </dev/null >/dev/null 2>&1 || rc=$?
 [ "$rc" -eq 0 ] || { echo "FAIL: --auto-advance over the set exited with code $rc (124: still running after 600 s)"; failed=1; }
 echo "auto-advance: $((count - 1)) flips, exit code $rc"
 
@@ -39,7 +41,8 @@ for name in $(ls "$dir" | tr ' ' '?'); do  # '?' stands for a space, the glob fi
   [ $(((i - 1) % step)) -eq 0 ] || continue
   for path in "$dir"/$name; do
     rc=0
-    timeout 60 "$WINE_RUN" "$VESK_EXE" --no-settings --exit-after-first-frame \
+    # shellcheck disable=SC2086
+    timeout 60 "$WINE_RUN" "$VESK_EXE" --no-settings ${VESK_VIEWER_OPTIONS:-} --exit-after-first-frame \
       "Z:$(printf '%s' "$path" | tr / '\\')" </dev/null >/dev/null 2>&1 || rc=$?
     alone=$((alone + 1))
     [ "$rc" -eq 0 ] || { echo "FAIL: $(basename "$path") alone exited with code $rc"; bad=$((bad + 1)); }

@@ -72,3 +72,23 @@ if(TARGET image_cache_stress_bench)
   set_tests_properties(image_cache_stress PROPERTIES FIXTURES_REQUIRED "wine;stress_pictures" TIMEOUT 180)
 endif()
 include(cmake/install_tests.cmake)
+
+# The project's generated test pictures and the damaged set made from them, for the whole-program
+# self-check and damaged-file tests.
+set(VESK_TEST_PICTURES ${CMAKE_BINARY_DIR}/test_pictures)
+set(VESK_DAMAGED_PICTURES ${CMAKE_BINARY_DIR}/damaged_pictures)
+add_test(NAME damaged_pictures_set
+  COMMAND sh ${CMAKE_SOURCE_DIR}/scripts/make_damaged_pictures.sh ${VESK_TEST_PICTURES} ${VESK_DAMAGED_PICTURES})
+set_tests_properties(damaged_pictures_set PROPERTIES FIXTURES_SETUP test_pictures TIMEOUT 300)
+foreach(name IN ITEMS e2e_self_check e2e_self_check_direct2d e2e_damaged_pictures e2e_damaged_pictures_direct2d)
+  if(TEST ${name})
+    set_property(TEST ${name} APPEND PROPERTY FIXTURES_REQUIRED test_pictures)
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
+                 "VESK_TEST_PICTURES=${VESK_TEST_PICTURES};VESK_DAMAGED_PICTURES=${VESK_DAMAGED_PICTURES}")
+  endif()
+endforeach()
+foreach(name IN ITEMS e2e_damaged_pictures e2e_damaged_pictures_direct2d)
+  if(TEST ${name})
+    set_tests_properties(${name} PROPERTIES TIMEOUT 1500)
+  endif()
+endforeach()

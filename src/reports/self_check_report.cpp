@@ -198,7 +198,7 @@ std::vector<CheckResult> human_only_checks() {
         {L"런타임 의존성", L"Visual Studio 가 없는 다른 PC 에 exe 하나만 복사해 실행한다"},
         {L"목표 수치 재측정",
          L"vesk.exe 의 --timing · --timing-csv · --summarize · --frame-stats · --idle-cpu · --memory 와 "
-         L"scripts/bench_first_frame.sh · scripts/bench_flip.sh. 자동 확인은 디코딩만 재므로 이 값을 대신하지 못한다"},
+         L"scripts/bench.sh · scripts/bench_first_frame.sh · scripts/bench_flip.sh. 자동 확인은 디코딩만 재므로 이 값을 대신하지 못한다"},
         {L"cold 시작 시간", L"재부팅 직후 한 번. 로드맵 01 에서 넘어왔다"},
         {L"축소 화질", L"--downscale quality 와 fast 를 번갈아 본다. 계단과 모아레가 보이는지"},
         {L"확대 보간", L"--zoom-filter nearest 와 linear 를 번갈아 본다. 어느 쪽이 나은지"},
@@ -299,7 +299,7 @@ std::wstring self_check_text(std::wstring_view folder, SelfCheckTarget target, c
         text += format_line(L"  - %ls\n      %ls\n", c.label.c_str(), c.text.c_str());
     text += L"\n";
     text += L"여는 데 걸린 시간은 **참고값이다.** 창 생성과 그리기가 없어 제품 목표의\n";
-    text += L"\"시작 ~ 첫 표시\" 와 다른 것을 재고 있다. 목표 판정은 --timing 과 scripts/bench_first_frame.sh 로 한다.\n";
+    text += L"\"시작 ~ 첫 표시\" 와 다른 것을 재고 있다. 목표 판정은 --timing 과 scripts/bench.sh 로 한다.\n";
     return text;
 }
 

@@ -219,8 +219,9 @@ bool AppWindow::show_current(bool quiet, PlanTiming plan) {
 }
 
 void AppWindow::show_load_error(const std::wstring& path, HRESULT code) {
-    // A run that ends itself after the first frame is unattended: a box would hold it open.
-    if (exit_after_first_frame_) return;
+    // A run that ends itself (after the first frame, or after its automatic flips) is unattended:
+    // a box would hold it open.
+    if (exit_after_first_frame_ || auto_advance_ > 0) return;
     wchar_t buffer[260];
     const DWORD length = GetFullPathNameW(path.c_str(), 260, buffer, nullptr);
     const std::wstring full = (length == 0 || length >= 260) ? path : std::wstring(buffer, length);

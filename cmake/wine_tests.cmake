@@ -48,6 +48,8 @@ foreach(script IN LISTS E2E_TESTS)
       ENVIRONMENT "VESK_EXE=$<TARGET_FILE:vesk>;WINE_RUN=${CMAKE_BINARY_DIR}/wine-run;VESK_SOURCE_DIR=${CMAKE_SOURCE_DIR};VESK_BUILD_DIR=${CMAKE_BINARY_DIR};VESK_VIEWER_FIXTURES=${VESK_VIEWER_FIXTURES};VESK_VIEWER_OPTIONS=${viewer_options}")
   endforeach()
 endforeach()
+# Twenty starts one after another.
+set_tests_properties(e2e_timing_csv PROPERTIES TIMEOUT 600)
 
 # Pictures for the decode tests, drawn by the project's own script before the Windows tests run.
 set(VESK_FIXTURE_DIR ${CMAKE_BINARY_DIR}/fixtures)
@@ -69,3 +71,4 @@ if(TARGET image_cache_stress_bench)
             Z:${CMAKE_BINARY_DIR}/stress_pictures 30)
   set_tests_properties(image_cache_stress PROPERTIES FIXTURES_REQUIRED "wine;stress_pictures" TIMEOUT 180)
 endif()
+include(cmake/install_tests.cmake)

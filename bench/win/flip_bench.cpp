@@ -71,12 +71,16 @@ void wait_for_worker(const AppWindow& app) {
     pump_until([&] { return worker_idle(app); }, 10000);
 }
 
-bool open_window(AppWindow& app, const std::wstring& folder, std::int32_t prefetch, bool vsync = true) {
-    app.set_placement({40, 40, 1024, 700}, false);
-    lx::win::RendererOptions renderer;
-    renderer.vsync = vsync;
-    app.set_drawing_options(renderer, true, true, 1, 0);
-    app.set_cache_options(512, prefetch, 0, false);
+lx::win::WindowOptions bench_window(std::int32_t prefetch, bool vsync = true) {
+    lx::win::WindowOptions options;
+    options.placement = {40, 40, 1024, 700};
+    options.renderer.vsync = vsync;
+    options.cache_mb = 512;
+    options.prefetch = prefetch;
+    return options;
+}
+
+bool open_window(AppWindow& app, const std::wstring& folder) {
     if (!app.create_window(GetModuleHandleW(nullptr))) return false;
     app.open_path(folder);
     app.show(SW_SHOWNORMAL);
@@ -84,8 +88,8 @@ bool open_window(AppWindow& app, const std::wstring& folder, std::int32_t prefet
 }
 
 void prefetched_flips(const std::wstring& folder, int flips, bool vsync) {
-    AppWindow app;
-    if (!open_window(app, folder, 2, vsync)) {
+    AppWindow app(bench_window(2, vsync));
+    if (!open_window(app, folder)) {
         std::printf("  the folder holds fewer than two pictures\n");
         return;
     }
@@ -118,8 +122,8 @@ void prefetched_flips(const std::wstring& folder, int flips, bool vsync) {
 }
 
 void flips_to_undecoded(const std::wstring& folder, int flips) {
-    AppWindow app;
-    if (!open_window(app, folder, 0)) return;
+    AppWindow app(bench_window(0));
+    if (!open_window(app, folder)) return;
     flips = std::min(flips, app.file_list().size() - 1);  // each to a picture not decoded before
     std::vector<double> round_trips;
     std::vector<double> key_handled;

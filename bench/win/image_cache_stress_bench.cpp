@@ -97,7 +97,7 @@ struct Window {
         const std::uint64_t before = notes;
         MSG msg;
         while (PeekMessageW(&msg, handle, 0, 0, PM_REMOVE)) {
-            if (msg.message == lx::win::image_ready_message) ++notes;
+            if (msg.message == lx::win::message_image_ready) ++notes;
         }
         return notes != before;
     }
@@ -139,7 +139,7 @@ int wmain(int argc, wchar_t** argv) {
     lx::win::ImageCache cache(std::move(owned));
     std::int32_t box = boxes[1];
     auto start = [&] {
-        return cache.start(window.handle, lx::win::image_ready_message, {box, box}, budget, true, 1, profile, 0);
+        return cache.start(window.handle, lx::win::message_image_ready, {box, box}, budget, true, 1, profile, 0);
     };
 
     std::atomic<std::uint64_t> progress{0};
@@ -253,7 +253,7 @@ int wmain(int argc, wchar_t** argv) {
         } else if (op < 98) {
             cache.set_measure_memory(chance(50));
             cache.set_measure_stages(chance(50));
-            cache.set_notify_target(chance(90) ? window.handle : nullptr, lx::win::image_ready_message);
+            cache.set_notify_target(chance(90) ? window.handle : nullptr, lx::win::message_image_ready);
         } else if (chance(10)) {
             cache.stop();
             if (!start()) ++violations;

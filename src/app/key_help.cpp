@@ -1,52 +1,21 @@
 #include "src/app/key_help.h"
 
 #include <algorithm>
-#include <array>
 
-#include "lx/core/window_title.h"
+#include "lx/core/key_help.h"
 #include "src/app/display_width.h"
 
 namespace lx::app {
-namespace {
 
-constexpr std::array<KeyHelpRow, 25> kRows = {{
-    {L"←, PageUp, 휠 위로", L"이전 사진"},
-    {L"→, PageDown, 휠 아래로", L"다음 사진"},
-    {L"Home", L"폴더의 처음"},
-    {L"End", L"폴더의 마지막"},
-    {L"Ctrl+PageUp", L"여러 장이 든 파일의 이전 장"},
-    {L"Ctrl+PageDown", L"여러 장이 든 파일의 다음 장"},
-    {L"Ctrl+휠", L"커서가 있는 자리를 기준으로 확대·축소"},
-    {L"+", L"확대"},
-    {L"-", L"축소"},
-    {L"0", L"화면 맞춤으로 되돌린다"},
-    {L"1", L"원본 크기(1:1)"},
-    {L"확대한 상태의 ←", L"왼쪽으로 이동"},
-    {L"확대한 상태의 →", L"오른쪽으로 이동"},
-    {L"확대한 상태의 ↑", L"위로 이동"},
-    {L"확대한 상태의 ↓", L"아래로 이동"},
-    {L"마우스로 끌기", L"확대한 상태에서 이동"},
-    {L"F11, Enter, 두 번 누르기, 휠 버튼", L"전체 화면"},
-    {L"전체 화면에서 Esc", L"창으로 돌아온다"},
-    {L"창 상태에서 Esc", L"종료"},
-    {L"Space", L"슬라이드쇼"},
-    {L"I", L"사진 정보를 켜고 끈다"},
-    {L"R", L"시계 방향 90도 회전 (파일은 그대로)"},
-    {L"Shift+R", L"반대 방향 90도 회전"},
-    {L"P", L"애니메이션을 멈추거나 다시 재생"},
-    {L"Tab", L"이 사용법을 보이고 거둔다"},
-}};
-
-}  // namespace
-
-std::span<const KeyHelpRow> key_help_rows() { return kRows; }
+using lx::core::KeyHelpRow;
 
 std::wstring controls_text() {
+    const auto rows = lx::core::key_help_rows();
     std::size_t key_width = 0;
-    for (const KeyHelpRow& row : kRows) key_width = std::max(key_width, display_width(row.key));
+    for (const KeyHelpRow& row : rows) key_width = std::max(key_width, display_width(row.key));
 
     std::wstring text = L"=== 조작 방법 ===\n";
-    for (const KeyHelpRow& row : kRows) {
+    for (const KeyHelpRow& row : rows) {
         text += L"  ";
         text += row.key;
         text.append(key_width - display_width(row.key) + 3, L' ');
@@ -57,21 +26,6 @@ std::wstring controls_text() {
             L"확대해서 화면 밖으로 넘치면 이동한다. 그때도 넘기려면 PageUp·PageDown 이나\n"
             L"휠을 쓴다.\n";
     return text;
-}
-
-std::vector<std::wstring> build_help_lines() {
-    std::vector<std::wstring> lines;
-    lines.reserve(kRows.size() + 3);
-    lines.emplace_back(L"사용법 (Tab 또는 Esc 로 닫는다)");
-    for (const KeyHelpRow& row : kRows) {
-        std::wstring line(row.key);
-        line += L'\t';
-        line += row.action;
-        lines.push_back(std::move(line));
-    }
-    lines.emplace_back(L"방향키는 화면에 다 들어와 있으면 넘기고, 확대해 넘치면 이동한다.");
-    lines.push_back(lx::core::build_version_line());
-    return lines;
 }
 
 }  // namespace lx::app

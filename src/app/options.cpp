@@ -133,7 +133,7 @@ Options defaults_from_settings(const Settings& settings) {
     return options;
 }
 
-Settings settings_to_remember(const ClosingWindow& window, const Options& options) {
+Settings settings_to_remember(const lx::core::ClosingWindow& window, const Options& options) {
     Settings s;
     s.x = window.rect.x;
     s.y = window.rect.y;

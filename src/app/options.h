@@ -63,15 +63,8 @@ Options option_defaults();
 // The defaults with the remembered full-screen, overlay and picture options of the settings file.
 Options defaults_from_settings(const Settings& settings);
 
-// What the window leaves for the next start: where it was, its full-screen and overlay state, and
-// the picture options of this run.
-struct ClosingWindow {
-    lx::core::PlacementRect rect;  // the normal (restored) rectangle, screen coordinates
-    bool maximized = false;
-    bool fullscreen = false;
-    bool info = false;
-};
-Settings settings_to_remember(const ClosingWindow& window, const Options& options);
+// The window's closing state with the picture options of this run.
+Settings settings_to_remember(const lx::core::ClosingWindow& window, const Options& options);
 
 // Parses the arguments (without the program path) over `defaults`.
 Options parse_options(const std::vector<std::wstring>& args, const Options& defaults);

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "lx/core/build_kind.h"
 #include "lx/core/pe_summary.h"
 #include "src/reports/executable_report.h"
 #include "src/win/file_byte_source.h"
@@ -19,12 +20,7 @@ std::string own_executable_report() {
     lx::core::PeSummary summary;
     lx::win::FileByteSource file(path);
     if (file.is_open()) summary = lx::core::read_pe_summary(file);
-#ifdef NDEBUG
-    constexpr bool debug_build = false;
-#else
-    constexpr bool debug_build = true;
-#endif
-    return executable_report(path, summary, debug_build);
+    return executable_report(path, summary, lx::core::debug_build);
 }
 
 }  // namespace lx::reports

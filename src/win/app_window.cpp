@@ -1,6 +1,6 @@
-// The main window's life: creation and placement, showing, full screen, the messages that keep the
-// window alive (paint, size, timers, the worker's note, the deferred folder scan), the About item,
-// dropped files and destruction.
+// The main window's life: creation, showing and full screen (placed by WindowFrame), the messages
+// that keep the window alive (paint, size, timers, the worker's note, the deferred folder scan), the
+// About item, dropped files and destruction.
 
 #include "src/win/app_window.h"
 
@@ -17,13 +17,8 @@ namespace {
 
 using lx::core::PixelSize;
 using lx::core::PlacementRect;
-using lx::core::ScreenRect;
 
-// Caption, system menu, thick frame, minimise and maximise boxes.
-constexpr LONG_PTR overlapped_bits = 0x00CF0000;
 constexpr UINT copy_global_data = 0x0049;
-
-ScreenRect screen_rect(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
 
 HICON load_icon(HINSTANCE instance, int cx, int cy) {
     return static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, GetSystemMetrics(cx),
@@ -32,56 +27,33 @@ HICON load_icon(HINSTANCE instance, int cx, int cy) {
 
 }  // namespace
 
-AppWindow::AppWindow() : presenter_(make_presenter(RendererOptions{})) {}
-
-AppWindow::~AppWindow() { destroy(); }
-
-void AppWindow::set_placement(const PlacementRect& rect, bool maximized) {
-    remembered_ = rect;
-    maximized_ = maximized;
-}
-
-void AppWindow::set_drawing_options(const RendererOptions& renderer, bool decode_fit, bool downscale_quality,
-                                    std::int32_t color, std::int32_t precision) {
-    // The presenter is chosen once, before the window exists.
-    if (hwnd_ == nullptr) {
-        presenter_ = make_presenter(renderer);
-        presenter_->attach_probes(clock_, startup_probe_);
-    }
-    decode_fit_ = decode_fit;
-    downscale_quality_ = downscale_quality;
-    color_ = color;
-    precision_ = precision;
-}
-
-void AppWindow::set_cache_options(std::int32_t cache_mb, std::int32_t prefetch, std::int32_t slideshow_ms,
-                                  bool start_fullscreen) {
-    cache_mb_ = cache_mb < 0 ? 0 : cache_mb;
-    prefetch_ = prefetch < 0 ? 0 : prefetch;
-    slideshow_ms_ = slideshow_ms < 0 ? 0 : slideshow_ms;
-    start_fullscreen_ = start_fullscreen;
-}
-
-void AppWindow::set_auto_advance(std::int32_t count) {
-    auto_advance_ = count < 0 ? 0 : count;
+AppWindow::AppWindow(const WindowOptions& options)
+    : presenter_(make_presenter(options.renderer)),
+      start_fullscreen_(options.fullscreen),
+      info_shown_(options.info),
+      slideshow_ms_(std::max(options.slideshow_ms, 0)),
+      auto_advance_(std::max(options.auto_advance, 0)),
+      cache_mb_(std::max(options.cache_mb, 0)),
+      prefetch_(std::max(options.prefetch, 0)),
+      decode_fit_(options.decode_fit),
+      downscale_quality_(options.downscale_quality),
+      color_(options.color),
+      precision_(options.precision),
+      measure_memory_(options.measure_memory),
+      timing_(options.timing),
+      exit_after_first_frame_(options.exit_after_first_frame) {
+    frame_.remember(options.placement, options.maximized);
+    if (measure_memory_) presenter_->attach_memory_samples(&memory_samples_);
+    // Flipping a number of times without an interval flips as fast as pictures can be shown.
     if (auto_advance_ > 0 && slideshow_ms_ == 0) slideshow_ms_ = 1;
 }
 
-void AppWindow::set_measurement(bool memory, bool timing) {
-    measure_memory_ = memory;
-    timing_ = timing;
-}
+AppWindow::~AppWindow() { destroy(); }
 
-void AppWindow::set_start_probes(const StartClock* clock, lx::core::TimingProbe* probes,
-                                 bool exit_after_first_frame) {
+void AppWindow::set_start_probes(const StartClock* clock, lx::core::TimingProbe* probes) {
     clock_ = clock;
     startup_probe_ = probes;
-    exit_after_first_frame_ = exit_after_first_frame;
     presenter_->attach_probes(clock, probes);
-}
-
-bool AppWindow::remembered_rect_usable() const {
-    return remembered_.has_size() && lx::core::placement_visible(remembered_, monitor_rects());
 }
 
 bool AppWindow::create_window(HINSTANCE instance) {
@@ -104,11 +76,12 @@ bool AppWindow::create_window(HINSTANCE instance) {
     int y = CW_USEDEFAULT;
     int width = d.outer.width;
     int height = d.outer.height;
-    if (remembered_rect_usable()) {
-        x = remembered_.x;
-        y = remembered_.y;
-        width = remembered_.width;
-        height = remembered_.height;
+    if (frame_.remembered_rect_usable()) {
+        const PlacementRect& remembered = frame_.memory().rect();
+        x = remembered.x;
+        y = remembered.y;
+        width = remembered.width;
+        height = remembered.height;
     }
     // The window procedure binds hwnd_ on WM_NCCREATE.
     if (CreateWindowExW(0, window_class_name, lx::core::program_caption, WS_OVERLAPPEDWINDOW, x, y, width, height,
@@ -135,38 +108,10 @@ bool AppWindow::create_window(HINSTANCE instance) {
 
 void AppWindow::show(int show_command) {
     if (hwnd_ == nullptr) return;
-    if (fullscreen_) {
-        ShowWindow(hwnd_, SW_SHOW);
-    } else if (maximized_ && !lx::core::starts_minimized(show_command)) {
-        ShowWindow(hwnd_, SW_SHOWMAXIMIZED);
-    } else {
-        ShowWindow(hwnd_, show_command);
-    }
-    UpdateWindow(hwnd_);
+    frame_.show(hwnd_, show_command);
 }
 
-void AppWindow::set_fullscreen(bool on) {
-    if (hwnd_ == nullptr || on == fullscreen_) return;
-    if (on) {
-        const LONG_PTR style = GetWindowLongPtrW(hwnd_, GWL_STYLE);
-        WINDOWPLACEMENT placement{sizeof placement};
-        if (!GetWindowPlacement(hwnd_, &placement)) return;
-        MONITORINFO info{sizeof info};
-        if (!GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST), &info)) return;
-        saved_style_ = style;
-        saved_placement_ = placement;
-        SetWindowLongPtrW(hwnd_, GWL_STYLE, (style & ~overlapped_bits) | WS_POPUP);
-        const RECT& m = info.rcMonitor;
-        SetWindowPos(hwnd_, HWND_TOP, m.left, m.top, m.right - m.left, m.bottom - m.top,
-                     SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
-    } else {
-        SetWindowLongPtrW(hwnd_, GWL_STYLE, saved_style_);
-        SetWindowPlacement(hwnd_, &saved_placement_);
-        SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0,
-                     SWP_NOOWNERZORDER | SWP_FRAMECHANGED | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
-    }
-    fullscreen_ = on;
-}
+void AppWindow::set_fullscreen(bool on) { frame_.set_fullscreen(hwnd_, on); }
 
 void AppWindow::destroy() {
     if (hwnd_ == nullptr) return;
@@ -175,7 +120,10 @@ void AppWindow::destroy() {
     PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
 }
 
-lx::app::ClosingWindow AppWindow::memory() const { return {remembered_, maximized_, fullscreen_, info_shown_}; }
+lx::core::ClosingWindow AppWindow::placement_to_remember() const {
+    const lx::core::PlacementMemory& m = frame_.memory();
+    return {m.rect(), m.maximized(), m.fullscreen(), info_shown_};
+}
 
 reports::ClientSize AppWindow::display_area() const {
     const PixelSize s = measured_client_.valid() ? measured_client_ : last_client_;
@@ -251,7 +199,7 @@ LRESULT AppWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
             if (boxes_up_ > 0) {
                 held_folder_scan_ = true;
             } else {
-                scan_folder_later();
+                scan_folder();
             }
             return 0;
         default:
@@ -275,28 +223,11 @@ void AppWindow::message_box(const std::wstring& text, UINT type) {
 }
 
 void AppWindow::on_destroy() {
-    WINDOWPLACEMENT placement{sizeof placement};
-    bool have = true;
-    if (fullscreen_) {
-        placement = saved_placement_;
-    } else {
-        have = GetWindowPlacement(hwnd_, &placement) != 0;
-    }
-    if (have) {
-        // The placement's rectangle is in workspace coordinates; the settings keep screen ones.
-        MONITORINFO info{sizeof info};
-        PlacementRect rect;
-        if (GetMonitorInfoW(MonitorFromRect(&placement.rcNormalPosition, MONITOR_DEFAULTTONEAREST), &info) &&
-            lx::core::workspace_to_screen(screen_rect(placement.rcNormalPosition), screen_rect(info.rcMonitor),
-                                          screen_rect(info.rcWork), rect)) {
-            remembered_ = rect;
-            maximized_ = placement.showCmd == SW_SHOWMAXIMIZED || (placement.flags & WPF_RESTORETOMAXIMIZED) != 0;
-        }
-    }
+    sample_before_destroy();
+    frame_.closing(hwnd_);
     cache_.stop();
     slideshow_on_ = false;
     resize_pending_ = false;
-    sensor_requested_ = false;
     stop_animation();
     presenter_->discard_device_resources();
     PostQuitMessage(0);
@@ -309,6 +240,7 @@ void AppWindow::on_size(WPARAM type) {
     } else {
         size = {};
     }
+    frame_.sized(hwnd_, type == SIZE_MINIMIZED);
     on_minimize_change(type == SIZE_MINIMIZED);
     presenter_->resize(size);
     if (presenter_->has_picture()) {
@@ -326,6 +258,7 @@ void AppWindow::on_paint() {
     BeginPaint(hwnd_, &ps);
     presenter_->paint();
     EndPaint(hwnd_, &ps);
+    sample_after_paint();
 
     const HRESULT drawn = presenter_->last_error();
     if (clock_ != nullptr && startup_probe_ != nullptr && !first_present_recorded_ && SUCCEEDED(drawn)) {
@@ -333,7 +266,6 @@ void AppWindow::on_paint() {
         first_present_recorded_ = true;
         if (exit_after_first_frame_) PostQuitMessage(0);
     }
-    if (const HRESULT pulled = presenter_->picture_error(); FAILED(pulled)) on_picture_pull_failed(pulled);
     if (drawn != last_paint_result_) {
         last_paint_result_ = drawn;
         refresh_title();
@@ -350,8 +282,7 @@ void AppWindow::on_timer(UINT_PTR id) {
         check_resolution();
     } else if (id == static_cast<UINT_PTR>(lx::core::timer_id(lx::core::timer_raw_upgrade))) {
         // A camera RAW file's small embedded preview is on screen: ask for the sensor decode once.
-        if (presenter_->raw_preview() && !sensor_requested_) {
-            sensor_requested_ = true;
+        if (show_.request_sensor(presenter_->raw_preview())) {
             update_plan();
             show_from_cache();
         }
@@ -370,7 +301,7 @@ void AppWindow::on_window_pos_changed() {
     if (profile == monitor_profile_) return;
     monitor_profile_ = std::move(profile);
     if (cache_.set_monitor_profile(monitor_profile_)) {
-        shown_key_ = {};
+        show_.forget_shown();
         update_plan();
         show_from_cache();
     }
@@ -407,7 +338,7 @@ void AppWindow::apply_timers() {
     in.resize_pending = resize_pending_;
     in.raw_preview = presenter_->raw_preview();
     in.raw_preview_full = presenter_->raw_preview_full();
-    in.sensor_requested = sensor_requested_;
+    in.sensor_requested = show_.sensor_requested();
     in.has_path = !entry_.path.empty();
     in.animated = animation_.active();
     in.paused = animation_.paused();

@@ -18,11 +18,11 @@ void AppWindow::start_animation() {
     canvas.orientation = lx::core::turn_orientation(1, entry_.quarter_turns);
     presenter_->set_image(canvas);
     presenter_->set_view(entry_.view);
-    shown_key_ = {};  // the canvas is the animation's, not the cache's
+    show_.forget_shown();  // the canvas is the animation's, not the cache's
     advance_animation();
     apply_timers();
     redraw_now(false);
-    refresh_title();
+    refresh_texts();
 }
 
 void AppWindow::stop_animation() {

@@ -2,8 +2,8 @@
 // lines while the information panel is on, else nothing.
 
 #include "lx/core/info_text.h"
+#include "lx/core/key_help.h"
 #include "lx/core/path_helpers.h"
-#include "src/app/key_help.h"
 #include "src/win/app_window.h"
 #include "src/win/capture_summary_file.h"
 
@@ -11,7 +11,7 @@ namespace lx::win {
 
 void AppWindow::refresh_overlay() {
     if (help_shown_) {
-        presenter_->set_overlay_lines(lx::app::build_help_lines());
+        presenter_->set_overlay_lines(lx::core::build_help_lines());
     } else if (info_shown_) {
         presenter_->set_overlay_lines(lx::core::build_info_lines(info_fields()));
     } else {
@@ -24,7 +24,7 @@ lx::core::InfoFields AppWindow::info_fields() {
     if (entry_.path.empty()) return f;
     f.file_name = lx::core::file_name(entry_.path);
     if (list_.size() > 0) {
-        f.position = list_.current() + 1;
+        f.position = show_.shown_index() + 1;
         f.count = list_.size();
     }
     // The file's facts are read once per path.

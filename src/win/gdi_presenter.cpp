@@ -5,6 +5,7 @@
 
 #include "lx/core/pixel_ops.h"
 #include "src/win/dpi.h"
+#include "src/win/process_memory.h"
 
 namespace lx::win {
 namespace {
@@ -151,6 +152,9 @@ HRESULT GdiPresenter::ensure_picture() {
         return S_OK;
     }
     lay_upright(into, static_cast<std::size_t>(decoded_size_.width));
+    if (memory_samples_ != nullptr) {
+        memory_samples_->sample_stage(lx::core::ChangeStage::upload_bitmap, memory_snapshot());
+    }
     return S_OK;
 }
 

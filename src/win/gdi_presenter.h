@@ -32,6 +32,7 @@ public:
     void attach_window(HWND window, lx::core::PixelSize client_size) override;
     // The start-up marks "gdi" (making the back buffer) and "bitmap".
     void attach_probes(const StartClock* clock, lx::core::TimingProbe* probes) override;
+    void attach_memory_samples(lx::core::MemorySamples* samples) override { memory_samples_ = samples; }
     // Makes the back buffer; E_PENDING without a window, S_FALSE for an empty client area.
     HRESULT prepare_device() override;
     // Never makes a back buffer; one of another size goes.
@@ -107,6 +108,7 @@ private:
     bool back_probe_recorded_ = false;
 
     std::uint64_t spare_reuses_ = 0;
+    lx::core::MemorySamples* memory_samples_ = nullptr;
 };
 
 }  // namespace lx::win

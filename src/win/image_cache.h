@@ -11,6 +11,7 @@
 #include "lx/core/prefetch_cache.h"
 #include "lx/core/viewport.h"
 #include "src/win/decoded_image.h"
+#include "src/win/window_messages.h"
 
 #include <windows.h>
 #include <wincodec.h>
@@ -21,9 +22,6 @@
 #include <string>
 
 namespace lx::win {
-
-// The worker's notification: a prefetched picture has arrived. It carries nothing.
-inline constexpr UINT image_ready_message = WM_APP + 1;
 
 // Memory a record is charged against the cache's budget: nothing for a failed decode.
 std::uint64_t charged_bytes(const DecodedImage& image);

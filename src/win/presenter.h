@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "lx/core/memory_samples.h"
 #include "lx/core/timing_probe.h"
 #include "lx/core/viewport.h"
 #include "src/win/decoded_image.h"
@@ -35,6 +36,9 @@ public:
     virtual void attach_window(HWND window, lx::core::PixelSize client_size) = 0;
     // The clock and recorder of the start-up marks; either may be null.
     virtual void attach_probes(const StartClock* clock, lx::core::TimingProbe* probes) = 0;
+    // Where making a new picture surface is sampled for the memory report; null when memory is not
+    // sampled.
+    virtual void attach_memory_samples(lx::core::MemorySamples* samples) = 0;
     // Made ready to present while the first picture is still being decoded; S_FALSE without an area.
     virtual HRESULT prepare_device() = 0;
     virtual void resize(lx::core::PixelSize client_size) = 0;

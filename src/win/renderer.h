@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "lx/core/memory_samples.h"
 #include "lx/core/timing_probe.h"
 #include "lx/core/viewport.h"
 #include "src/win/decoded_image.h"
@@ -39,6 +40,7 @@ public:
     void attach_window(HWND window, lx::core::PixelSize client_size) override;
     // The clock and recorder of the start-up marks "d2d" and "bitmap"; either may be null.
     void attach_probes(const StartClock* clock, lx::core::TimingProbe* probes) override;
+    void attach_memory_samples(lx::core::MemorySamples* samples) override { memory_samples_ = samples; }
 
     // E_PENDING without a factory or window, S_FALSE for an empty client area, else the target.
     HRESULT ensure_target();
@@ -133,6 +135,7 @@ private:
     double target_started_ = 0;
     double target_finished_ = 0;
     bool target_probe_recorded_ = false;
+    lx::core::MemorySamples* memory_samples_ = nullptr;
 
     std::uint64_t spare_reuses_ = 0;
     HRESULT injected_end_draw_ = S_OK;

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "lx/core/build_kind.h"
 #include "src/win/dpi.h"
 
 namespace lx::win {
@@ -84,11 +85,7 @@ lx::reports::SystemInfo collect_system_info(int dpi_awareness_mode, lx::core::Re
     info.displays = list_display_devices();
     info.under_wine = running_under_wine();
     info.render = render;
-#ifdef __OPTIMIZE__
-    info.debug_build = false;
-#else
-    info.debug_build = true;
-#endif
+    info.debug_build = lx::core::debug_build;
     return info;
 }
 

@@ -8,6 +8,7 @@
 
 #include "lx/core/utf8.h"
 #include "src/app/display_width.h"
+#include "lx/core/key_help.h"
 #include "src/app/key_help.h"
 #include "src/app/report_title.h"
 #include "src/app/usage_text.h"
@@ -84,7 +85,7 @@ TEST(ReportTitle, FirstUseFromManyThreadsAgrees) {
 
 TEST(ControlsText, HeadingAlignedRowsAndTheClosingNote) {
     const std::wstring text = controls_text();
-    const auto rows = key_help_rows();
+    const auto rows = lx::core::key_help_rows();
     ASSERT_EQ(rows.size(), 25u);
     EXPECT_EQ(rows[16].key, L"F11, Enter, 두 번 누르기, 휠 버튼");
     EXPECT_EQ(display_width(rows[16].key), 33u);
@@ -109,8 +110,8 @@ TEST(ControlsText, HeadingAlignedRowsAndTheClosingNote) {
 }
 
 TEST(HelpPanel, HeadingOneTabbedLinePerKeyTheNoteAndTheVersion) {
-    const std::vector<std::wstring> lines = build_help_lines();
-    const auto rows = key_help_rows();
+    const std::vector<std::wstring> lines = lx::core::build_help_lines();
+    const auto rows = lx::core::key_help_rows();
     ASSERT_EQ(lines.size(), 28u);
     EXPECT_EQ(lines[0], L"사용법 (Tab 또는 Esc 로 닫는다)");
     for (std::size_t i = 0; i < rows.size(); ++i)

@@ -93,8 +93,7 @@ TEST_F(AnimationTest, FilesThatDoNotPlay) {
 }
 
 TEST_F(AnimationTest, WindowPlaysPausesWhileMinimisedAndStopsForTheNextPicture) {
-    AppWindow app;
-    app.set_placement({60, 60, 500, 400}, false);
+    AppWindow app(lx::test::options_at({60, 60, 500, 400}));
     ASSERT_TRUE(app.create_window(GetModuleHandleW(nullptr)));
     app.open_path(viewer_fixture(L"gif/animated.gif"));
     app.show(SW_SHOWNORMAL);

@@ -20,7 +20,6 @@ std::wstring fifty_folder() { return lx::test::viewer_fixture(L"fifty"); }
 struct InputTest : testing::Test {
     void SetUp() override {
         ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
-        app.set_placement({40, 40, 700, 500}, false);
         ASSERT_TRUE(app.create_window(GetModuleHandleW(nullptr)));
         app.open_path(fifty_folder());
         app.show(SW_SHOWNORMAL);
@@ -45,7 +44,7 @@ struct InputTest : testing::Test {
         swprintf(text, 16, L"p%02d.jpg", index + 1);
         return text;
     }
-    AppWindow app;
+    AppWindow app{lx::test::options_at({40, 40, 700, 500})};
 };
 
 TEST_F(InputTest, KeysAndWheelMoveThroughTheFolderAndWrap) {
@@ -141,9 +140,9 @@ TEST(Slideshow, SpaceSwitchesItAtTheDefaultOrTheGivenInterval) {
     } cases[] = {{0, false, 3000}, {500, true, 500}};
     ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
     for (const auto& c : cases) {
-        AppWindow app;
-        app.set_placement({40, 40, 700, 500}, false);
-        app.set_cache_options(128, 2, c.option_ms, false);
+        WindowOptions options = lx::test::options_at({40, 40, 700, 500});
+        options.slideshow_ms = c.option_ms;
+        AppWindow app(options);
         ASSERT_TRUE(app.create_window(GetModuleHandleW(nullptr)));
         app.open_path(fifty_folder());
         app.show(SW_SHOWNORMAL);

@@ -46,9 +46,8 @@ struct AppWindowTest : testing::Test {
 TEST_F(AppWindowTest, FolderIsReadAfterTheFirstFrameAndTheNeighboursArePrefetched) {
     StartClock clock;
     lx::core::TimingProbe probe;
-    AppWindow app;
-    app.set_placement({50, 50, 600, 450}, false);
-    app.set_start_probes(&clock, &probe, false);
+    AppWindow app(lx::test::options_at({50, 50, 600, 450}));
+    app.set_start_probes(&clock, &probe);
     const std::wstring path = fixture(L"fifty/p10.jpg");
     ASSERT_TRUE(app.prepare_first_picture(path));
     ASSERT_TRUE(app.create_window(GetModuleHandleW(nullptr)));
@@ -86,10 +85,10 @@ TEST_F(AppWindowTest, FolderIsReadAfterTheFirstFrameAndTheNeighboursArePrefetche
 }
 
 TEST_F(AppWindowTest, DropOpensTheFirstFileReadAtItsFullLength) {
-    AppWindow app;
-    app.set_placement({50, 50, 500, 400}, false);
     // Ending after the first frame keeps warning boxes away from this unattended window.
-    app.set_start_probes(nullptr, nullptr, true);
+    WindowOptions options = lx::test::options_at({50, 50, 500, 400});
+    options.exit_after_first_frame = true;
+    AppWindow app(options);
     ASSERT_TRUE(app.create_window(GetModuleHandleW(nullptr)));
     app.show(SW_SHOWNORMAL);
     wchar_t caption[64] = {};
@@ -110,8 +109,7 @@ TEST_F(AppWindowTest, DropOpensTheFirstFileReadAtItsFullLength) {
 }
 
 TEST_F(AppWindowTest, SystemMenuEndsWithTheAboutItem) {
-    AppWindow app;
-    app.set_placement({50, 50, 500, 400}, false);
+    AppWindow app(lx::test::options_at({50, 50, 500, 400}));
     ASSERT_TRUE(app.create_window(GetModuleHandleW(nullptr)));
     wchar_t name[32] = {};
     GetClassNameW(app.hwnd(), name, 32);
@@ -128,8 +126,7 @@ TEST_F(AppWindowTest, SystemMenuEndsWithTheAboutItem) {
 }
 
 TEST_F(AppWindowTest, FullScreenCoversTheMonitorAndClosingRemembersTheWindowedPlacement) {
-    AppWindow app;
-    app.set_placement({70, 60, 500, 400}, false);
+    AppWindow app(lx::test::options_at({70, 60, 500, 400}));
     ASSERT_TRUE(app.create_window(GetModuleHandleW(nullptr)));
     app.show(SW_SHOWNORMAL);
     app.set_fullscreen(true);
@@ -144,26 +141,41 @@ TEST_F(AppWindowTest, FullScreenCoversTheMonitorAndClosingRemembersTheWindowedPl
     EXPECT_EQ(GetWindowLongPtrW(app.hwnd(), GWL_STYLE) & WS_CAPTION, 0);
 
     app.destroy();
-    const lx::app::ClosingWindow m = app.memory();
+    const lx::core::ClosingWindow m = app.placement_to_remember();
     EXPECT_TRUE(m.fullscreen);
     EXPECT_EQ(m.rect, (lx::core::PlacementRect{70, 60, 500, 400}));
     EXPECT_FALSE(m.maximized);
 }
 
-TEST_F(AppWindowTest, RememberedMaximisedWindowShowsMaximisedUnlessStartedMinimised) {
+TEST_F(AppWindowTest, RememberedMaximisedWindowShowsMaximisedUnlessStartedMinimisedAndStaysRemembered) {
     for (const int command : {SW_SHOWNORMAL, SW_SHOWMINNOACTIVE, SW_SHOWMINIMIZED}) {
-        AppWindow app;
-        app.set_placement({80, 70, 500, 400}, true);
+        AppWindow app(lx::test::options_at({80, 70, 500, 400}, true));
         ASSERT_TRUE(app.create_window(GetModuleHandleW(nullptr)));
         app.show(command);
         const bool minimised = command != SW_SHOWNORMAL;
         EXPECT_EQ(IsZoomed(app.hwnd()) != 0, !minimised) << command;
         EXPECT_EQ(IsIconic(app.hwnd()) != 0, minimised) << command;
         app.destroy();
-        if (!minimised) {
-            EXPECT_TRUE(app.memory().maximized);
-            EXPECT_EQ(app.memory().rect, (lx::core::PlacementRect{80, 70, 500, 400}));
+        // A session that stayed minimised said nothing about maximised.
+        EXPECT_TRUE(app.placement_to_remember().maximized) << command;
+        EXPECT_EQ(app.placement_to_remember().rect, (lx::core::PlacementRect{80, 70, 500, 400})) << command;
+    }
+}
+
+TEST_F(AppWindowTest, SessionInFullScreenKeepsTheRememberedMaximisedStateAndLeavesToIt) {
+    for (const bool leave : {false, true}) {
+        AppWindow app(lx::test::options_at({80, 70, 500, 400}, true));
+        ASSERT_TRUE(app.create_window(GetModuleHandleW(nullptr)));
+        app.set_fullscreen(true);  // as a start in full screen does, before the first show
+        app.show(SW_SHOWNORMAL);
+        if (leave) {
+            app.set_fullscreen(false);
+            EXPECT_TRUE(IsWindowVisible(app.hwnd()));
+            EXPECT_TRUE(IsZoomed(app.hwnd())) << "left to the remembered state";
         }
+        app.destroy();
+        EXPECT_TRUE(app.placement_to_remember().maximized) << leave;
+        EXPECT_EQ(app.placement_to_remember().fullscreen, !leave);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -34,52 +35,54 @@ std::wstring picture(int index) {
 struct LargePictures : testing::Test {
     void SetUp() override { ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))); }
     void TearDown() override {
-        app.destroy();
+        if (app) app->destroy();
         CoUninitialize();
     }
     void open(std::int32_t prefetch) {
-        app.set_placement({40, 40, 700, 500}, false);
-        app.set_cache_options(256, prefetch, 0, false);
-        ASSERT_TRUE(app.create_window(GetModuleHandleW(nullptr)));
-        app.open_path(windows_path(VESK_LARGE_PICTURES, L""));
-        app.show(SW_SHOWNORMAL);
-        ASSERT_EQ(app.file_list().size(), 12);
-        ASSERT_TRUE(app.entry().path.ends_with(picture(0)));
+        WindowOptions options = lx::test::options_at({40, 40, 700, 500});
+        options.cache_mb = 256;
+        options.prefetch = prefetch;
+        app = std::make_unique<AppWindow>(options);
+        ASSERT_TRUE(app->create_window(GetModuleHandleW(nullptr)));
+        app->open_path(windows_path(VESK_LARGE_PICTURES, L""));
+        app->show(SW_SHOWNORMAL);
+        ASSERT_EQ(app->file_list().size(), 12);
+        ASSERT_TRUE(app->entry().path.ends_with(picture(0)));
     }
-    bool showing(int index) const { return app.entry().path.ends_with(picture(index)) && !app.entry().failed; }
-    AppWindow app;
+    bool showing(int index) const { return app->entry().path.ends_with(picture(index)) && !app->entry().failed; }
+    std::unique_ptr<AppWindow> app;
 };
 
 TEST_F(LargePictures, FiftyHeldKeyDownsSkipToThePictureFiftyOn) {
     ASSERT_NO_FATAL_FAILURE(open(2));
-    const std::uint64_t reads_before = app.cache_counters().reads;
-    for (int i = 0; i < 50; ++i) PostMessageW(app.hwnd(), WM_KEYDOWN, VK_RIGHT, 0);
+    const std::uint64_t reads_before = app->cache_counters().reads;
+    for (int i = 0; i < 50; ++i) PostMessageW(app->hwnd(), WM_KEYDOWN, VK_RIGHT, 0);
     // Fifty places on from the first of twelve, wrapping: the third.
-    ASSERT_TRUE(pump_until([&] { return showing(2); })) << lx::core::to_utf8(app.entry().path);
-    EXPECT_EQ(app.file_list().current(), 2);
-    const std::uint64_t decodes = app.cache_counters().reads - reads_before;
+    ASSERT_TRUE(pump_until([&] { return showing(2); })) << lx::core::to_utf8(app->entry().path);
+    EXPECT_EQ(app->file_list().current(), 2);
+    const std::uint64_t decodes = app->cache_counters().reads - reads_before;
     EXPECT_LT(decodes, 8u) << "decodes started for fifty key-downs";
-    EXPECT_LT(app.transitions().records().size(), 5u) << "pictures passed over are not shown";
+    EXPECT_LT(app->transitions().records().size(), 5u) << "pictures passed over are not shown";
 
     // The window still answers: the next key moves on and its picture arrives.
-    SendMessageW(app.hwnd(), WM_KEYDOWN, VK_RIGHT, 0);
-    EXPECT_EQ(app.file_list().current(), 3);
-    EXPECT_TRUE(pump_until([&] { return showing(3); })) << lx::core::to_utf8(app.entry().path);
+    SendMessageW(app->hwnd(), WM_KEYDOWN, VK_RIGHT, 0);
+    EXPECT_EQ(app->file_list().current(), 3);
+    EXPECT_TRUE(pump_until([&] { return showing(3); })) << lx::core::to_utf8(app->entry().path);
 }
 
 TEST_F(LargePictures, MissReturnsAtOnceAndThePictureArrivesWithTheWorkersNote) {
     ASSERT_NO_FATAL_FAILURE(open(0));  // nothing is decoded ahead, so the next picture is a miss
-    SendMessageW(app.hwnd(), WM_KEYDOWN, VK_RIGHT, 0);
+    SendMessageW(app->hwnd(), WM_KEYDOWN, VK_RIGHT, 0);
     // The key was handled while the worker decodes: the list moved on, the screen still shows the
     // first picture.
-    EXPECT_EQ(app.file_list().current(), 1);
-    EXPECT_TRUE(showing(0)) << lx::core::to_utf8(app.entry().path);
+    EXPECT_EQ(app->file_list().current(), 1);
+    EXPECT_TRUE(showing(0)) << lx::core::to_utf8(app->entry().path);
     // Only the worker's notes are delivered, so it is one of them that shows the picture.
     EXPECT_TRUE(pump_until([&] { return showing(1); }, 30000, message_image_ready, message_image_ready))
-        << lx::core::to_utf8(app.entry().path);
-    ASSERT_FALSE(app.transitions().records().empty());
-    EXPECT_EQ(app.transitions().records().back().name, "L02.jpg");
-    EXPECT_FALSE(app.transitions().records().back().hit);
+        << lx::core::to_utf8(app->entry().path);
+    ASSERT_FALSE(app->transitions().records().empty());
+    EXPECT_EQ(app->transitions().records().back().name, "L02.jpg");
+    EXPECT_FALSE(app->transitions().records().back().hit);
 }
 
 // Watches this process's message boxes from another thread: while one is up it reads the viewer's
@@ -170,9 +173,9 @@ TEST(MessageBoxes, HoldTheSlideshowAndTheWorkersNotesBack) {
     };
     ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
     for (const auto& c : cases) {
-        AppWindow app;
-        app.set_placement({40, 40, 700, 500}, false);
-        app.set_cache_options(128, 2, 30, false);  // the slideshow starts at once and ticks fast
+        WindowOptions options = lx::test::options_at({40, 40, 700, 500});
+        options.slideshow_ms = 30;  // the slideshow starts at once and ticks fast
+        AppWindow app(options);
         ASSERT_TRUE(app.create_window(GetModuleHandleW(nullptr)));
         app.show(SW_SHOWNORMAL);
         BoxWatcher watcher(app.hwnd());

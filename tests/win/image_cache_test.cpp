@@ -100,7 +100,7 @@ struct Notified {
         while (count < n) {
             MSG msg;
             while (PeekMessageW(&msg, window, 0, 0, PM_REMOVE)) {
-                if (msg.message == image_ready_message && msg.wParam == 0 && msg.lParam == 0) ++count;
+                if (msg.message == message_image_ready && msg.wParam == 0 && msg.lParam == 0) ++count;
             }
             if (count >= n) break;
             const ULONGLONG now = GetTickCount64();
@@ -126,7 +126,7 @@ TEST(ImageCache, WorkerDecodesRealFilesIntoTheBoxInItsOwnApartment) {
         ObservedBackend& backend = *owned;
         ImageCache cache(std::move(owned));
         const PixelSize box{64, 64};
-        ASSERT_TRUE(cache.start(notified.window, image_ready_message, box, 64 * 1048576ull, true, 0, L"", 0));
+        ASSERT_TRUE(cache.start(notified.window, message_image_ready, box, 64 * 1048576ull, true, 0, L"", 0));
         const CacheKey wide_fit{wide, false, false}, wide_full{wide, true, false}, tall_fit{tall, false, false},
             broken_fit{broken, false, false};
         cache.set_plan({{wide_fit, 0}, {wide_full, 0}, {tall_fit, 1}, {broken_fit, 2}}, 0, 3, 1);

@@ -1,5 +1,6 @@
 #include "src/win/system_facts.h"
 
+#include "src/reports/executable_report_win.h"
 #include "src/win/dpi.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +36,8 @@ TEST(SystemFacts, CollectsTheMachine) {
     EXPECT_GT(info.build, 0u);
     EXPECT_EQ(info.displays.size(), list_display_devices().size());
     EXPECT_FALSE(info.debug_build);
+    // The executable report reads the same rule.
+    EXPECT_NE(lx::reports::own_executable_report().find("  빌드: Release\n"), std::string::npos);
 
     const std::string report = system_info_report_text(1, lx::core::RenderChoice::automatic);
     EXPECT_EQ(report.rfind("시스템 정보\n  Windows: ", 0), 0u) << report;

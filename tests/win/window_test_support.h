@@ -8,6 +8,8 @@
 #include <string>
 
 #include "lx/core/utf8.h"
+#include "lx/core/window_placement.h"
+#include "src/win/window_options.h"
 
 namespace lx::test {
 
@@ -16,6 +18,14 @@ inline std::wstring windows_path(const char* folder, const std::wstring& name) {
     std::wstring path = L"Z:" + lx::core::from_utf8(folder) + L"/" + name;
     for (auto& c : path) if (c == L'/') c = L'\\';
     return path;
+}
+
+// The window's defaults, placed at `rect`.
+inline lx::win::WindowOptions options_at(const lx::core::PlacementRect& rect, bool maximized = false) {
+    lx::win::WindowOptions options;
+    options.placement = rect;
+    options.maximized = maximized;
+    return options;
 }
 
 // A file or folder of the viewer's fixture pictures, as a Windows path.

@@ -1,0 +1,28 @@
+#include "src/app/window_options_win.h"
+
+namespace lx::app {
+
+lx::win::WindowOptions window_options(const Options& options, const Settings& settings) {
+    lx::win::WindowOptions w;
+    w.placement = {settings.x, settings.y, settings.width, settings.height};
+    w.maximized = settings.maximized;
+    w.fullscreen = options.fullscreen;
+    w.info = options.info;
+    // `options.render` is resolved already: never automatic here.
+    w.renderer = {options.render != lx::core::RenderChoice::hardware, options.zoom_nearest, options.clear_auto,
+                  options.vsync, options.render == lx::core::RenderChoice::gdi};
+    w.decode_fit = options.decode_fit;
+    w.downscale_quality = options.downscale_quality;
+    w.color = options.color;
+    w.precision = options.precision;
+    w.cache_mb = options.cache_mb;
+    w.prefetch = options.prefetch;
+    w.slideshow_ms = options.slideshow_ms;
+    w.auto_advance = options.auto_advance;
+    w.measure_memory = options.memory;
+    w.timing = options.timing;
+    w.exit_after_first_frame = options.exit_after_first_frame;
+    return w;
+}
+
+}  // namespace lx::app

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "lx/core/key_help.h"
 #include "lx/core/viewport.h"
-#include "src/app/key_help.h"
 #include "src/win/renderer.h"
 #include "tests/win/presenter_test_support.h"
 #include "tests/win/screen_pixels.h"
@@ -295,7 +295,7 @@ TEST_F(GdiPresenterTest, HelpPanelRisesFromTheCornerWithEveryLine) {
     lx::test::PresenterWindow window(640, 720);
     GdiPresenter gdi({.gdi = true});
     gdi.attach_window(window.hwnd, {640, 720});
-    const std::vector<std::wstring> lines = lx::app::build_help_lines();
+    const std::vector<std::wstring> lines = lx::core::build_help_lines();
     gdi.set_overlay_lines(lines);
     // Twenty-eight lines of at least 12 pixels each: the panel reaches at least that high.
     const int low = 720 - 14 - 12 * static_cast<int>(lines.size());

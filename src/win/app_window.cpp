@@ -297,10 +297,14 @@ void AppWindow::on_window_pos_changed() {
     const HMONITOR monitor = MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST);
     if (monitor == profile_monitor_) return;
     profile_monitor_ = monitor;
-    std::wstring profile = profile_for_window(hwnd_);
-    if (profile == monitor_profile_) return;
+    use_monitor_profile(profile_for_window(hwnd_));
+}
+
+void AppWindow::use_monitor_profile(std::wstring profile) {
+    if (color_ == 0 || profile == monitor_profile_) return;
     monitor_profile_ = std::move(profile);
     if (cache_.set_monitor_profile(monitor_profile_)) {
+        // The picture on screen is handed over again once the worker has converted it anew.
         show_.forget_shown();
         update_plan();
         show_from_cache();

@@ -80,6 +80,9 @@ public:
     void open_path(const std::wstring& path);
     void show(int show_command);
     void set_fullscreen(bool on);
+    // The colour profile of the monitor the window is now on (read when the window moves to another
+    // monitor): the pictures are converted for it again.
+    void use_monitor_profile(std::wstring profile);
     // Destroys the window if it still exists, so that its closing work runs, and drops the quit
     // message that this posts: the run is already ending, and a pending quit would close the next
     // message box (a report) at once.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "lx/core/install_layout.h"
+#include "lx/core/path_helpers.h"
 #include "src/win/system_paths.h"
 
 namespace lx::win {
@@ -32,7 +33,7 @@ DeferredDelete start_deferred_delete(const std::wstring& install_dir) {
     if (command.empty()) return DeferredDelete::failed;
     // The command processor is named by its full path and runs in the system folder, so neither the
     // search path nor the current folder decides which program runs.
-    const std::wstring cmd = system_dir + L"\\cmd.exe";
+    const std::wstring cmd = lx::core::join_path(system_dir, L"cmd.exe");
     std::vector<wchar_t> line(command.begin(), command.end());
     line.push_back(L'\0');
     STARTUPINFOW startup{};

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "lx/core/key_commands.h"
+#include "lx/core/utf8.h"
 #include "src/win/app_window.h"
 #include "tests/win/picture_writer.h"
 #include "tests/win/raw_style_file.h"
@@ -183,6 +184,27 @@ TEST_F(ShowRoads, CameraRawPreviewIsReplacedByTheSensorDecode) {
     EXPECT_TRUE(centre_is(app->hwnd(), 0x0000FF)) << "the blue sensor picture";
     EXPECT_NE(app->title().find(L"800×600"), std::wstring::npos) << app->title();
     EXPECT_EQ(app->title().find(L"RAW 프리뷰"), std::wstring::npos) << app->title();
+}
+
+TEST_F(ShowRoads, NewMonitorProfileConvertsThePictureOnScreenAgain) {
+    // A picture with an embedded profile, converted for one monitor profile, then for another.
+    // Wine's colour transform leaves the pixels as they are, so the test follows the picture: the
+    // worker decodes it again for the new profile and it is handed to the screen again.
+    open_in_window(lx::win::testing::fixture_path(L"profiled.png"));
+    ASSERT_FALSE(app->entry().failed);
+    const std::wstring icc = L"Z:\\usr\\share\\color\\icc\\";
+    const lx::core::CacheKey key = lx::core::first_variant(app->entry().path);
+    for (const wchar_t* profile : {L"sRGB.icc", L"LStar-RGB.icc"}) {
+        SCOPED_TRACE(lx::core::to_utf8(profile));
+        const std::uint64_t reads = app->cache_counters().reads;
+        app->use_monitor_profile(icc + profile);
+        EXPECT_FALSE(app->show_state().shows(key)) << "made for the old profile";
+        ASSERT_TRUE(pump_until([&] { return app->show_state().shows(key); }));
+        EXPECT_GT(app->cache_counters().reads, reads);
+        EXPECT_FALSE(app->entry().failed);
+    }
+    app->use_monitor_profile(icc + L"LStar-RGB.icc");
+    EXPECT_TRUE(app->show_state().shows(key)) << "the same profile again changes nothing";
 }
 
 TEST_F(ShowRoads, CtrlPageKeysStepThroughPagesStopAtTheEndsAndAFailedPageChangesNothing) {

@@ -77,6 +77,12 @@ TEST_F(LargePictures, MissReturnsAtOnceAndThePictureArrivesWithTheWorkersNote) {
     // first picture.
     EXPECT_EQ(app->file_list().current(), 1);
     EXPECT_TRUE(showing(0)) << lx::core::to_utf8(app->entry().path);
+    // Meanwhile the title and the panel name the picture on screen with its own position.
+    SendMessageW(app->hwnd(), WM_KEYDOWN, 'I', 0);
+    EXPECT_TRUE(app->title().starts_with(L"1/12 — L01.jpg")) << lx::core::to_utf8(app->title());
+    ASSERT_GE(app->panel_lines().size(), 2u);
+    EXPECT_EQ(app->panel_lines()[0], L"L01.jpg");
+    EXPECT_TRUE(app->panel_lines()[1].starts_with(L"1 / 12")) << lx::core::to_utf8(app->panel_lines()[1]);
     // Only the worker's notes are delivered, so it is one of them that shows the picture.
     EXPECT_TRUE(pump_until([&] { return showing(1); }, 30000, message_image_ready, message_image_ready))
         << lx::core::to_utf8(app->entry().path);

@@ -31,11 +31,19 @@ if(TARGET win_tests)
 endif()
 
 # Whole-program tests: shell scripts that run vesk.exe under Wine and check what it does, once with
-# the presenter the program chooses (GDI under Wine) and once on Direct2D's road.
+# the presenter the program chooses (GDI under Wine) and, for the scripts that pass
+# VESK_VIEWER_OPTIONS to the viewer, once more on Direct2D's road.
 vesk_glob(E2E_TESTS tests/e2e/*.sh)
 foreach(script IN LISTS E2E_TESTS)
   get_filename_component(name ${script} NAME_WE)
-  foreach(variant IN ITEMS default software)
+  # The Direct2D run only for a script that hands the viewer its options.
+  file(READ ${script} script_text)
+  string(FIND "${script_text}" "VESK_VIEWER_OPTIONS" takes_options)
+  set(variants default)
+  if(takes_options GREATER -1)
+    list(APPEND variants software)
+  endif()
+  foreach(variant IN LISTS variants)
     set(test_name e2e_${name})
     set(viewer_options "")
     if(variant STREQUAL "software")

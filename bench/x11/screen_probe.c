@@ -56,12 +56,13 @@ static unsigned long pixel_at(Display* d, Window root, int x, int y) {
 static void focus_at(Display* d, Window root, int x, int y) {
     XTestFakeMotionEvent(d, DefaultScreen(d), x, y, CurrentTime);
     XSync(d, False);
-    Window r, child, w = root;
+    Window r, child = None;
     int rx, ry, wx, wy;
     unsigned int mask;
-    /* The deepest window under the pointer. */
-    while (XQueryPointer(d, w, &r, &child, &rx, &ry, &wx, &wy, &mask) && child != None) w = child;
-    if (w != root) XSetInputFocus(d, w, RevertToPointerRoot, CurrentTime);
+    /* The top-level window under the pointer (a Direct2D window has a child of its own for the
+     * graphics stack, which takes no keys). */
+    if (XQueryPointer(d, root, &r, &child, &rx, &ry, &wx, &wy, &mask) && child != None)
+        XSetInputFocus(d, child, RevertToPointerRoot, CurrentTime);
     XSync(d, False);
 }
 

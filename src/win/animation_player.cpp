@@ -80,7 +80,8 @@ HRESULT AnimationPlayer::compose(std::int32_t index) {
     }
 
     ComPtr<IWICBitmapFrameDecode> decoded;
-    HRESULT hr = decoder_->GetFrame(static_cast<UINT>(index), &decoded);
+    // The codec counts every image descriptor, the empty ones left out of the frame list included.
+    HRESULT hr = decoder_->GetFrame(static_cast<UINT>(frame.image_index), &decoded);
     UINT width = 0;
     UINT height = 0;
     if (SUCCEEDED(hr)) hr = usable_source_size(decoded.Get(), width, height);

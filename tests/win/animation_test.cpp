@@ -171,5 +171,26 @@ TEST_F(AnimationTest, WindowPlaysPausesWhileMinimisedAndStopsForTheNextPicture) 
     app.destroy();
 }
 
+TEST_F(AnimationTest, PanelSaysStoppedOnceThePlayHasEnded) {
+    const std::wstring path = lx::test::temp_path(L"vesk-plays-once.gif");
+    ASSERT_TRUE(lx::test::write_file(path, lx::test::write_gif(40, 30, palette, {{40, 30, 0, 5}, {40, 30, 1, 5}}, false)));
+    {
+        AppWindow app(lx::test::options_at({60, 60, 500, 400}));
+        ASSERT_TRUE(app.create_window(GetModuleHandleW(nullptr)));
+        app.open_path(path);
+        app.show(SW_SHOWNORMAL);
+        ASSERT_TRUE(app.animation().active());
+        SendMessageW(app.hwnd(), WM_KEYDOWN, 'I', 0);
+        ASSERT_GE(app.panel_lines().size(), 2u);
+        EXPECT_EQ(app.panel_lines()[1].find(L"멈춤"), std::wstring::npos) << lx::core::to_utf8(app.panel_lines()[1]);
+        ASSERT_TRUE(pump_until([&] { return app.animation().finished(); }, 5000));
+        pump_until([] { return false; }, 100);  // the frame timer's last tick is handled
+        EXPECT_NE(app.panel_lines()[1].find(L"프레임 2 / 2 · 멈춤"), std::wstring::npos)
+            << lx::core::to_utf8(app.panel_lines()[1]);
+        app.destroy();
+    }
+    DeleteFileW(path.c_str());
+}
+
 }  // namespace
 }  // namespace lx::win

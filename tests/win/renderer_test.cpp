@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "lx/core/viewport.h"
@@ -173,12 +174,15 @@ TEST_F(RendererTest, LostDeviceIsRecoveredOnTheNextPaint) {
     renderer.set_image(quadrants(factory.Get(), 400, 200));
     ASSERT_EQ(renderer.paint(), S_OK);
     ASSERT_TRUE(renderer.has_target());
+    TestWindow::pump();
+    ValidateRect(window.hwnd, nullptr);
 
     renderer.inject_end_draw_result(D2DERR_RECREATE_TARGET);
     EXPECT_EQ(renderer.paint(), S_OK);
     EXPECT_EQ(renderer.last_error(), S_OK) << "a lost device is no drawing error";
     EXPECT_FALSE(renderer.has_target());
     EXPECT_FALSE(renderer.has_bitmap());
+    EXPECT_TRUE(GetUpdateRect(window.hwnd, nullptr, FALSE)) << "the lost frame is asked for again";
 
     EXPECT_EQ(paint_shows(renderer, window.hwnd, quadrant_layout({0, 25, 200, 100}, red, green, blue, yellow)), "");
     EXPECT_TRUE(renderer.has_target());
@@ -285,6 +289,59 @@ public:
 private:
     ULONG refs_ = 1;
 };
+
+// A picture that reads bytes it does not own, as a RAW file's unevaluated preview chain does: it
+// notes whether those bytes were still there when it was released.
+class BorrowingSource final : public IWICBitmapSource {
+public:
+    BorrowingSource(ComPtr<IWICBitmap> inner, std::weak_ptr<const std::vector<std::uint8_t>> bytes, bool* bytes_alive)
+        : inner_(std::move(inner)), bytes_(std::move(bytes)), bytes_alive_(bytes_alive) {}
+    ~BorrowingSource() { *bytes_alive_ = !bytes_.expired(); }
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        if (iid == __uuidof(IUnknown) || iid == __uuidof(IWICBitmapSource)) {
+            *out = static_cast<IWICBitmapSource*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
+    ULONG STDMETHODCALLTYPE Release() override {
+        const ULONG left = --refs_;
+        if (left == 0) delete this;
+        return left;
+    }
+    HRESULT STDMETHODCALLTYPE GetSize(UINT* w, UINT* h) override { return inner_->GetSize(w, h); }
+    HRESULT STDMETHODCALLTYPE GetPixelFormat(WICPixelFormatGUID* format) override {
+        return inner_->GetPixelFormat(format);
+    }
+    HRESULT STDMETHODCALLTYPE GetResolution(double* x, double* y) override { return inner_->GetResolution(x, y); }
+    HRESULT STDMETHODCALLTYPE CopyPalette(IWICPalette* palette) override { return inner_->CopyPalette(palette); }
+    HRESULT STDMETHODCALLTYPE CopyPixels(const WICRect* rect, UINT stride, UINT size, BYTE* out) override {
+        return inner_->CopyPixels(rect, stride, size, out);
+    }
+
+private:
+    ULONG refs_ = 1;
+    ComPtr<IWICBitmap> inner_;
+    std::weak_ptr<const std::vector<std::uint8_t>> bytes_;
+    bool* bytes_alive_;
+};
+
+TEST_F(RendererTest, BytesAPictureReadsOutliveItWhenTheRendererGoes) {
+    bool bytes_alive = false;
+    {
+        Renderer renderer;
+        DecodedImage image = quadrants(factory.Get(), 16, 16);
+        ComPtr<IWICBitmap> inner;
+        ASSERT_EQ(image.source.As(&inner), S_OK);
+        image.pixels = std::make_shared<const std::vector<std::uint8_t>>(64, std::uint8_t{1});
+        *image.source.ReleaseAndGetAddressOf() = new BorrowingSource(inner, image.pixels, &bytes_alive);
+        renderer.set_image(image);
+    }  // the image's copies went first; the renderer held the last ones
+    EXPECT_TRUE(bytes_alive);
+}
 
 TEST_F(RendererTest, PictureFailingWhilePulledIsThePicturesFailureNotTheDrawings) {
     TestWindow window(120, 90);

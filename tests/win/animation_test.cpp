@@ -8,6 +8,7 @@
 #include <wincodec.h>
 
 #include "src/win/app_window.h"
+#include "tests/win/allocation_failure.h"
 #include "tests/win/gif_writer.h"
 #include "tests/win/screen_pixels.h"
 #include "tests/win/temp_files.h"
@@ -109,6 +110,17 @@ TEST_F(AnimationTest, EmptyImageDescriptorsAreSkippedAndEveryFrameComesFromItsOw
     EXPECT_EQ(centre(player), red);
     player.reset();
     DeleteFileW(path.c_str());
+}
+
+TEST_F(AnimationTest, NoMemoryForTheCanvasLeavesThePictureStill) {
+    AnimationPlayer player;
+    {
+        lx::test::FailAllocations no_canvas(120 * 80 * 4);
+        EXPECT_FALSE(player.open(factory.Get(), viewer_fixture(L"gif/animated.gif"), 0));
+    }
+    EXPECT_FALSE(player.active());
+    EXPECT_EQ(player.bitmap(), nullptr);
+    EXPECT_TRUE(player.open(factory.Get(), viewer_fixture(L"gif/animated.gif"), 0));
 }
 
 TEST_F(AnimationTest, FilesThatDoNotPlay) {

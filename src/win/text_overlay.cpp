@@ -82,8 +82,8 @@ HRESULT TextOverlay::ensure_layouts(float max_width, const lx::core::OverlaySize
         const std::size_t tab = lines_[i].find(L'\t');
         if (tab == std::wstring::npos) continue;
         const std::wstring_view description = std::wstring_view(lines_[i]).substr(tab + 1);
-        const HRESULT hr = make(description, body_format_.Get(), std::max(max_width - column, 1.0f), made[i].description);
-        if (FAILED(hr)) return hr;
+        const float width = std::max(max_width - column, 1.0f);
+        if (const HRESULT hr = make(description, body_format_.Get(), width, made[i].description); FAILED(hr)) return hr;
     }
     layouts_ = std::move(made);
     column_ = column;

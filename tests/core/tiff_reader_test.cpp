@@ -147,8 +147,8 @@ TEST(IfdEntries, ValuesLieInTheEntryOrAtTheStoredOffsetFromTheStructuresStart) {
         ASSERT_TRUE(ifd_value_offset(s.memory, false, base, seen[0], at));
         EXPECT_FALSE(seen[0].is_inline());
         EXPECT_EQ(at, base + text);
-        EXPECT_EQ(std::string(b.begin() + static_cast<std::ptrdiff_t>(at), b.begin() + static_cast<std::ptrdiff_t>(at) + 6),
-                  "Camera");
+        const auto value = b.begin() + static_cast<std::ptrdiff_t>(at);
+        EXPECT_EQ(std::string(value, value + 6), "Camera");
         ASSERT_TRUE(ifd_value_offset(s.memory, false, base, seen[1], at));
         EXPECT_TRUE(seen[1].is_inline());
         EXPECT_EQ(at, base + ifd + 2 + 12 * 2 + 8);

@@ -39,3 +39,9 @@ else()
   vesk_test_area(core_tests SOURCES ${CORE_TESTS} LIBS lx_core)
   vesk_test_area(app_tests SOURCES ${APP_TESTS} LIBS vesk_portable)
 endif()
+
+if(VESK_TSAN)
+  # The picture cache and its worker alone: what CI runs under ThreadSanitizer, quick to build.
+  vesk_test_area(cache_race_tests SOURCES tests/core/prefetch_cache_test.cpp tests/core/prefetch_cache_stress_test.cpp
+                 LIBS lx_core)
+endif()

@@ -32,13 +32,23 @@ make_prefix() {
   "$WINE" winecfg /v win10 </dev/null >>"$state/wineboot.log" 2>&1
   # Without a window manager every window close otherwise stalls for two seconds.
   "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >>"$state/wineboot.log" 2>&1
-  # Hangul in DirectWrite text and in message boxes.
-  for face in 'Malgun Gothic' Tahoma 'Segoe UI'; do
-    "$WINE" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /d NanumGothic /f \
-      </dev/null >>"$state/wineboot.log" 2>&1
-  done
   "$WINESERVER" -w
   touch "$state/prefix.ready"
+}
+
+# Hangul in DirectWrite text and in message boxes. The text panel's face (Segoe UI) also needs the
+# arrow keys' glyphs, which NanumGothic draws as hairlines: Noto Sans CJK has both. A prefix made
+# before a change of this map is mapped again.
+font_map="Malgun_Gothic=NanumGothic Tahoma=NanumGothic Segoe_UI=Noto_Sans_CJK_KR"
+map_fonts() {
+  [ "$(cat "$state/fonts.ready" 2>/dev/null)" = "$font_map" ] && return 0
+  for pair in $font_map; do
+    face=$(echo "${pair%%=*}" | tr _ ' ')
+    replacement=$(echo "${pair#*=}" | tr _ ' ')
+    "$WINE" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /d "$replacement" /f \
+      </dev/null >>"$state/wineboot.log" 2>&1
+  done
+  echo "$font_map" >"$state/fonts.ready"
 }
 
 start_display() {
@@ -65,6 +75,7 @@ start_display() {
 case "$cmd" in
   start)
     make_prefix
+    map_fonts
     start_display
     use_display
     # A persistent server and one trivial program first: each later start then costs ~0.15 s, and

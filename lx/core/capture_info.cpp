@@ -1,6 +1,7 @@
 #include "lx/core/capture_info.h"
 
 #include "lx/core/capture_text.h"
+#include "lx/core/jpeg_markers.h"
 #include "lx/core/tiff_reader.h"
 
 #include <algorithm>
@@ -10,7 +11,6 @@ namespace lx::core {
 
 namespace {
 
-constexpr int max_marker_steps = 1024;
 constexpr std::uint32_t max_text_bytes = 128;
 
 struct ExifEntry {
@@ -31,28 +31,12 @@ struct TiffView {
 template <std::size_t N>
 void read_exif_ifd(const TiffView& tiff, std::uint64_t offset, const std::uint16_t (&tags)[N],
                    ExifEntry (&entries)[N]) {
-    std::uint16_t n;
-    if (!read_u16(tiff.source, offset, tiff.big_endian, n) || n < 1 || n > 512) return;
-    for (std::uint64_t i = 0; i < n; ++i) {
-        const std::uint64_t entry = offset + 2 + 12 * i;
-        std::uint16_t tag, type;
-        std::uint32_t count;
-        if (!read_u16(tiff.source, entry, tiff.big_endian, tag) ||
-            !read_u16(tiff.source, entry + 2, tiff.big_endian, type) ||
-            !read_u32(tiff.source, entry + 4, tiff.big_endian, count)) {
-            return;
-        }
-        const unsigned unit = tiff_unit_size(type);
-        const auto k = static_cast<std::size_t>(std::find(tags, tags + N, tag) - tags);
-        if (k == N || unit == 0 || count == 0) continue;
-        ExifEntry e{true, type, count, entry + 8};
-        if (std::uint64_t{count} * unit > 4) {
-            std::uint32_t stored;
-            if (!read_u32(tiff.source, entry + 8, tiff.big_endian, stored)) continue;
-            e.value_offset = tiff.base + stored;
-        }
-        entries[k] = e;
-    }
+    read_ifd_entries(tiff.source, tiff.big_endian, offset, [&](const IfdEntry& entry) {
+        const auto k = static_cast<std::size_t>(std::find(tags, tags + N, entry.tag) - tags);
+        if (k == N || entry.count == 0) return;
+        ExifEntry e{true, entry.type, entry.count, 0};
+        if (ifd_value_offset(tiff.source, tiff.big_endian, tiff.base, entry, e.value_offset)) entries[k] = e;
+    });
 }
 
 std::string read_ascii_tag(const TiffView& tiff, const ExifEntry& e) {
@@ -100,31 +84,15 @@ bool names_a_lens(std::string_view s) { return s.find_first_not_of("- 0") != std
 // The start of the TIFF structure in a JPEG's first APP1 "Exif" segment; false when the markers,
 // the bytes or the step budget end first.
 bool find_exif_segment(ByteSource& source, std::uint64_t& base) {
-    const std::uint64_t size = source.size();
-    std::uint64_t p = 2;
-    for (int step = 0; step < max_marker_steps && size >= 4 && p <= size - 4; ++step) {
+    return walk_jpeg_markers(source, 2, source.size(), [&](const JpegSegment& segment) {
         std::uint8_t b[6];
-        if (!source.read_at(p, 2, b)) return false;
-        const std::uint8_t marker = b[1];
-        if (b[0] != 0xFF || marker == 0xFF) {
-            p += 1;
-            continue;
+        if (segment.marker == 0xE1 && segment.length >= 8 && source.read_at(segment.offset + 4, 6, b) &&
+            std::memcmp(b, "Exif\0\0", 6) == 0) {
+            base = segment.offset + 10;
+            return MarkerStep::stop;
         }
-        if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
-            p += 2;
-            continue;
-        }
-        if (marker == 0xD9 || marker == 0xDA) return false;  // end of image, or scan data: no EXIF before it
-        if (!source.read_at(p + 2, 2, b)) return false;
-        const std::uint32_t s = std::uint32_t{b[0]} << 8 | b[1];
-        if (s < 2) return false;
-        if (marker == 0xE1 && s >= 8 && source.read_at(p + 4, 6, b) && std::memcmp(b, "Exif\0\0", 6) == 0) {
-            base = p + 10;
-            return true;
-        }
-        p += s + 2;
-    }
-    return false;
+        return MarkerStep::next;
+    });
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ struct InfoFields {
     bool raw_preview = false;
     std::int32_t frame = 0;  // animation frame shown + 1
     std::int32_t frame_count = 0;
-    bool paused = false;
+    bool paused = false;  // held, or stopped after its last loop
     std::int32_t page = 0;  // from 0
     std::int32_t page_count = 1;
     std::int32_t bit_depth = 0;  // bits per channel of the source

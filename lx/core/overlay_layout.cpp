@@ -20,7 +20,7 @@ float overlay_text_width(std::int32_t client_width, const OverlaySizes& sizes) {
     return static_cast<float>(client_width) - 2.0f * (sizes.inset + sizes.margin);
 }
 
-float overlay_tab_stop(float widest_key, const OverlaySizes& sizes) { return sizes.key_gap + widest_key; }
+float overlay_description_column(float widest_key, const OverlaySizes& sizes) { return sizes.key_gap + widest_key; }
 
 OverlayPlacement place_overlay(const OverlaySizes& sizes, std::int32_t client_height, float widest,
                                std::span<const float> line_heights) {

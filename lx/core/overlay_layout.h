@@ -29,8 +29,10 @@ OverlaySizes overlay_sizes(std::uint32_t dpi);
 // too narrow for a panel.
 float overlay_text_width(std::int32_t client_width, const OverlaySizes& sizes);
 
-// The incremental tab stop that starts every description at one x: past the widest key text.
-float overlay_tab_stop(float widest_key, const OverlaySizes& sizes);
+// Where every description of a "key<TAB>description" line starts, from the text's left edge: past
+// the widest key text. The panel places the two parts itself rather than through tab stops, which
+// not every DirectWrite honours.
+float overlay_description_column(float widest_key, const OverlaySizes& sizes);
 
 struct OverlayPlacement {
     RectF panel;

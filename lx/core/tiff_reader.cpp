@@ -72,31 +72,25 @@ TagSlot* slot_for(IfdTags& tags, std::uint16_t tag) {
     }
 }
 
-// Fills a slot from the entry at `entry`: the value itself when it fits in the entry's 4 value
-// bytes, else the absolute offset stored there.
-void fill_slot(ByteSource& source, bool big_endian, std::uint64_t entry, unsigned unit, std::uint32_t count,
-               TagSlot& slot) {
+// Fills a slot from the entry: the value itself when it fits in the entry's 4 value bytes, else
+// the absolute offset stored there.
+void fill_slot(ByteSource& source, bool big_endian, const IfdEntry& entry, TagSlot& slot) {
     slot = TagSlot{};
     slot.present = true;
-    slot.count = count;
-    const std::uint64_t field = entry + 8;
-    if (std::uint64_t{count} * unit > 4) {
-        std::uint32_t stored;
-        if (read_u32(source, field, big_endian, stored)) {
-            slot.value_offset = stored;
-        } else {
-            slot.present = false;
-        }
+    slot.count = entry.count;
+    if (!entry.is_inline()) {
+        slot.present = ifd_value_offset(source, big_endian, 0, entry, slot.value_offset);
         return;
     }
+    const std::uint64_t field = entry.offset + 8;
     slot.value_offset = field;
     slot.is_inline = true;
     bool ok;
-    if (unit == 2) {
+    if (entry.unit == 2) {
         std::uint16_t v = 0;
         ok = read_u16(source, field, big_endian, v);
         slot.value = v;
-    } else if (unit == 4) {
+    } else if (entry.unit == 4) {
         ok = read_u32(source, field, big_endian, slot.value);
     } else {
         std::uint8_t v = 0;
@@ -108,24 +102,29 @@ void fill_slot(ByteSource& source, bool big_endian, std::uint64_t entry, unsigne
 
 }  // namespace
 
+bool ifd_value_offset(ByteSource& source, bool big_endian, std::uint64_t base, const IfdEntry& entry,
+                      std::uint64_t& value_offset) {
+    if (entry.is_inline()) {
+        value_offset = entry.offset + 8;
+        return true;
+    }
+    std::uint32_t stored;
+    if (!read_u32(source, entry.offset + 8, big_endian, stored)) return false;
+    value_offset = base + stored;
+    return true;
+}
+
 bool read_ifd_tags(ByteSource& source, bool big_endian, std::uint64_t offset, IfdTags& tags) {
     tags = IfdTags{};
-    std::uint16_t n;
-    // The offset check keeps offset + entries from wrapping for any caller-given offset.
-    if (offset >= source.size() || !read_u16(source, offset, big_endian, n) || n < 1 || n > 512) return false;
-    for (std::uint64_t i = 0; i < n; ++i) {
-        const std::uint64_t entry = offset + 2 + 12 * i;
-        std::uint16_t tag, type;
-        std::uint32_t count;
-        if (!read_u16(source, entry, big_endian, tag) || !read_u16(source, entry + 2, big_endian, type) ||
-            !read_u32(source, entry + 4, big_endian, count)) {
-            tags = IfdTags{};
-            return false;
-        }
-        TagSlot* slot = slot_for(tags, tag);
-        const unsigned unit = tiff_unit_size(type);
-        if (slot != nullptr && unit != 0) fill_slot(source, big_endian, entry, unit, count, *slot);
+    const IfdRead read = read_ifd_entries(source, big_endian, offset, [&](const IfdEntry& entry) {
+        if (TagSlot* slot = slot_for(tags, entry.tag); slot != nullptr) fill_slot(source, big_endian, entry, *slot);
+    });
+    if (read != IfdRead::whole) {
+        tags = IfdTags{};
+        return false;
     }
+    std::uint16_t n = 0;
+    read_u16(source, offset, big_endian, n);
     std::uint32_t next;
     tags.next_ifd = read_u32(source, offset + 2 + 12 * std::uint64_t{n}, big_endian, next) ? next : 0;
     return true;

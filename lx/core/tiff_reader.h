@@ -26,6 +26,35 @@ struct TiffHeader {
 // and an IFD0 offset of at least 8.
 bool read_tiff_header(ByteSource& source, std::uint64_t base, TiffHeader& header);
 
+// One IFD entry of a known field type (1..13).
+struct IfdEntry {
+    std::uint64_t offset = 0;  // absolute offset of the entry's 12 bytes
+    std::uint16_t tag = 0;
+    std::uint16_t type = 0;
+    std::uint32_t count = 0;
+    unsigned unit = 0;  // bytes per value, from the type
+    // The value lies in the entry's own 4 value bytes.
+    bool is_inline() const { return std::uint64_t{count} * unit <= 4; }
+};
+
+enum class IfdRead {
+    whole,        // every entry was read
+    bad_count,    // the entry count is unreadable or outside 1..512: nothing was read
+    cut_short,    // an entry's tag, type or count could not be read: the entries before it were
+};
+
+// Reads the IFD at absolute `offset` and calls `visit(const IfdEntry&)` for each entry of a known
+// type, in file order.
+template <typename Visit>
+IfdRead read_ifd_entries(ByteSource& source, bool big_endian, std::uint64_t offset, Visit&& visit);
+
+// Where an entry's value lies: its own value bytes when the value fits in them, else the stored
+// offset, which counts from `base`, the start of the TIFF structure (the start of the file for a
+// TIFF-based file, just past "Exif\0\0" for a JPEG's EXIF block). False when the stored offset
+// cannot be read.
+bool ifd_value_offset(ByteSource& source, bool big_endian, std::uint64_t base, const IfdEntry& entry,
+                      std::uint64_t& value_offset);
+
 struct TagSlot {
     bool present = false;
     std::uint32_t value = 0;         // filled only for inline values
@@ -48,8 +77,9 @@ struct IfdTags {
     std::uint64_t next_ifd = 0;              // 0 when there is none or it cannot be read
 };
 
-// Reads the IFD at absolute `offset` (1..512 entries). False, with `tags` emptied, when the entry
-// count is out of range or an entry's tag, type or count cannot be read.
+// Reads the IFD at absolute `offset` (1..512 entries) of a TIFF structure that starts the file, so
+// that its offsets are absolute. False, with `tags` emptied, when the entry count is out of range or
+// an entry's tag, type or count cannot be read.
 bool read_ifd_tags(ByteSource& source, bool big_endian, std::uint64_t offset, IfdTags& tags);
 
 struct PreviewCandidate {
@@ -72,5 +102,25 @@ struct IfdWalk {
 // Visits at most 32 distinct IFDs reachable from `ifd0` through next-IFD links and SubIFDs (depth
 // below 4), collecting embedded-JPEG candidates and the sensor size. Allocates nothing.
 void walk_ifds(ByteSource& source, bool big_endian, std::uint64_t ifd0, IfdWalk& walk);
+
+template <typename Visit>
+IfdRead read_ifd_entries(ByteSource& source, bool big_endian, std::uint64_t offset, Visit&& visit) {
+    std::uint16_t n;
+    // The offset check keeps offset + entries from wrapping for any caller-given offset.
+    if (offset >= source.size() || !read_u16(source, offset, big_endian, n) || n < 1 || n > 512) {
+        return IfdRead::bad_count;
+    }
+    for (std::uint64_t i = 0; i < n; ++i) {
+        IfdEntry e;
+        e.offset = offset + 2 + 12 * i;
+        if (!read_u16(source, e.offset, big_endian, e.tag) || !read_u16(source, e.offset + 2, big_endian, e.type) ||
+            !read_u32(source, e.offset + 4, big_endian, e.count)) {
+            return IfdRead::cut_short;
+        }
+        e.unit = tiff_unit_size(e.type);
+        if (e.unit != 0) visit(static_cast<const IfdEntry&>(e));
+    }
+    return IfdRead::whole;
+}
 
 }  // namespace lx::core

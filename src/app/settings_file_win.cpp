@@ -67,16 +67,29 @@ Settings read_settings_file(const std::wstring& path) {
     return parse_settings(bytes);
 }
 
-bool write_settings_file(const std::wstring& path, const Settings& settings) {
+bool write_whole(HANDLE file, std::string_view bytes) {
+    DWORD written = 0;
+    return WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+           written == bytes.size();
+}
+
+bool write_settings_file(const std::wstring& path, const Settings& settings, SettingsWriter writer) {
     if (path.empty()) return false;
     const std::string text = format_settings(settings);
-    FileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.valid()) return false;
-    DWORD written = 0;
-    const BOOL ok = WriteFile(file.get(), text.data(), static_cast<DWORD>(text.size()), &written,
-                              nullptr);
-    return ok && written == text.size();
+    const std::wstring temporary = path + L".new";
+    bool written = false;
+    {
+        FileHandle file(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!file.valid()) return false;
+        written = writer(file.get(), text) && FlushFileBuffers(file.get());
+    }
+    if (written &&
+        MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        return true;
+    }
+    DeleteFileW(temporary.c_str());
+    return false;
 }
 
 Settings read_settings() { return read_settings_file(settings_path()); }

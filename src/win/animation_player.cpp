@@ -1,5 +1,6 @@
 #include "src/win/animation_player.h"
 
+#include <new>
 #include <span>
 
 #include "lx/core/animation_rules.h"
@@ -36,6 +37,15 @@ void AnimationPlayer::reset() {
 }
 
 bool AnimationPlayer::open(IWICImagingFactory* factory, const std::wstring& path, std::uint64_t now_ms) {
+    try {
+        return start(factory, path, now_ms);
+    } catch (const std::bad_alloc&) {
+        reset();  // no memory for the canvas or a frame: the picture stays still
+        return false;
+    }
+}
+
+bool AnimationPlayer::start(IWICImagingFactory* factory, const std::wstring& path, std::uint64_t now_ms) {
     reset();
     if (factory == nullptr || lx::core::format_family_of(path) != lx::core::FormatFamily::gif) return false;
     if (!read_structure(path, info_) || !lx::core::is_playable(info_)) {
@@ -80,7 +90,8 @@ HRESULT AnimationPlayer::compose(std::int32_t index) {
     }
 
     ComPtr<IWICBitmapFrameDecode> decoded;
-    HRESULT hr = decoder_->GetFrame(static_cast<UINT>(index), &decoded);
+    // The codec counts every image descriptor, the empty ones left out of the frame list included.
+    HRESULT hr = decoder_->GetFrame(static_cast<UINT>(frame.image_index), &decoded);
     UINT width = 0;
     UINT height = 0;
     if (SUCCEEDED(hr)) hr = usable_source_size(decoded.Get(), width, height);
@@ -110,6 +121,15 @@ void AnimationPlayer::dispose(std::int32_t index) {
 std::int64_t AnimationPlayer::advance(std::uint64_t now_ms, bool& changed) {
     changed = false;
     if (!active_ || paused_) return 0;
+    try {
+        return move_to(now_ms, changed);
+    } catch (const std::bad_alloc&) {
+        active_ = false;  // as a frame that cannot be decoded: the canvas keeps what it has
+        return 0;
+    }
+}
+
+std::int64_t AnimationPlayer::move_to(std::uint64_t now_ms, bool& changed) {
     const std::int64_t elapsed = now_ms > start_ms_ ? static_cast<std::int64_t>(now_ms - start_ms_) : 0;
     const lx::core::FrameTime due = lx::core::frame_at_time(info_.frames, info_.loop_count, elapsed);
     if (due.index != current_) {

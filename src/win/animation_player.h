@@ -40,6 +40,8 @@ public:
     IWICBitmap* bitmap() const { return bitmap_.Get(); }
 
 private:
+    bool start(IWICImagingFactory* factory, const std::wstring& path, std::uint64_t now_ms);
+    std::int64_t move_to(std::uint64_t now_ms, bool& changed);
     HRESULT compose(std::int32_t index);
     void dispose(std::int32_t index);
 

@@ -151,7 +151,14 @@ LRESULT CALLBACK AppWindow::window_proc(HWND window, UINT message, WPARAM wparam
         self->hwnd_ = nullptr;
         return DefWindowProcW(window, message, wparam, lparam);
     }
-    return self->handle_message(message, wparam, lparam);
+    // No exception may unwind into the system's code that called us. The roads that allocate much
+    // (decoding, the animation canvas, the folder's names) turn a failure into a value themselves;
+    // anything else left over ends this message as the default handling would.
+    try {
+        return self->handle_message(message, wparam, lparam);
+    } catch (...) {
+        return DefWindowProcW(window, message, wparam, lparam);
+    }
 }
 
 LRESULT AppWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {

@@ -40,7 +40,9 @@ bool AppWindow::advance_animation() {
 }
 
 void AppWindow::on_animation_timer() {
-    if (advance_animation()) {
+    const bool was_finished = animation_.finished();
+    // The end of the last loop changes no frame, but the panel then says the play has stopped.
+    if (advance_animation() || animation_.finished() != was_finished) {
         if (info_shown_ && !help_shown_) refresh_overlay();
         redraw_now(false);
     }

@@ -3,6 +3,7 @@
 // spot, the worker's note, better variants, the prefetch plan, view changes, redraws, the title,
 // pages and the deferred folder scan.
 
+#include <new>
 #include <utility>
 
 #include "lx/core/decode_target.h"
@@ -37,7 +38,11 @@ DecodedImage failed_image(HRESULT code, const DecodedImage& attempt) {
 }  // namespace
 
 bool AppWindow::build_list(const std::wstring& path) {
-    folder_scanned_ = lx::core::open_path(list_, path, is_directory(path), list_directory);
+    try {
+        folder_scanned_ = lx::core::open_path(list_, path, is_directory(path), list_directory);
+    } catch (const std::bad_alloc&) {
+        list_ = {};  // no memory for the list: nothing is open
+    }
     return !list_.empty();
 }
 
@@ -403,9 +408,15 @@ bool AppWindow::load_page(std::int32_t page, bool full) {
 void AppWindow::scan_folder() {
     if (folder_scanned_ || entry_.path.empty() || exit_after_first_frame_) return;
     folder_scanned_ = true;
-    list_.assign(list_.folder(), list_directory(list_.folder()));
-    list_.select_name(lx::core::file_name(entry_.path));
-    show_.relisted(list_.current());
+    try {
+        lx::core::FileList scanned;
+        scanned.assign(list_.folder(), list_directory(list_.folder()));
+        scanned.select_name(lx::core::file_name(entry_.path));
+        list_ = std::move(scanned);
+        show_.relisted(list_.current());
+    } catch (const std::bad_alloc&) {
+        // No memory for the folder's names: the picture on screen stays the only one.
+    }
     update_plan();
     refresh_texts();
     start_slideshow_once();

@@ -50,7 +50,7 @@ lx::core::InfoFields AppWindow::info_fields() {
     if (animation_.active()) {
         f.frame = animation_.current() + 1;
         f.frame_count = animation_.frame_count();
-        f.paused = animation_.paused();
+        f.paused = animation_.paused() || animation_.finished();
         f.bit_depth = 0;
     } else if (!entry_.failed) {
         f.page = entry_.page;

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <new>
+
 namespace lx::win {
 namespace {
 
@@ -30,9 +32,13 @@ std::vector<std::wstring> list_directory(const std::wstring& folder) {
     const HANDLE search = FindFirstFileExW(search_pattern(folder).c_str(), FindExInfoBasic, &entry,
                                            FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
     if (search == INVALID_HANDLE_VALUE) return names;
-    do {
-        if ((entry.dwFileAttributes & skipped_attributes) == 0) names.emplace_back(entry.cFileName);
-    } while (FindNextFileW(search, &entry));
+    try {
+        do {
+            if ((entry.dwFileAttributes & skipped_attributes) == 0) names.emplace_back(entry.cFileName);
+        } while (FindNextFileW(search, &entry));
+    } catch (const std::bad_alloc&) {
+        names = {};  // a folder too large for the memory there is lists as empty
+    }
     FindClose(search);
     return names;
 }

@@ -10,7 +10,7 @@ namespace lx::win {
 
 // The names of the files in `folder` (the current directory when it is empty), in the order the
 // system returns them. Hidden and system files and subfolders are left out. A folder that cannot
-// be read gives no names.
+// be read, or whose names do not fit in memory, gives no names.
 std::vector<std::wstring> list_directory(const std::wstring& folder);
 
 // Neither is true for an empty path or one whose attributes cannot be read.

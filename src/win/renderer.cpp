@@ -90,7 +90,10 @@ HRESULT Renderer::prepare_device() {
     if (hr != S_OK || had_target) return hr;
     target_->BeginDraw();
     target_->Clear(background);
-    if (target_->EndDraw() == lost_device) discard_device_resources();
+    if (target_->EndDraw() == lost_device) {
+        discard_device_resources();
+        InvalidateRect(window_, nullptr, FALSE);
+    }
     if (probe_clock_ != nullptr) target_finished_ = probe_clock_->now_ms();
     return S_OK;
 }
@@ -226,7 +229,9 @@ HRESULT Renderer::paint() {
     if (first_frame) first_frame_done_ = true;
 
     if (hr == lost_device) {
+        // The frame never reached the screen: the window asks for another at once.
         discard_device_resources();
+        InvalidateRect(window_, nullptr, FALSE);
         return S_OK;
     }
     if (FAILED(hr)) last_error_ = hr;

@@ -110,9 +110,10 @@ private:
     Microsoft::WRL::ComPtr<ID2D1Bitmap> spare_bitmap_;
     TextOverlay overlay_;
 
-    // One copy of the picture's record.
-    Microsoft::WRL::ComPtr<IWICBitmapSource> source_;
+    // One copy of the picture's record. The bytes an unevaluated source reads are declared first,
+    // so that they outlive it.
     std::shared_ptr<const std::vector<std::uint8_t>> pixels_;
+    Microsoft::WRL::ComPtr<IWICBitmapSource> source_;
     lx::core::PixelSize decoded_size_;
     lx::core::PixelSize source_size_;
     std::int32_t orientation_ = 1;

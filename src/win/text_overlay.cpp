@@ -1,6 +1,7 @@
 #include "src/win/text_overlay.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace lx::win {
 
@@ -56,37 +57,36 @@ HRESULT TextOverlay::ensure_formats(std::uint32_t dpi) {
 HRESULT TextOverlay::ensure_layouts(float max_width, const lx::core::OverlaySizes& sizes) {
     if (!dirty_ && max_width == layout_width_) return S_OK;
     layouts_.clear();
-    std::vector<ComPtr<IDWriteTextLayout>> made;
-    made.reserve(lines_.size());
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-        ComPtr<IDWriteTextLayout> layout;
-        const HRESULT hr = dwrite_->CreateTextLayout(lines_[i].c_str(), static_cast<UINT32>(lines_[i].size()),
-                                                     i == 0 ? title_format_.Get() : body_format_.Get(), max_width,
-                                                     layout_height_limit, &layout);
-        if (FAILED(hr)) return hr;
-        made.push_back(std::move(layout));
-    }
-
+    const auto make = [&](std::wstring_view text, IDWriteTextFormat* format, float width,
+                          ComPtr<IDWriteTextLayout>& layout) {
+        return dwrite_->CreateTextLayout(text.data(), static_cast<UINT32>(text.size()), format, width,
+                                         layout_height_limit, &layout);
+    };
+    std::vector<LineLayout> made(lines_.size());
     // The key column: every description starts past the widest text before a tab.
-    bool tabbed = false;
     float widest_key = 0.0f;
+    bool tabbed = false;
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const std::wstring_view line = lines_[i];
+        const std::size_t tab = i == 0 ? std::wstring_view::npos : line.find(L'\t');
+        IDWriteTextFormat* format = i == 0 ? title_format_.Get() : body_format_.Get();
+        if (const HRESULT hr = make(line.substr(0, tab), format, max_width, made[i].text); FAILED(hr)) return hr;
+        if (tab == std::wstring_view::npos) continue;
+        tabbed = true;
+        DWRITE_TEXT_METRICS metrics{};
+        if (const HRESULT hr = made[i].text->GetMetrics(&metrics); FAILED(hr)) return hr;
+        widest_key = std::max(widest_key, metrics.widthIncludingTrailingWhitespace);
+    }
+    const float column = tabbed ? lx::core::overlay_description_column(widest_key, sizes) : 0.0f;
     for (std::size_t i = 1; i < lines_.size(); ++i) {
         const std::size_t tab = lines_[i].find(L'\t');
         if (tab == std::wstring::npos) continue;
-        tabbed = true;
-        ComPtr<IDWriteTextLayout> key;
-        DWRITE_TEXT_METRICS metrics{};
-        if (FAILED(dwrite_->CreateTextLayout(lines_[i].c_str(), static_cast<UINT32>(tab), body_format_.Get(),
-                                             max_width, layout_height_limit, &key)) ||
-            FAILED(key->GetMetrics(&metrics)))
-            continue;
-        widest_key = std::max(widest_key, metrics.widthIncludingTrailingWhitespace);
-    }
-    if (tabbed && widest_key > 0.0f) {
-        const float stop = lx::core::overlay_tab_stop(widest_key, sizes);
-        for (auto& layout : made) layout->SetIncrementalTabStop(stop);
+        const std::wstring_view description = std::wstring_view(lines_[i]).substr(tab + 1);
+        const float width = std::max(max_width - column, 1.0f);
+        if (const HRESULT hr = make(description, body_format_.Get(), width, made[i].description); FAILED(hr)) return hr;
     }
     layouts_ = std::move(made);
+    column_ = column;
     dirty_ = false;
     layout_width_ = max_width;
     ++layout_builds_;
@@ -112,11 +112,19 @@ void TextOverlay::draw(ID2D1RenderTarget* target, lx::core::PixelSize client_siz
     float widest = 0.0f;
     std::vector<float> heights;
     heights.reserve(layouts_.size());
-    for (const auto& layout : layouts_) {
+    for (const LineLayout& line : layouts_) {
         DWRITE_TEXT_METRICS metrics{};
-        if (FAILED(layout->GetMetrics(&metrics))) return;
-        widest = std::max(widest, metrics.width);
-        heights.push_back(metrics.height);
+        if (FAILED(line.text->GetMetrics(&metrics))) return;
+        float width = metrics.width;
+        float height = metrics.height;
+        if (line.description) {
+            DWRITE_TEXT_METRICS beside{};
+            if (FAILED(line.description->GetMetrics(&beside))) return;
+            width = column_ + beside.width;
+            height = std::max(height, beside.height);
+        }
+        widest = std::max(widest, width);
+        heights.push_back(height);
     }
     const lx::core::OverlayPlacement placement =
         lx::core::place_overlay(sizes, client_size.height, widest, heights);
@@ -127,12 +135,15 @@ void TextOverlay::draw(ID2D1RenderTarget* target, lx::core::PixelSize client_siz
         D2D1::RectF(panel.left, panel.top, panel.left + panel.width, panel.top + panel.height), sizes.radius,
         sizes.radius};
     target->FillRoundedRectangle(rounded, panel_brush_.Get());
+    const auto draw_text = [&](float x, float y, IDWriteTextLayout* layout) {
+        target->DrawTextLayout(D2D1::Point2F(x + sizes.shadow, y + sizes.shadow), layout, shadow_brush_.Get(),
+                               D2D1_DRAW_TEXT_OPTIONS_CLIP);
+        target->DrawTextLayout(D2D1::Point2F(x, y), layout, text_brush_.Get(), D2D1_DRAW_TEXT_OPTIONS_CLIP);
+    };
     for (std::size_t i = 0; i < layouts_.size(); ++i) {
         const float y = placement.line_tops[i];
-        target->DrawTextLayout(D2D1::Point2F(placement.text_left + sizes.shadow, y + sizes.shadow), layouts_[i].Get(),
-                               shadow_brush_.Get(), D2D1_DRAW_TEXT_OPTIONS_CLIP);
-        target->DrawTextLayout(D2D1::Point2F(placement.text_left, y), layouts_[i].Get(), text_brush_.Get(),
-                               D2D1_DRAW_TEXT_OPTIONS_CLIP);
+        draw_text(placement.text_left, y, layouts_[i].text.Get());
+        if (layouts_[i].description) draw_text(placement.text_left + column_, y, layouts_[i].description.Get());
     }
 }
 

@@ -20,7 +20,7 @@ TEST(OverlayLayout, SizesFollowTheDpi) {
     EXPECT_FLOAT_EQ(at144.gap, 4.5f);
     EXPECT_FLOAT_EQ(at144.radius, 9.0f);
     EXPECT_FLOAT_EQ(at144.shadow, 1.5f);
-    EXPECT_FLOAT_EQ(overlay_tab_stop(100.0f, at144), 127.0f);
+    EXPECT_FLOAT_EQ(overlay_description_column(100.0f, at144), 127.0f);
     EXPECT_FLOAT_EQ(overlay_sizes(0).scale, 1.0f) << "an unknown DPI draws at 96";
 }
 

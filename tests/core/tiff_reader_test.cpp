@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace lx::core {
 namespace {
 
@@ -124,6 +127,40 @@ TEST(IfdTags, RejectsBadCountsAndTruncatedEntries) {
 // An IFD holding one thumbnail candidate and a next link.
 std::uint32_t thumbnail_ifd(TiffWriter& t, std::uint32_t next = 0) {
     return t.ifd({{513, kLong, 1, 8}, {514, kLong, 1, 100}}, next);
+}
+
+TEST(IfdEntries, ValuesLieInTheEntryOrAtTheStoredOffsetFromTheStructuresStart) {
+    // The same structure at the file's start (a TIFF-based file) and 30 bytes in (an EXIF block).
+    for (const std::uint64_t base : {std::uint64_t{0}, std::uint64_t{30}}) {
+        TiffWriter t(false);
+        const std::uint32_t text = t.text("Camera");
+        const std::uint32_t ifd = t.ifd({{0x010F, fixture::kAscii, 7, text}, {513, 0, 1, 5}, {274, kShort, 1, 6}});
+        Bytes b(base, 0xEE);
+        const Bytes tiff = t.bytes();
+        b.insert(b.end(), tiff.begin(), tiff.end());
+        Source s(b);
+        std::vector<IfdEntry> seen;
+        EXPECT_EQ(read_ifd_entries(s.memory, false, base + ifd, [&](const IfdEntry& e) { seen.push_back(e); }),
+                  IfdRead::whole);
+        ASSERT_EQ(seen.size(), 2u) << "the entry of type 0 is left out";
+        std::uint64_t at = 0;
+        ASSERT_TRUE(ifd_value_offset(s.memory, false, base, seen[0], at));
+        EXPECT_FALSE(seen[0].is_inline());
+        EXPECT_EQ(at, base + text);
+        const auto value = b.begin() + static_cast<std::ptrdiff_t>(at);
+        EXPECT_EQ(std::string(value, value + 6), "Camera");
+        ASSERT_TRUE(ifd_value_offset(s.memory, false, base, seen[1], at));
+        EXPECT_TRUE(seen[1].is_inline());
+        EXPECT_EQ(at, base + ifd + 2 + 12 * 2 + 8);
+
+        // Cut inside the third entry: the first two were still read.
+        Source cut(Bytes(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(base + ifd + 2 + 12 * 2 + 4)));
+        seen.clear();
+        EXPECT_EQ(read_ifd_entries(cut.memory, false, base + ifd, [&](const IfdEntry& e) { seen.push_back(e); }),
+                  IfdRead::cut_short);
+        EXPECT_EQ(seen.size(), 1u);
+        EXPECT_EQ(read_ifd_entries(s.memory, false, b.size(), [](const IfdEntry&) {}), IfdRead::bad_count);
+    }
 }
 
 TEST(WalkIfds, AQualifyingCandidateIsAddedOnce) {

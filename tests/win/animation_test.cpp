@@ -8,7 +8,10 @@
 #include <wincodec.h>
 
 #include "src/win/app_window.h"
+#include "tests/win/allocation_failure.h"
+#include "tests/win/gif_writer.h"
 #include "tests/win/screen_pixels.h"
+#include "tests/win/temp_files.h"
 #include "tests/win/window_test_support.h"
 
 namespace lx::win {
@@ -30,6 +33,9 @@ std::uint32_t centre(const AnimationPlayer& player) {
 constexpr std::uint32_t red = 0xFFDC1E1E;
 constexpr std::uint32_t green = 0xFF1EC828;
 constexpr std::uint32_t blue = 0xFF1E28DC;
+
+// The three colours above and black, for the GIFs the tests write.
+constexpr lx::test::GifColour palette[4] = {{0xDC, 0x1E, 0x1E}, {0x1E, 0xC8, 0x28}, {0x1E, 0x28, 0xDC}, {0, 0, 0}};
 
 struct AnimationTest : testing::Test {
     void SetUp() override {
@@ -81,6 +87,40 @@ TEST_F(AnimationTest, FramesFollowTheClockWrapAndHoldWhilePaused) {
     EXPECT_FALSE(player.active());
     EXPECT_EQ(player.bitmap(), nullptr);
     EXPECT_EQ(player.advance(9100, changed), 0);
+}
+
+TEST_F(AnimationTest, EmptyImageDescriptorsAreSkippedAndEveryFrameComesFromItsOwnImage) {
+    // The codec counts the empty descriptors as images; the frames left are its images 1, 3 and 4.
+    const std::wstring path = lx::test::temp_path(L"vesk-empty-descriptors.gif");
+    ASSERT_TRUE(lx::test::write_file(path, lx::test::write_gif(8, 6, palette,
+                                                               {{0, 0, 3}, {8, 6, 0}, {0, 0, 3}, {8, 6, 1}, {8, 6, 2}})));
+    AnimationPlayer player;
+    ASSERT_TRUE(player.open(factory.Get(), path, 0));
+    EXPECT_EQ(player.frame_count(), 3);
+    EXPECT_EQ(centre(player), red);
+    bool changed = false;
+    player.advance(150, changed);
+    EXPECT_EQ(player.current(), 1);
+    EXPECT_EQ(centre(player), green);
+    player.advance(250, changed);
+    EXPECT_EQ(player.current(), 2);
+    EXPECT_EQ(centre(player), blue);
+    player.advance(320, changed);  // recomposed from the first frame
+    EXPECT_EQ(player.current(), 0);
+    EXPECT_EQ(centre(player), red);
+    player.reset();
+    DeleteFileW(path.c_str());
+}
+
+TEST_F(AnimationTest, NoMemoryForTheCanvasLeavesThePictureStill) {
+    AnimationPlayer player;
+    {
+        lx::test::FailAllocations no_canvas(120 * 80 * 4);
+        EXPECT_FALSE(player.open(factory.Get(), viewer_fixture(L"gif/animated.gif"), 0));
+    }
+    EXPECT_FALSE(player.active());
+    EXPECT_EQ(player.bitmap(), nullptr);
+    EXPECT_TRUE(player.open(factory.Get(), viewer_fixture(L"gif/animated.gif"), 0));
 }
 
 TEST_F(AnimationTest, FilesThatDoNotPlay) {
@@ -141,6 +181,27 @@ TEST_F(AnimationTest, WindowPlaysPausesWhileMinimisedAndStopsForTheNextPicture) 
     EXPECT_FALSE(app.animation().active());
     EXPECT_FALSE(frame_timer.run);
     app.destroy();
+}
+
+TEST_F(AnimationTest, PanelSaysStoppedOnceThePlayHasEnded) {
+    const std::wstring path = lx::test::temp_path(L"vesk-plays-once.gif");
+    ASSERT_TRUE(lx::test::write_file(path, lx::test::write_gif(40, 30, palette, {{40, 30, 0, 5}, {40, 30, 1, 5}}, false)));
+    {
+        AppWindow app(lx::test::options_at({60, 60, 500, 400}));
+        ASSERT_TRUE(app.create_window(GetModuleHandleW(nullptr)));
+        app.open_path(path);
+        app.show(SW_SHOWNORMAL);
+        ASSERT_TRUE(app.animation().active());
+        SendMessageW(app.hwnd(), WM_KEYDOWN, 'I', 0);
+        ASSERT_GE(app.panel_lines().size(), 2u);
+        EXPECT_EQ(app.panel_lines()[1].find(L"멈춤"), std::wstring::npos) << lx::core::to_utf8(app.panel_lines()[1]);
+        ASSERT_TRUE(pump_until([&] { return app.animation().finished(); }, 5000));
+        pump_until([] { return false; }, 100);  // the frame timer's last tick is handled
+        EXPECT_NE(app.panel_lines()[1].find(L"프레임 2 / 2 · 멈춤"), std::wstring::npos)
+            << lx::core::to_utf8(app.panel_lines()[1]);
+        app.destroy();
+    }
+    DeleteFileW(path.c_str());
 }
 
 }  // namespace

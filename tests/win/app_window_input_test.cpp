@@ -8,6 +8,7 @@
 
 #include "lx/core/utf8.h"
 #include "src/win/app_window.h"
+#include "tests/win/allocation_failure.h"
 #include "tests/win/window_test_support.h"
 
 namespace lx::win {
@@ -46,6 +47,18 @@ struct InputTest : testing::Test {
     }
     AppWindow app{lx::test::options_at({40, 40, 700, 500})};
 };
+
+TEST_F(InputTest, NoExceptionLeavesTheWindowProcedure) {
+    {
+        lx::test::FailAllocations nothing_fits(1);
+        key('I');  // the panel's lines cannot be made
+        key(VK_RIGHT);
+    }
+    // The window goes on as before.
+    key(VK_HOME);
+    key(VK_RIGHT);
+    EXPECT_TRUE(shown(1).ends_with(name(1)));
+}
 
 TEST_F(InputTest, KeysAndWheelMoveThroughTheFolderAndWrap) {
     EXPECT_EQ(app.file_list().current(), 0);

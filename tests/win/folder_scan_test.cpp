@@ -11,6 +11,8 @@
 #include "lx/core/file_list.h"
 #include "lx/core/path_helpers.h"
 #include "lx/core/utf8.h"
+#include "tests/win/allocation_failure.h"
+#include "tests/win/window_test_support.h"
 
 namespace lx::win {
 namespace {
@@ -55,6 +57,14 @@ TEST_F(FolderScan, ListsVisibleFilesOnly) {
     // subfolder are left out; names that differ only in case are all there.
     EXPECT_EQ(sorted(list_directory(folder)), sorted(visible_files));
     EXPECT_EQ(sorted(list_directory(folder + L"\\")), sorted(visible_files));
+}
+
+TEST(FolderNames, ThatDoNotFitInMemoryGiveNoNames) {
+    const std::wstring fifty = lx::test::viewer_fixture(L"fifty");
+    ASSERT_EQ(list_directory(fifty).size(), 50u);
+    // Fifty names need a list of 64 places, 2 KiB; the search pattern and each name fit.
+    lx::test::FailAllocations no_room_for_the_list(1024);
+    EXPECT_TRUE(list_directory(fifty).empty());
 }
 
 TEST_F(FolderScan, EmptyFolderMeansTheCurrentDirectory) {

@@ -6,8 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "lx/core/utf8.h"
 #include "lx/core/viewport.h"
 #include "tests/win/screen_pixels.h"
 
@@ -173,12 +177,15 @@ TEST_F(RendererTest, LostDeviceIsRecoveredOnTheNextPaint) {
     renderer.set_image(quadrants(factory.Get(), 400, 200));
     ASSERT_EQ(renderer.paint(), S_OK);
     ASSERT_TRUE(renderer.has_target());
+    TestWindow::pump();
+    ValidateRect(window.hwnd, nullptr);
 
     renderer.inject_end_draw_result(D2DERR_RECREATE_TARGET);
     EXPECT_EQ(renderer.paint(), S_OK);
     EXPECT_EQ(renderer.last_error(), S_OK) << "a lost device is no drawing error";
     EXPECT_FALSE(renderer.has_target());
     EXPECT_FALSE(renderer.has_bitmap());
+    EXPECT_TRUE(GetUpdateRect(window.hwnd, nullptr, FALSE)) << "the lost frame is asked for again";
 
     EXPECT_EQ(paint_shows(renderer, window.hwnd, quadrant_layout({0, 25, 200, 100}, red, green, blue, yellow)), "");
     EXPECT_TRUE(renderer.has_target());
@@ -286,6 +293,59 @@ private:
     ULONG refs_ = 1;
 };
 
+// A picture that reads bytes it does not own, as a RAW file's unevaluated preview chain does: it
+// notes whether those bytes were still there when it was released.
+class BorrowingSource final : public IWICBitmapSource {
+public:
+    BorrowingSource(ComPtr<IWICBitmap> inner, std::weak_ptr<const std::vector<std::uint8_t>> bytes, bool* bytes_alive)
+        : inner_(std::move(inner)), bytes_(std::move(bytes)), bytes_alive_(bytes_alive) {}
+    ~BorrowingSource() { *bytes_alive_ = !bytes_.expired(); }
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        if (iid == __uuidof(IUnknown) || iid == __uuidof(IWICBitmapSource)) {
+            *out = static_cast<IWICBitmapSource*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
+    ULONG STDMETHODCALLTYPE Release() override {
+        const ULONG left = --refs_;
+        if (left == 0) delete this;
+        return left;
+    }
+    HRESULT STDMETHODCALLTYPE GetSize(UINT* w, UINT* h) override { return inner_->GetSize(w, h); }
+    HRESULT STDMETHODCALLTYPE GetPixelFormat(WICPixelFormatGUID* format) override {
+        return inner_->GetPixelFormat(format);
+    }
+    HRESULT STDMETHODCALLTYPE GetResolution(double* x, double* y) override { return inner_->GetResolution(x, y); }
+    HRESULT STDMETHODCALLTYPE CopyPalette(IWICPalette* palette) override { return inner_->CopyPalette(palette); }
+    HRESULT STDMETHODCALLTYPE CopyPixels(const WICRect* rect, UINT stride, UINT size, BYTE* out) override {
+        return inner_->CopyPixels(rect, stride, size, out);
+    }
+
+private:
+    ULONG refs_ = 1;
+    ComPtr<IWICBitmap> inner_;
+    std::weak_ptr<const std::vector<std::uint8_t>> bytes_;
+    bool* bytes_alive_;
+};
+
+TEST_F(RendererTest, BytesAPictureReadsOutliveItWhenTheRendererGoes) {
+    bool bytes_alive = false;
+    {
+        Renderer renderer;
+        DecodedImage image = quadrants(factory.Get(), 16, 16);
+        ComPtr<IWICBitmap> inner;
+        ASSERT_EQ(image.source.As(&inner), S_OK);
+        image.pixels = std::make_shared<const std::vector<std::uint8_t>>(64, std::uint8_t{1});
+        *image.source.ReleaseAndGetAddressOf() = new BorrowingSource(inner, image.pixels, &bytes_alive);
+        renderer.set_image(image);
+    }  // the image's copies went first; the renderer held the last ones
+    EXPECT_TRUE(bytes_alive);
+}
+
 TEST_F(RendererTest, PictureFailingWhilePulledIsThePicturesFailureNotTheDrawings) {
     TestWindow window(120, 90);
     Renderer renderer;
@@ -339,6 +399,76 @@ TEST_F(RendererTest, TextPanelDarkensTheLowerLeftCornerUntilItsLinesAreCleared) 
 
     renderer.overlay().set_lines({});
     EXPECT_TRUE(shows(blue));
+}
+
+// Text pixels (light on the dark panel) in columns [x0, x1) and rows [y0, y1) of a capture.
+int ink(const lx::test::ScreenPixels& shot, int x0, int x1, int y0, int y1, int above = 128) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const Rgb c = shot.at(x, y);
+            if (std::min({c.r, c.g, c.b}) > above) ++n;
+        }
+    return n;
+}
+
+// The panel with `lines` on a 480 × 200 window, once its text has reached the screen: the last
+// line's text lies between y = 160 and 176 (the bottom margin and inset are 24 pixels at 96 DPI),
+// from x = 24.
+lx::test::ScreenPixels panel_shot(const std::vector<std::wstring>& lines, float& column) {
+    TestWindow window(480, 200);
+    Renderer renderer;
+    EXPECT_EQ(renderer.create_factory(), S_OK);
+    renderer.attach_window(window.hwnd, {480, 200});
+    renderer.overlay().set_lines(lines);
+    lx::test::ScreenPixels shot;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        renderer.paint();
+        TestWindow::pump();
+        Sleep(50);
+        shot = lx::test::capture_client(window.hwnd);
+        if (ink(shot, 24, 480, 160, 176) > 0) break;
+    }
+    column = renderer.overlay().description_column();
+    return shot;
+}
+
+TEST_F(RendererTest, HelpDescriptionsStartAtOneMeasuredColumnAndTheArrowsAreDrawn) {
+    const std::wstring widest_key = L"F11, Enter, 두 번 누르기, 휠 버튼\t전체 화면";
+    float column = 0;
+    const lx::test::ScreenPixels shot = panel_shot({L"사용법", widest_key, L"Home\t폴더의 처음"}, column);
+    ASSERT_GT(column, 120.0f);
+    const int at = 24 + static_cast<int>(column);
+    // Past "Home" nothing until the column, where the description starts.
+    EXPECT_EQ(ink(shot, 24 + 48, at - 2, 160, 176), 0) << "the description runs into its key";
+    EXPECT_GT(ink(shot, at, at + 40, 160, 176), 0);
+
+    // Each arrow is its own glyph, not a missing-glyph box: its head is on the side it points to. The
+    // arrow line is the panel's last, below the title: its key lies within x 20-45, y 159-178.
+    struct Arrow { const wchar_t* line; bool across; bool head_first; } arrows[] = {
+        {L"←\t이전 사진", true, true}, {L"→\t다음 사진", true, false},
+        {L"↑\t위로 이동", false, true}, {L"↓\t아래로 이동", false, false}};
+    for (const Arrow& arrow : arrows) {
+        const lx::test::ScreenPixels drawn = panel_shot({L"사용법", arrow.line}, column);
+        int left = 45, right = 19, top = 178, bottom = 158;
+        for (int y = 159; y < 178; ++y)
+            for (int x = 20; x < 45; ++x)
+                if (ink(drawn, x, x + 1, y, y + 1, 96) > 0) {
+                    left = std::min(left, x), right = std::max(right, x);
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                }
+        ASSERT_GE(right - left, 4) << lx::core::to_utf8(arrow.line) << ": no glyph";
+        ASSERT_GE(bottom - top, 4) << lx::core::to_utf8(arrow.line) << ": no glyph";
+        // Ink in the half the arrow points to against the other half, the middle left out.
+        const int mid_x = (left + right) / 2;
+        const int mid_y = (top + bottom) / 2;
+        const int first = arrow.across ? ink(drawn, left, mid_x, top, bottom + 1, 96)
+                                       : ink(drawn, left, right + 1, top, mid_y, 96);
+        const int last = arrow.across ? ink(drawn, mid_x + 1, right + 1, top, bottom + 1, 96)
+                                      : ink(drawn, left, right + 1, mid_y + 1, bottom + 1, 96);
+        EXPECT_TRUE(arrow.head_first ? first > last : last > first)
+            << lx::core::to_utf8(arrow.line) << " " << first << " / " << last;
+    }
 }
 
 TEST_F(RendererTest, NoPanelInAWindowTooNarrowForIt) {

@@ -106,6 +106,30 @@ TEST(SettingsFile, MissingEmptyAndOversizedFilesGiveTheBuiltInValues) {
     EXPECT_EQ(ignored.color, 1);
 }
 
+TEST(SettingsFile, WriteThatFailsHalfWayKeepsThePreviousFile) {
+    TempFolder folder;
+    const std::string before = "# mine\nwindow.x=5\nimage.color=always\n";
+    ASSERT_TRUE(lx::test::write_file(folder.file(), before));
+    const SettingsWriter half_then_fail = [](HANDLE file, std::string_view bytes) {
+        write_whole(file, bytes.substr(0, bytes.size() / 2));
+        return false;
+    };
+    Settings s;
+    s.x = 900;
+    EXPECT_FALSE(write_settings_file(folder.file(), s, half_then_fail));
+    EXPECT_EQ(read_bytes(folder.file()), before);
+    EXPECT_EQ(GetFileAttributesW((folder.file() + L".new").c_str()), INVALID_FILE_ATTRIBUTES)
+        << "the temporary file is removed";
+
+    // A file held open by another program without sharing cannot be replaced: it stays too.
+    const HANDLE held = CreateFileW(folder.file().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(write_settings_file(folder.file(), s));
+    CloseHandle(held);
+    EXPECT_EQ(read_bytes(folder.file()), before);
+    EXPECT_EQ(GetFileAttributesW((folder.file() + L".new").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
 TEST(SettingsFile, WriteIntoAMissingFolderFails) {
     TempFolder folder;
     EXPECT_FALSE(write_settings_file(folder.file() + L"\\missing\\vesk.ini", Settings{}));

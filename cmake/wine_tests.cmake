@@ -30,15 +30,26 @@ if(TARGET win_tests)
   add_dependencies(win_tests vesk)
 endif()
 
-# Whole-program tests: shell scripts that run vesk.exe under Wine and check what it does.
+# Whole-program tests: shell scripts that run vesk.exe under Wine and check what it does, once with
+# the presenter the program chooses (GDI under Wine) and once on Direct2D's road.
 vesk_glob(E2E_TESTS tests/e2e/*.sh)
 foreach(script IN LISTS E2E_TESTS)
   get_filename_component(name ${script} NAME_WE)
-  add_test(NAME e2e_${name} COMMAND sh ${script})
-  set_tests_properties(e2e_${name} PROPERTIES
-    FIXTURES_REQUIRED "wine;viewer_fixtures" TIMEOUT 120
-    ENVIRONMENT "VESK_EXE=$<TARGET_FILE:vesk>;WINE_RUN=${CMAKE_BINARY_DIR}/wine-run;VESK_SOURCE_DIR=${CMAKE_SOURCE_DIR};VESK_BUILD_DIR=${CMAKE_BINARY_DIR};VESK_VIEWER_FIXTURES=${VESK_VIEWER_FIXTURES}")
+  foreach(variant IN ITEMS default software)
+    set(test_name e2e_${name})
+    set(viewer_options "")
+    if(variant STREQUAL "software")
+      set(test_name e2e_${name}_direct2d)
+      set(viewer_options "--render software")
+    endif()
+    add_test(NAME ${test_name} COMMAND sh ${script})
+    set_tests_properties(${test_name} PROPERTIES
+      FIXTURES_REQUIRED "wine;viewer_fixtures" TIMEOUT 120
+      ENVIRONMENT "VESK_EXE=$<TARGET_FILE:vesk>;WINE_RUN=${CMAKE_BINARY_DIR}/wine-run;VESK_SOURCE_DIR=${CMAKE_SOURCE_DIR};VESK_BUILD_DIR=${CMAKE_BINARY_DIR};VESK_VIEWER_FIXTURES=${VESK_VIEWER_FIXTURES};VESK_VIEWER_OPTIONS=${viewer_options}")
+  endforeach()
 endforeach()
+# Twenty starts one after another.
+set_tests_properties(e2e_timing_csv PROPERTIES TIMEOUT 600)
 
 # Pictures for the decode tests, drawn by the project's own script before the Windows tests run.
 set(VESK_FIXTURE_DIR ${CMAKE_BINARY_DIR}/fixtures)
@@ -60,3 +71,4 @@ if(TARGET image_cache_stress_bench)
             Z:${CMAKE_BINARY_DIR}/stress_pictures 30)
   set_tests_properties(image_cache_stress PROPERTIES FIXTURES_REQUIRED "wine;stress_pictures" TIMEOUT 180)
 endif()
+include(cmake/install_tests.cmake)

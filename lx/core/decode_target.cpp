@@ -7,7 +7,6 @@ TargetSpec make_target(DecodePurpose purpose, PixelSize box, const TargetInputs&
     switch (purpose) {
         case DecodePurpose::show:
             wanted.target = box;
-            wanted.materialize = !inputs.first_picture;
             break;
         case DecodePurpose::page:
             wanted.target = inputs.full_size ? PixelSize{} : box;

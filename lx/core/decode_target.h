@@ -24,7 +24,6 @@ struct TargetSpec {
 struct TargetInputs {
     bool full_size = false;      // page and prefetch: decode at full size instead of into the box
     std::int32_t page = 0;       // page: the frame to decode
-    bool first_picture = false;  // show: the very first picture after start-up (the renderer pulls it)
     bool sensor = false;         // prefetch: the plan item asks the codec to read the sensor data
 };
 

@@ -111,7 +111,9 @@ public:
 
     void set_plan(std::vector<PlanItem> plan, std::int32_t current, std::int32_t count, std::int32_t direction);
     // The window's lookup before it shows a picture; waits at most `wait_ms` only when the worker is
-    // decoding exactly this key. A miss marks the key as the window's own decode.
+    // decoding exactly this key for the decode box and monitor profile in force now (a decode
+    // started before either changed is thrown away, so nobody waits for it). A miss marks the key
+    // as the window's own decode.
     GetResult get(const CacheKey& key, Picture& out, int wait_ms);
     // The window's own decode result (failures too).
     void put(const CacheKey& key, std::int32_t index, Picture image);
@@ -128,6 +130,8 @@ public:
     void set_notify_target(const NotifyTarget& target);
     // How many callers wait in get right now.
     int waiting_callers() const;
+    // Whether the worker is decoding something right now.
+    bool decoding() const;
 
 private:
     struct Entry {
@@ -145,6 +149,7 @@ private:
     bool change_box_locked(std::int32_t width, std::int32_t height, Released& released);
     bool change_profile_locked(const std::wstring& profile, Released& released);
     bool planned_locked(const CacheKey& key) const;
+    bool in_flight_usable_locked() const;
     const PlanItem* choose_work_locked() const;
 
     std::unique_ptr<PrefetchBackend<Picture>> backend_;
@@ -161,6 +166,8 @@ private:
 
     CacheKey in_flight_key_;
     bool in_flight_ = false;
+    std::uint64_t in_flight_box_generation_ = 0;
+    std::uint64_t in_flight_profile_generation_ = 0;
     CacheKey handoff_key_;
     Picture handoff_image_{};
     bool handoff_valid_ = false;
@@ -274,7 +281,7 @@ GetResult PrefetchCache<Picture>::get(const CacheKey& key, Picture& out, int wai
         std::unique_lock lock(mutex_);
         if (auto it = entries_.find(key); it != entries_.end()) {
             found = it->second.image;
-        } else if (!running_ || stopping_ || !in_flight_ || in_flight_key_ != key) {
+        } else if (!running_ || stopping_ || !in_flight_ || in_flight_key_ != key || !in_flight_usable_locked()) {
             window_decodes_.insert(key);
             return GetResult::missed;
         } else {
@@ -344,6 +351,12 @@ std::uint64_t PrefetchCache<Picture>::total_bytes() const {
     std::uint64_t total = 0;
     for (const auto& [key, entry] : entries_) total = saturating_add(total, entry.bytes);
     return total;
+}
+
+template <class Picture>
+bool PrefetchCache<Picture>::decoding() const {
+    std::lock_guard lock(mutex_);
+    return in_flight_;
 }
 
 template <class Picture>
@@ -439,6 +452,8 @@ void PrefetchCache<Picture>::worker_main() {
         const std::uint64_t profile_generation = profile_generation_;
         in_flight_key_ = job.key;
         in_flight_ = true;
+        in_flight_box_generation_ = box_generation;
+        in_flight_profile_generation_ = profile_generation;
         lock.unlock();
 
         ++reads_;
@@ -488,6 +503,14 @@ void PrefetchCache<Picture>::worker_main() {
     }
     if (lock.owns_lock()) lock.unlock();
     backend_->end();
+}
+
+// The same test the worker makes when the decode ends: a result made for an old profile, or fitted
+// into an old box, is dropped.
+template <class Picture>
+bool PrefetchCache<Picture>::in_flight_usable_locked() const {
+    return in_flight_profile_generation_ == profile_generation_ &&
+           (in_flight_key_.full || in_flight_box_generation_ == box_generation_);
 }
 
 template <class Picture>

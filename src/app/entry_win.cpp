@@ -11,6 +11,8 @@
 #include "lx/core/utf8.h"
 #include "src/app/key_help.h"
 #include "src/app/options.h"
+#include "src/app/post_run_reports_win.h"
+#include "src/app/registration_modes_win.h"
 #include "src/app/report_title.h"
 #include "src/app/run_mode.h"
 #include "src/app/settings.h"
@@ -19,9 +21,11 @@
 #include "src/app/window_options_win.h"
 #include "src/reports/codec_info_win.h"
 #include "src/reports/executable_report_win.h"
-#include "src/reports/timing_report.h"
+#include "src/reports/measurement_summary_win.h"
+#include "src/reports/self_check_win.h"
 #include "src/win/app_window.h"
 #include "src/win/dpi.h"
+#include "src/win/idle_watch.h"
 #include "src/win/imaging_factory.h"
 #include "src/win/report_output.h"
 #include "src/win/start_clock.h"
@@ -50,7 +54,7 @@ bool build_report(RunMode mode, const Options& options, IWICImagingFactory* fact
             report = lx::core::to_utf8(lx::app::usage_text(L""));
             return true;
         case RunMode::system_information:
-            report = lx::win::system_info_report_text(lx::win::dpi_awareness_mode);
+            report = lx::win::system_info_report_text(lx::win::dpi_awareness_mode, options.render);
             return true;
         case RunMode::codec_information:
             report = lx::reports::codec_info_report(factory, options.path);
@@ -58,8 +62,28 @@ bool build_report(RunMode mode, const Options& options, IWICImagingFactory* fact
         case RunMode::controls:
             report = lx::core::to_utf8(lx::app::controls_text());
             return true;
+        case RunMode::measurement_summary:
+            report = lx::reports::summarize_csv(options.summarize_path, options.timing_mode);
+            return true;
         case RunMode::executable_inspection:
             report = lx::reports::own_executable_report();
+            return true;
+        case RunMode::register_associations:
+            report = lx::app::run_register();
+            return true;
+        case RunMode::unregister:
+            report = lx::app::run_unregister();
+            return true;
+        case RunMode::install:
+            report = lx::app::run_install();
+            return true;
+        case RunMode::uninstall:
+            report = lx::app::run_uninstall();
+            return true;
+        case RunMode::self_check:
+            report = lx::reports::self_check_report(
+                factory, options.path,
+                {options.downscale_quality, options.color, static_cast<std::uint32_t>(options.precision)});
             return true;
         default:
             return false;
@@ -76,12 +100,14 @@ bool may_save_settings(const Options& o) {
 // window opens the path and shows, and the message loop runs until the window is closed.
 int run_viewer(HINSTANCE instance, int show_command, const Options& options, const lx::app::Settings& settings,
                const lx::win::StartClock& clock, lx::core::TimingProbe& startup_probe) {
-    lx::reports::EarlyDecodeRecord early;
-    lx::core::TimingProbe chain_probe;
-    lx::reports::ClientSize display_area;
+    lx::win::RunRecords records;
+    lx::win::IdleWatch idle;
     int exit_code = 0;
+    // Left to the program, the presenter is GDI under Wine and Direct2D elsewhere.
+    Options drawn = options;
+    drawn.render = lx::core::resolve_render(options.render, lx::win::running_under_wine());
     {
-        lx::win::AppWindow app(lx::app::window_options(options, settings));
+        lx::win::AppWindow app(lx::app::window_options(drawn, settings));
         app.set_start_probes(&clock, &startup_probe);
 
         if (!options.path.empty()) app.prepare_first_picture(options.path);
@@ -91,28 +117,27 @@ int run_viewer(HINSTANCE instance, int show_command, const Options& options, con
             startup_probe.mark("window", clock.now_ms());
             if (!options.path.empty()) app.open_path(options.path);
             app.show(show_command);
-            MSG msg;
-            BOOL got;
-            while ((got = GetMessageW(&msg, nullptr, 0, 0)) > 0) {
-                TranslateMessage(&msg);
-                DispatchMessageW(&msg);
+            if (options.idle_cpu > 0) {
+                idle = lx::win::idle_cpu_watch(app, options.idle_cpu);
+            } else {
+                MSG msg;
+                BOOL got;
+                while ((got = GetMessageW(&msg, nullptr, 0, 0)) > 0) {
+                    TranslateMessage(&msg);
+                    DispatchMessageW(&msg);
+                }
+                if (got == 0) exit_code = static_cast<int>(msg.wParam);
             }
-            if (got == 0) exit_code = static_cast<int>(msg.wParam);
-            // The loop may end with the window still there (after the first frame, when asked to):
-            // its closing work runs now, before anything is saved or reported.
+            // The loop may end with the window still there (after the first frame, or after the idle
+            // watch): its closing work runs now, before anything is saved or reported.
             app.destroy();
             if (may_save_settings(options)) {
-                lx::app::write_settings(lx::app::settings_to_remember(app.memory(), options));
+                lx::app::write_settings(lx::app::settings_to_remember(app.placement_to_remember(), options));
             }
         }
-        early = app.early_decode();
-        chain_probe = app.chain_probe();
-        display_area = app.display_area();
+        records = app.run_records();
     }
-    if (options.timing) {
-        lx::win::write_report(lx::reports::timing_report(options, display_area, early, startup_probe, chain_probe),
-                              lx::app::report_title(8));
-    }
+    lx::app::print_post_run_reports(drawn, records, startup_probe, options.idle_cpu > 0 ? &idle : nullptr);
     return exit_code;
 }
 

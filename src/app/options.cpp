@@ -97,7 +97,7 @@ bool parse_valued(const std::vector<std::wstring>& args, std::size_t& i, Options
         return true;
     };
     if (is(L"--timing-csv")) set_path(o, o.timing_csv_path, name, value);
-    else if (is(L"--render")) set_choice(o, o.render_software, name, value, {{L"software", 1}, {L"hardware", 0}});
+    else if (is(L"--render")) set_choice(o, o.render, name, value, {{L"software", 1}, {L"hardware", 2}, {L"gdi", 3}});
     else if (is(L"--vsync")) set_choice(o, o.vsync, name, value, {{L"on", 1}, {L"off", 0}});
     else if (is(L"--clear")) set_choice(o, o.clear_auto, name, value, {{L"always", 0}, {L"auto", 1}});
     else if (is(L"--downscale")) set_choice(o, o.downscale_quality, name, value, {{L"quality", 1}, {L"fast", 0}});
@@ -129,6 +129,7 @@ Options defaults_from_settings(const Settings& settings) {
     options.color = settings.color;
     options.precision = settings.precision;
     options.info = settings.info;
+    options.render = settings.render;
     return options;
 }
 
@@ -145,6 +146,7 @@ Settings settings_to_remember(const lx::core::ClosingWindow& window, const Optio
     s.zoom_nearest = options.zoom_nearest;
     s.color = options.color;
     s.precision = options.precision;
+    s.render = options.render;
     return s;
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "lx/core/render_choice.h"
 #include "lx/core/window_placement.h"
 #include "src/app/settings.h"
 
@@ -20,7 +21,7 @@ struct Options {
     bool timing = false;
     std::wstring timing_csv_path;
     bool exit_after_first_frame = false;
-    bool render_software = true;
+    lx::core::RenderChoice render = lx::core::RenderChoice::automatic;  // automatic: see resolve_render
     bool decode_fit = true;
     std::int32_t cache_mb = 128;
     std::int32_t prefetch = 2;

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "lx/core/render_choice.h"
+
 namespace lx::app {
 
 struct Settings {
@@ -22,6 +24,7 @@ struct Settings {
     bool zoom_nearest = true;
     std::int32_t color = 1;      // 0 off, 1 on, 2 always
     std::int32_t precision = 0;  // 0 auto, 1 8bit
+    lx::core::RenderChoice render = lx::core::RenderChoice::automatic;
 };
 
 // Removes the bytes 0x20, 0x09, 0x0D and 0x0A from both ends (not form feed or vertical tab).
@@ -33,7 +36,7 @@ std::optional<bool> settings_bool(std::string_view value);
 // Reads the file's bytes over the built-in values; what it does not understand is skipped.
 Settings parse_settings(std::string_view bytes);
 
-// The whole file as it is written: two comment lines and eleven key=value lines, each ending in
+// The whole file as it is written: two comment lines and twelve key=value lines, each ending in
 // "\n", without a byte-order mark.
 std::string format_settings(const Settings& settings);
 

@@ -25,7 +25,7 @@ constexpr std::array<OptionHelpRow, 35> kRows = {{
     {L"--exit-after-first-frame", L"", L"첫 화면을 그린 직후 종료한다"},
     {L"--idle-cpu", L"<초>", L"그만큼 가만히 두고 유휴 CPU 를 재고 끝낸다"},
     {L"--memory", L"", L"창을 닫은 뒤 쓴 메모리를 보고한다"},
-    {L"--render", L"hardware|software", L"그래픽 장치를 쓸지 CPU 로 그릴지 (기본 software)"},
+    {L"--render", L"gdi|hardware|software", L"GDI 로 그릴지, Direct2D 로 그래픽 장치나 CPU 에서 그릴지 (기본 software, Wine 에서는 gdi)"},
     {L"--decode", L"full|fit", L"원본 해상도로 풀지 화면 크기까지만 풀지 (기본 fit)"},
     {L"--downscale", L"quality|fast", L"줄이는 일을 디코딩 단계에서 끝낼지 (기본 quality)"},
     {L"--zoom-filter", L"nearest|linear", L"확대할 때 픽셀을 그대로 보일지 (기본 nearest)"},

@@ -8,7 +8,9 @@ lx::win::WindowOptions window_options(const Options& options, const Settings& se
     w.maximized = settings.maximized;
     w.fullscreen = options.fullscreen;
     w.info = options.info;
-    w.renderer = {options.render_software, options.zoom_nearest, options.clear_auto, options.vsync};
+    // `options.render` is resolved already: never automatic here.
+    w.renderer = {options.render != lx::core::RenderChoice::hardware, options.zoom_nearest, options.clear_auto,
+                  options.vsync, options.render == lx::core::RenderChoice::gdi};
     w.decode_fit = options.decode_fit;
     w.downscale_quality = options.downscale_quality;
     w.color = options.color;

@@ -103,6 +103,8 @@ std::string system_info_report(const SystemInfo& info) {
         r += "\n";
     }
 
+    r += "  표시: ";
+    r += lx::core::render_reason(info.render, info.under_wine);
     r += info.debug_build ? "  빌드: 디버그 — **이 빌드의 성능 수치는 뜻이 없다.** Release 로 다시 구성한다\n"
                           : "  빌드: 최적화 (성능 측정에 쓸 수 있다)\n";
     return r;

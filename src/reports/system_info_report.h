@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "lx/core/render_choice.h"
+
 namespace lx::reports {
 
 struct DisplayDevice {
@@ -32,6 +34,8 @@ struct SystemInfo {
     std::int32_t dpi_awareness = 2;  // 0 per-monitor v2, 1 system-aware fallback, 2 none
     std::vector<DisplayDevice> displays;
     bool debug_build = false;  // built without optimisation
+    bool under_wine = false;   // ntdll exports wine_get_version
+    lx::core::RenderChoice render = lx::core::RenderChoice::automatic;  // as a start would be given it
 };
 
 // The registry's build number text as a number: 0 when empty, when it holds anything but the

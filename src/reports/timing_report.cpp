@@ -13,11 +13,21 @@ const char* color_text(std::int32_t color) {
     return "프로파일 있는 사진만";
 }
 
+const char* render_text(lx::core::RenderChoice render) {
+    switch (render) {
+        case lx::core::RenderChoice::software: return "CPU";
+        case lx::core::RenderChoice::hardware: return "그래픽 장치";
+        case lx::core::RenderChoice::gdi: return "GDI";
+        case lx::core::RenderChoice::automatic: break;
+    }
+    return "자동";
+}
+
 }  // namespace
 
 std::string conditions_line(const lx::app::Options& o, ClientSize display_area) {
     std::string line = "측정 조건: 표시 ";
-    line += o.render_software ? "CPU" : "그래픽 장치";
+    line += render_text(o.render);
     line += ", 디코딩 ";
     line += o.decode_fit ? "화면 크기" : "원본";
     line += ", 축소 ";

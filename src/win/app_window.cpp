@@ -1,6 +1,6 @@
-// The main window's life: creation and placement, showing, full screen, the messages that keep the
-// window alive (paint, size, timers, the worker's note, the deferred folder scan), the About item,
-// dropped files and destruction.
+// The main window's life: creation, showing and full screen (placed by WindowFrame), the messages
+// that keep the window alive (paint, size, timers, the worker's note, the deferred folder scan), the
+// About item, dropped files and destruction.
 
 #include "src/win/app_window.h"
 
@@ -17,13 +17,8 @@ namespace {
 
 using lx::core::PixelSize;
 using lx::core::PlacementRect;
-using lx::core::ScreenRect;
 
-// Caption, system menu, thick frame, minimise and maximise boxes.
-constexpr LONG_PTR overlapped_bits = 0x00CF0000;
 constexpr UINT copy_global_data = 0x0049;
-
-ScreenRect screen_rect(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
 
 HICON load_icon(HINSTANCE instance, int cx, int cy) {
     return static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, GetSystemMetrics(cx),
@@ -33,10 +28,9 @@ HICON load_icon(HINSTANCE instance, int cx, int cy) {
 }  // namespace
 
 AppWindow::AppWindow(const WindowOptions& options)
-    : start_fullscreen_(options.fullscreen),
+    : presenter_(make_presenter(options.renderer)),
+      start_fullscreen_(options.fullscreen),
       info_shown_(options.info),
-      remembered_(options.placement),
-      maximized_(options.maximized),
       slideshow_ms_(std::max(options.slideshow_ms, 0)),
       auto_advance_(std::max(options.auto_advance, 0)),
       cache_mb_(std::max(options.cache_mb, 0)),
@@ -48,7 +42,8 @@ AppWindow::AppWindow(const WindowOptions& options)
       measure_memory_(options.measure_memory),
       timing_(options.timing),
       exit_after_first_frame_(options.exit_after_first_frame) {
-    renderer_.set_options(options.renderer);
+    frame_.remember(options.placement, options.maximized);
+    if (measure_memory_) presenter_->attach_memory_samples(&memory_samples_);
     // Flipping a number of times without an interval flips as fast as pictures can be shown.
     if (auto_advance_ > 0 && slideshow_ms_ == 0) slideshow_ms_ = 1;
 }
@@ -58,11 +53,7 @@ AppWindow::~AppWindow() { destroy(); }
 void AppWindow::set_start_probes(const StartClock* clock, lx::core::TimingProbe* probes) {
     clock_ = clock;
     startup_probe_ = probes;
-    renderer_.attach_probes(clock, probes);
-}
-
-bool AppWindow::remembered_rect_usable() const {
-    return remembered_.has_size() && lx::core::placement_visible(remembered_, monitor_rects());
+    presenter_->attach_probes(clock, probes);
 }
 
 bool AppWindow::create_window(HINSTANCE instance) {
@@ -77,7 +68,7 @@ bool AppWindow::create_window(HINSTANCE instance) {
     // A second window object in the same process finds the class already there.
     if (RegisterClassExW(&wc) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
 
-    if (FAILED(renderer_.create_factory())) return false;
+    if (FAILED(presenter_->initialize())) return false;
     if (FAILED(create_imaging_factory(imaging_factory_))) return false;
 
     const DefaultWindowSize d = default_window_size();
@@ -85,11 +76,12 @@ bool AppWindow::create_window(HINSTANCE instance) {
     int y = CW_USEDEFAULT;
     int width = d.outer.width;
     int height = d.outer.height;
-    if (remembered_rect_usable()) {
-        x = remembered_.x;
-        y = remembered_.y;
-        width = remembered_.width;
-        height = remembered_.height;
+    if (frame_.remembered_rect_usable()) {
+        const PlacementRect& remembered = frame_.memory().rect();
+        x = remembered.x;
+        y = remembered.y;
+        width = remembered.width;
+        height = remembered.height;
     }
     // The window procedure binds hwnd_ on WM_NCCREATE.
     if (CreateWindowExW(0, window_class_name, lx::core::program_caption, WS_OVERLAPPEDWINDOW, x, y, width, height,
@@ -97,7 +89,7 @@ bool AppWindow::create_window(HINSTANCE instance) {
         hwnd_ = nullptr;
         return false;
     }
-    renderer_.attach_window(hwnd_, client_area());
+    presenter_->attach_window(hwnd_, client_area());
 
     if (const HMENU menu = GetSystemMenu(hwnd_, FALSE); menu != nullptr) {
         AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
@@ -116,38 +108,10 @@ bool AppWindow::create_window(HINSTANCE instance) {
 
 void AppWindow::show(int show_command) {
     if (hwnd_ == nullptr) return;
-    if (fullscreen_) {
-        ShowWindow(hwnd_, SW_SHOW);
-    } else if (maximized_ && !lx::core::starts_minimized(show_command)) {
-        ShowWindow(hwnd_, SW_SHOWMAXIMIZED);
-    } else {
-        ShowWindow(hwnd_, show_command);
-    }
-    UpdateWindow(hwnd_);
+    frame_.show(hwnd_, show_command);
 }
 
-void AppWindow::set_fullscreen(bool on) {
-    if (hwnd_ == nullptr || on == fullscreen_) return;
-    if (on) {
-        const LONG_PTR style = GetWindowLongPtrW(hwnd_, GWL_STYLE);
-        WINDOWPLACEMENT placement{sizeof placement};
-        if (!GetWindowPlacement(hwnd_, &placement)) return;
-        MONITORINFO info{sizeof info};
-        if (!GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST), &info)) return;
-        saved_style_ = style;
-        saved_placement_ = placement;
-        SetWindowLongPtrW(hwnd_, GWL_STYLE, (style & ~overlapped_bits) | WS_POPUP);
-        const RECT& m = info.rcMonitor;
-        SetWindowPos(hwnd_, HWND_TOP, m.left, m.top, m.right - m.left, m.bottom - m.top,
-                     SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
-    } else {
-        SetWindowLongPtrW(hwnd_, GWL_STYLE, saved_style_);
-        SetWindowPlacement(hwnd_, &saved_placement_);
-        SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0,
-                     SWP_NOOWNERZORDER | SWP_FRAMECHANGED | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
-    }
-    fullscreen_ = on;
-}
+void AppWindow::set_fullscreen(bool on) { frame_.set_fullscreen(hwnd_, on); }
 
 void AppWindow::destroy() {
     if (hwnd_ == nullptr) return;
@@ -156,7 +120,10 @@ void AppWindow::destroy() {
     PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
 }
 
-lx::core::ClosingWindow AppWindow::memory() const { return {remembered_, maximized_, fullscreen_, info_shown_}; }
+lx::core::ClosingWindow AppWindow::placement_to_remember() const {
+    const lx::core::PlacementMemory& m = frame_.memory();
+    return {m.rect(), m.maximized(), m.fullscreen(), info_shown_};
+}
 
 reports::ClientSize AppWindow::display_area() const {
     const PixelSize s = measured_client_.valid() ? measured_client_ : last_client_;
@@ -206,7 +173,7 @@ LRESULT AppWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
             on_paint();
             return 0;
         case WM_ERASEBKGND:
-            return 1;  // all drawing is the renderer's
+            return 1;  // all drawing is the presenter's
         case WM_TIMER:
             on_timer(wparam);
             return 0;
@@ -239,7 +206,7 @@ LRESULT AppWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
             if (boxes_up_ > 0) {
                 held_folder_scan_ = true;
             } else {
-                scan_folder_later();
+                scan_folder();
             }
             return 0;
         default:
@@ -263,30 +230,13 @@ void AppWindow::message_box(const std::wstring& text, UINT type) {
 }
 
 void AppWindow::on_destroy() {
-    WINDOWPLACEMENT placement{sizeof placement};
-    bool have = true;
-    if (fullscreen_) {
-        placement = saved_placement_;
-    } else {
-        have = GetWindowPlacement(hwnd_, &placement) != 0;
-    }
-    if (have) {
-        // The placement's rectangle is in workspace coordinates; the settings keep screen ones.
-        MONITORINFO info{sizeof info};
-        PlacementRect rect;
-        if (GetMonitorInfoW(MonitorFromRect(&placement.rcNormalPosition, MONITOR_DEFAULTTONEAREST), &info) &&
-            lx::core::workspace_to_screen(screen_rect(placement.rcNormalPosition), screen_rect(info.rcMonitor),
-                                          screen_rect(info.rcWork), rect)) {
-            remembered_ = rect;
-            maximized_ = placement.showCmd == SW_SHOWMAXIMIZED || (placement.flags & WPF_RESTORETOMAXIMIZED) != 0;
-        }
-    }
+    sample_before_destroy();
+    frame_.closing(hwnd_);
     cache_.stop();
     slideshow_on_ = false;
     resize_pending_ = false;
-    sensor_requested_ = false;
     stop_animation();
-    renderer_.discard_device_resources();
+    presenter_->discard_device_resources();
     PostQuitMessage(0);
 }
 
@@ -297,11 +247,12 @@ void AppWindow::on_size(WPARAM type) {
     } else {
         size = {};
     }
+    frame_.sized(hwnd_, type == SIZE_MINIMIZED);
     on_minimize_change(type == SIZE_MINIMIZED);
-    renderer_.resize(size);
-    if (renderer_.has_picture()) {
-        entry_.view = lx::core::clamp_pan(entry_.view, renderer_.display_size(), size);
-        renderer_.set_view(entry_.view);
+    presenter_->resize(size);
+    if (presenter_->has_picture()) {
+        entry_.view = lx::core::clamp_pan(entry_.view, presenter_->display_size(), size);
+        presenter_->set_view(entry_.view);
     }
     // Every size message restarts the wait for the size to settle.
     resize_pending_ = true;
@@ -312,16 +263,16 @@ void AppWindow::on_size(WPARAM type) {
 void AppWindow::on_paint() {
     PAINTSTRUCT ps;
     BeginPaint(hwnd_, &ps);
-    renderer_.paint();
+    presenter_->paint();
     EndPaint(hwnd_, &ps);
+    sample_after_paint();
 
-    const HRESULT drawn = renderer_.last_error();
+    const HRESULT drawn = presenter_->last_error();
     if (clock_ != nullptr && startup_probe_ != nullptr && !first_present_recorded_ && SUCCEEDED(drawn)) {
         startup_probe_->mark("present", clock_->now_ms());
         first_present_recorded_ = true;
         if (exit_after_first_frame_) PostQuitMessage(0);
     }
-    if (const HRESULT pulled = renderer_.picture_error(); FAILED(pulled)) on_picture_pull_failed(pulled);
     if (drawn != last_paint_result_) {
         last_paint_result_ = drawn;
         refresh_title();
@@ -338,8 +289,7 @@ void AppWindow::on_timer(UINT_PTR id) {
         check_resolution();
     } else if (id == static_cast<UINT_PTR>(lx::core::timer_id(lx::core::timer_raw_upgrade))) {
         // A camera RAW file's small embedded preview is on screen: ask for the sensor decode once.
-        if (renderer_.raw_preview() && !sensor_requested_) {
-            sensor_requested_ = true;
+        if (show_.request_sensor(presenter_->raw_preview())) {
             update_plan();
             show_from_cache();
         }
@@ -358,7 +308,7 @@ void AppWindow::on_window_pos_changed() {
     if (profile == monitor_profile_) return;
     monitor_profile_ = std::move(profile);
     if (cache_.set_monitor_profile(monitor_profile_)) {
-        shown_key_ = {};
+        show_.forget_shown();
         update_plan();
         show_from_cache();
     }
@@ -393,9 +343,9 @@ void AppWindow::apply_timers() {
     in.slideshow_interval_set = slideshow_ms_ > 0;
     in.slideshow_interval = slideshow_ms_;
     in.resize_pending = resize_pending_;
-    in.raw_preview = renderer_.raw_preview();
-    in.raw_preview_full = renderer_.raw_preview_full();
-    in.sensor_requested = sensor_requested_;
+    in.raw_preview = presenter_->raw_preview();
+    in.raw_preview_full = presenter_->raw_preview_full();
+    in.sensor_requested = show_.sensor_requested();
     in.has_path = !entry_.path.empty();
     in.animated = animation_.active();
     in.paused = animation_.paused();

@@ -1,6 +1,6 @@
 #pragma once
 // The one object behind the program's one window. It owns everything of the viewer: the window,
-// the Direct2D renderer, the window thread's imaging factory, the folder's file list, the decoded
+// the presenter (Direct2D or GDI), the window thread's imaging factory, the folder's file list, the decoded
 // picture cache with its prefetch worker, the entry on screen with its view, the timers' state and
 // the measurement records. The entry builds it on its stack and destroys it after the message loop.
 
@@ -10,15 +10,19 @@
 #include <wrl/client.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "lx/core/cache_plan.h"
 #include "lx/core/prefetch_cache.h"
 #include "lx/core/capture_summary.h"
 #include "lx/core/file_list.h"
+#include "lx/core/frame_samples.h"
 #include "lx/core/info_text.h"
 #include "lx/core/key_commands.h"
+#include "lx/core/memory_samples.h"
 #include "lx/core/pointer_input.h"
+#include "lx/core/show_state.h"
 #include "lx/core/waiting_input.h"
 #include "lx/core/timers.h"
 #include "lx/core/timing_probe.h"
@@ -29,8 +33,10 @@
 #include "src/win/animation_player.h"
 #include "src/win/decoded_image.h"
 #include "src/win/image_cache.h"
-#include "src/win/renderer.h"
+#include "src/win/presenter.h"
+#include "src/win/run_records.h"
 #include "src/win/start_clock.h"
+#include "src/win/window_frame.h"
 #include "src/win/window_messages.h"
 #include "src/win/window_options.h"
 
@@ -39,9 +45,20 @@ namespace lx::win {
 inline constexpr wchar_t window_class_name[] = L"VeskWindow";
 inline constexpr UINT about_command = 0x10;
 
-struct ShownKey {
-    bool set = false;
-    lx::core::CacheKey key;
+// The show rules' view of the window's cache, and of the clock that times transitions.
+class ShowCacheView final : public lx::core::ShowCache {
+public:
+    explicit ShowCacheView(const ImageCache& cache) : cache_(cache) {}
+    bool ready(const lx::core::CacheKey& key) const override;
+    bool coming(const lx::core::CacheKey& key) const override { return cache_.is_coming(key); }
+
+private:
+    const ImageCache& cache_;
+};
+
+class QpcShowClock final : public lx::core::ShowClock {
+public:
+    double now_ms() const override { return qpc_ms(); }
 };
 
 class AppWindow {
@@ -69,8 +86,9 @@ public:
     void destroy();
 
     HWND hwnd() const { return hwnd_; }
-    // The placement as recorded when the window was destroyed, with the full-screen and overlay state.
-    lx::core::ClosingWindow memory() const;
+    // The placement to remember, as recorded when the window was destroyed, with the full-screen and
+    // overlay state.
+    lx::core::ClosingWindow placement_to_remember() const;
     const reports::EarlyDecodeRecord& early_decode() const { return early_; }
     const lx::core::TimingProbe& chain_probe() const { return chain_probe_; }
     // The client size of the last measured redraw when known, else the last non-empty client size.
@@ -78,15 +96,22 @@ public:
     const lx::core::FileList& file_list() const { return list_; }
     const lx::core::EntryState& entry() const { return entry_; }
     lx::core::CacheCounters cache_counters() const { return cache_.counters(); }
+    bool cache_decoding() const { return cache_.decoding(); }
     std::uint64_t peak_cache_bytes() const { return peak_cache_bytes_; }
     bool first_present_recorded() const { return first_present_recorded_; }
     const std::wstring& title() const { return title_; }
     // The lines of the text panel on screen; empty when no panel is shown.
-    const std::vector<std::wstring>& panel_lines() const { return renderer_.overlay().lines(); }
+    const std::vector<std::wstring>& panel_lines() const { return presenter_->overlay_lines(); }
     const lx::core::TransitionLog& transitions() const { return transitions_; }
     // The timers as last set on the window: which run, and how often.
     const lx::core::TimerRecord& timers() const { return timers_; }
     const AnimationPlayer& animation() const { return animation_; }
+    const lx::core::ShowState& show_state() const { return show_; }
+    // The decoded size of the picture handed to the renderer (smaller than the file's when reduced).
+    lx::core::PixelSize picture_decoded_size() const { return presenter_->decoded_size(); }
+    // Plain copies of the measurement records, for the reports printed after the window is gone
+    // (app_window_measurement.cpp).
+    RunRecords run_records() const;
 
     // Carries out a command; false only for command 0 or an unknown number.
     bool execute(std::int32_t command);
@@ -116,7 +141,7 @@ private:
     void on_wheel(WPARAM wparam, LPARAM lparam);
     void zoom_about_point(std::int32_t steps, float x, float y);
     lx::core::WaitingInput waiting_input() const;
-    void record_transition(double start_ms, bool hit);
+    void record_transition(const lx::core::Transition& transition);
     void on_slideshow_tick();
     void go_to_page(std::int32_t page);
     void rotate(std::int32_t delta);
@@ -133,7 +158,6 @@ private:
     // once the picture is on screen.
     bool show_current(bool quiet, PlanTiming plan = PlanTiming::before_show);
     void show_load_error(const std::wstring& path, HRESULT code);
-    void on_picture_pull_failed(HRESULT code);
     void on_image_ready();
     void show_from_cache();
     void update_plan();
@@ -141,6 +165,8 @@ private:
     void check_resolution();
     void apply_view();
     void redraw_now(bool measure);
+    // The title and the text panel.
+    void refresh_texts();
     void refresh_title();
     // The panel's lines for what is shown now (app_window_overlay.cpp).
     void refresh_overlay();
@@ -154,28 +180,35 @@ private:
     void on_minimize_change(bool minimized);
     // Moves the animation to now; a new frame goes to the renderer. True when one did.
     bool advance_animation();
-    void scan_folder_later();
+    // Reads the rest of the folder of a single opened file (the window's own posted note).
+    void scan_folder();
     void start_slideshow_once();
     void apply_timers();
-    lx::core::CacheKey wanted_key() const;
     void update_peak_cache_bytes();
-    bool remembered_rect_usable() const;
+    // Memory samples of --memory (app_window_measurement.cpp); each does nothing without it.
+    std::uint64_t one_set_bytes() const;
+    void start_change_sample(const std::wstring& path);
+    void sample_change_stage(lx::core::ChangeStage stage);
+    void sample_after_paint();
+    void update_heaviest();
+    void offer_decode_memory(const DecodedImage& image);
+    void sample_before_destroy();
 
     // Window.
     HWND hwnd_ = nullptr;
-    // Drawing; destroyed last.
-    Renderer renderer_;
+    // Drawing, chosen by the drawing options before the window is created; destroyed last.
+    std::unique_ptr<Presenter> presenter_;
     Microsoft::WRL::ComPtr<IWICImagingFactory> imaging_factory_;
     lx::core::FileList list_;
     ImageCache cache_;
-    ShownKey shown_key_;
+    ShowCacheView cache_view_{cache_};
+    QpcShowClock show_clock_;
+    // What is on screen, what a flip waits for, which variant is wanted (show_state.h).
+    lx::core::ShowState show_{cache_view_, show_clock_};
     lx::core::EntryState entry_;
-    bool sensor_requested_ = false;
     std::wstring title_;
     HRESULT last_paint_result_ = S_OK;
 
-    std::int32_t direction_ = 1;
-    bool first_open_pending_ = true;
     reports::EarlyDecodeRecord early_;
     std::int32_t bytes_per_pixel_ = 4;
     lx::core::PixelSize last_decoded_source_;
@@ -184,7 +217,6 @@ private:
     double early_decode_start_ms_ = -1.0;
     bool folder_scanned_ = false;
     bool info_shown_ = false;
-    bool show_pending_ = false;
 
     // Input.
     lx::core::DragTracker drag_;
@@ -194,7 +226,6 @@ private:
     std::wstring info_path_;
     lx::core::CaptureSummary info_capture_;
     std::uint64_t info_file_bytes_ = 0;
-    double transition_start_ms_ = 0.0;  // of the change left to the worker
 
     // A message box runs its own message loop: while one is up the slideshow waits and the worker's
     // notes and the folder scan are held back, then delivered, so none of them enters a show that is
@@ -203,12 +234,8 @@ private:
     bool held_image_ready_ = false;
     bool held_folder_scan_ = false;
 
-    // Placement.
-    lx::core::PlacementRect remembered_;
-    bool maximized_ = false;
-    bool fullscreen_ = false;
-    LONG_PTR saved_style_ = 0;
-    WINDOWPLACEMENT saved_placement_{};
+    // Placement and full screen (window_frame.h).
+    WindowFrame frame_;
 
     // Timers.
     bool slideshow_on_ = false;
@@ -246,6 +273,9 @@ private:
     bool exit_after_first_frame_ = false;
     bool first_present_recorded_ = false;
     lx::core::TransitionLog transitions_;
+    lx::core::FrameSamples frames_;
+    lx::core::MemorySamples memory_samples_;
+    std::uint64_t closing_bytes_ = 0;
 };
 
 }  // namespace lx::win

@@ -16,13 +16,13 @@ void AppWindow::start_animation() {
     canvas.source = animation_.bitmap();
     canvas.decoded_size = canvas.source_size = {animation_.canvas_width(), animation_.canvas_height()};
     canvas.orientation = lx::core::turn_orientation(1, entry_.quarter_turns);
-    renderer_.set_image(canvas);
-    renderer_.set_view(entry_.view);
-    shown_key_ = {};  // the canvas is the animation's, not the cache's
+    presenter_->set_image(canvas);
+    presenter_->set_view(entry_.view);
+    show_.forget_shown();  // the canvas is the animation's, not the cache's
     advance_animation();
     apply_timers();
     redraw_now(false);
-    refresh_title();
+    refresh_texts();
 }
 
 void AppWindow::stop_animation() {
@@ -35,7 +35,7 @@ void AppWindow::stop_animation() {
 bool AppWindow::advance_animation() {
     bool changed = false;
     animation_delay_ms_ = animation_.advance(GetTickCount64(), changed);
-    if (changed) renderer_.update_pixels(animation_.canvas(), animation_.canvas_width() * 4);
+    if (changed) presenter_->update_pixels(animation_.canvas(), animation_.canvas_width() * 4);
     return changed;
 }
 

@@ -26,10 +26,10 @@ lx::core::KeyModifiers current_modifiers() { return {key_down(VK_SHIFT), key_dow
 }  // namespace
 
 bool AppWindow::overflows() const {
-    return renderer_.has_picture() && lx::core::can_pan(entry_.view, renderer_.display_size(), client_area());
+    return presenter_->has_picture() && lx::core::can_pan(entry_.view, presenter_->display_size(), client_area());
 }
 
-lx::core::KeyState AppWindow::key_state() const { return {overflows(), fullscreen_, help_shown_}; }
+lx::core::KeyState AppWindow::key_state() const { return {overflows(), frame_.fullscreen(), help_shown_}; }
 
 bool AppWindow::handle_input(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) {
     result = 0;
@@ -58,7 +58,7 @@ bool AppWindow::handle_input(UINT message, WPARAM wparam, LPARAM lparam, LRESULT
             drag_.capture_lost();
             return true;
         case WM_LBUTTONDBLCLK:
-            set_fullscreen(!fullscreen_);
+            set_fullscreen(!frame_.fullscreen());
             return true;
         case WM_MBUTTONDOWN:
         case WM_MBUTTONDBLCLK:
@@ -74,8 +74,8 @@ bool AppWindow::handle_input(UINT message, WPARAM wparam, LPARAM lparam, LRESULT
 
 void AppWindow::on_drag(LPARAM lparam) {
     const auto movement = drag_.move(lx::core::point_from_param(static_cast<std::uint64_t>(lparam)));
-    if (!movement || !renderer_.has_picture()) return;
-    const auto view = lx::core::dragged_view(entry_.view, renderer_.display_size(), client_area(), *movement);
+    if (!movement || !presenter_->has_picture()) return;
+    const auto view = lx::core::dragged_view(entry_.view, presenter_->display_size(), client_area(), *movement);
     if (!view) return;  // already at the edge
     entry_.view = *view;
     apply_view();
@@ -97,8 +97,8 @@ void AppWindow::on_wheel(WPARAM wparam, LPARAM lparam) {
 }
 
 void AppWindow::zoom_about_point(std::int32_t steps, float x, float y) {
-    if (!renderer_.has_picture()) return;
-    const PixelSize picture = renderer_.display_size();
+    if (!presenter_->has_picture()) return;
+    const PixelSize picture = presenter_->display_size();
     const PixelSize area = client_area();
     const float scale = lx::core::effective_scale(entry_.view, picture, area);
     if (!(scale > 0.0f)) return;
@@ -124,11 +124,10 @@ lx::core::WaitingInput AppWindow::waiting_input() const {
 
 void AppWindow::navigate(std::int32_t delta, bool load) {
     if (delta == 0 || list_.empty()) return;
-    direction_ = delta < 0 ? -1 : 1;
+    show_.begin_flip(delta);
     if (list_.size() < 2) return;
-    const double start = qpc_ms();
     if (!list_.move(delta)) return;
-    list_.skip_missing(direction_, [this](const std::wstring& name) {
+    list_.skip_missing(show_.direction(), [this](const std::wstring& name) {
         return is_file(lx::core::join_path(list_.folder(), name));
     });
     if (list_.empty()) {
@@ -136,45 +135,41 @@ void AppWindow::navigate(std::int32_t delta, bool load) {
         redraw_now(false);
         return;
     }
-    // Waiting input that flips by itself moves on from here: this picture is neither decoded nor shown.
-    if (lx::core::waiting_input_navigates(waiting_input(), wheel_remainder_, key_state(), list_.size())) return;
-
-    const lx::core::CacheKey key{list_.path_at(list_.current()), false, false};
-    DecodedImage ready;
-    const bool hit = cache_.peek(key, ready);
-    if (load && !hit) {
-        show_pending_ = true;
-        sensor_requested_ = false;
+    const bool waiting_moves_on =
+        lx::core::waiting_input_navigates(waiting_input(), wheel_remainder_, key_state(), list_.size());
+    const lx::core::FlipStep step = show_.flipped_to(list_.path_at(list_.current()), waiting_moves_on, load);
+    if (step == lx::core::FlipStep::skip) return;
+    if (step == lx::core::FlipStep::wait_for_worker) {
         update_plan();
-        if (cache_.is_coming(key)) {
+        if (show_.keep_waiting()) {
             // The worker's notification shows it; the window stays free meanwhile.
-            transition_start_ms_ = start;
             apply_timers();
             return;
         }
-        show_pending_ = false;
     }
     // A failed picture met while flipping is marked in the title, without a box. A picture already
     // decoded is presented before the worker is given its next decodes, which would otherwise take
     // the processor from the paint.
+    const bool hit = step == lx::core::FlipStep::show_ready;
     const PlanTiming plan = hit ? PlanTiming::after_present : PlanTiming::before_show;
     show_current(true, plan);
     redraw_now(false);
-    record_transition(start, hit);
+    record_transition(show_.flip_transition(hit));
     if (plan == PlanTiming::after_present) update_plan();
 }
 
-void AppWindow::record_transition(double start_ms, bool hit) {
+void AppWindow::record_transition(const lx::core::Transition& transition) {
     if (entry_.path.empty()) return;
-    transitions_.record(entry_.path, start_ms, qpc_ms(), hit);
+    transitions_.record(entry_.path, transition.start_ms, qpc_ms(), transition.hit);
 }
 
 void AppWindow::on_slideshow_tick() {
+    update_heaviest();
     navigate(+1, false);
     if (lx::core::auto_advance_step(auto_advance_)) {
         slideshow_on_ = false;
         apply_timers();
-        refresh_title();
+        refresh_texts();
         PostMessageW(hwnd_, WM_CLOSE, 0, 0);
     }
 }
@@ -182,18 +177,18 @@ void AppWindow::on_slideshow_tick() {
 void AppWindow::go_to_page(std::int32_t page) {
     if (entry_.path.empty() || entry_.failed || animation_.active() || page == entry_.page) return;
     if (page < 0 || page >= entry_.page_count) return;
+    // A page that cannot be decoded changes nothing: the view is reset only for one on screen.
+    if (!load_page(page, false)) return;
     entry_.reset_view();
-    renderer_.set_view(entry_.view);
-    if (load_page(page, false)) {
-        refresh_title();
-        redraw_now(false);
-    }
+    presenter_->set_view(entry_.view);
+    refresh_texts();
+    redraw_now(false);
 }
 
 void AppWindow::rotate(std::int32_t delta) {
-    if (!renderer_.has_picture() || !renderer_.display_size().valid() || entry_.failed) return;
+    if (!presenter_->has_picture() || !presenter_->display_size().valid() || entry_.failed) return;
     if (!entry_.rotate(delta)) return;
-    renderer_.set_orientation(lx::core::turn_orientation(entry_.file_orientation, entry_.quarter_turns));
+    presenter_->set_orientation(lx::core::turn_orientation(entry_.file_orientation, entry_.quarter_turns));
     apply_view();
 }
 
@@ -224,8 +219,8 @@ bool AppWindow::execute(std::int32_t command) {
         case command_pan_down: {
             const PixelSize area = client_area();
             const PanStep step = command_pan(command, area);
-            if (!area.valid() || !renderer_.has_picture()) return true;
-            entry_.view = pan_by(entry_.view, renderer_.display_size(), area, step.x, step.y);
+            if (!area.valid() || !presenter_->has_picture()) return true;
+            entry_.view = pan_by(entry_.view, presenter_->display_size(), area, step.x, step.y);
             apply_view();
             return true;
         }
@@ -242,7 +237,7 @@ bool AppWindow::execute(std::int32_t command) {
             apply_view();
             return true;
         case command_toggle_fullscreen:
-            set_fullscreen(!fullscreen_);
+            set_fullscreen(!frame_.fullscreen());
             return true;
         case command_leave_fullscreen:
             set_fullscreen(false);
@@ -254,7 +249,7 @@ bool AppWindow::execute(std::int32_t command) {
             if (hwnd_ != nullptr) {
                 slideshow_on_ = !slideshow_on_;
                 apply_timers();
-                refresh_title();
+                refresh_texts();
             }
             return true;
         case command_toggle_info:

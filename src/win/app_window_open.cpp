@@ -61,7 +61,10 @@ DisplaySettings AppWindow::display_settings() const {
     return {downscale_quality_, color_, monitor_profile_, static_cast<std::uint32_t>(precision_)};
 }
 
-CacheKey AppWindow::wanted_key() const { return {entry_.path, entry_.zoomed_beyond_fit, sensor_requested_}; }
+bool ShowCacheView::ready(const CacheKey& key) const {
+    DecodedImage image;
+    return cache_.peek(key, image);
+}
 
 void AppWindow::update_peak_cache_bytes() {
     const std::uint64_t held = cache_.total_bytes();
@@ -69,19 +72,20 @@ void AppWindow::update_peak_cache_bytes() {
 }
 
 bool AppWindow::prepare_first_picture(const std::wstring& path) {
-    if (path.empty() || hwnd_ != nullptr || !first_open_pending_) return false;
-    const bool rect_usable = remembered_rect_usable();
+    if (path.empty() || hwnd_ != nullptr || !show_.first_open_pending()) return false;
+    const bool rect_usable = frame_.remembered_rect_usable();
+    const lx::core::PlacementRect& remembered = frame_.memory().rect();
     PixelSize predicted;  // unknown in full screen
     if (!start_fullscreen_) {
         const DefaultWindowSize d = default_window_size();
-        predicted = lx::core::predicted_client_size(remembered_, rect_usable, d.frame, d.client);
+        predicted = lx::core::predicted_client_size(remembered, rect_usable, d.frame, d.client);
     }
     if (decode_fit_ && !predicted.valid()) return false;
     if (!build_list(path)) return false;
 
     if (color_ != 0) {
-        const RECT r{remembered_.x, remembered_.y, remembered_.x + remembered_.width,
-                     remembered_.y + remembered_.height};
+        const RECT r{remembered.x, remembered.y, remembered.x + remembered.width,
+                     remembered.y + remembered.height};
         profile_monitor_ = rect_usable ? MonitorFromRect(&r, MONITOR_DEFAULTTONEAREST)
                                        : MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
         monitor_profile_ = profile_for_monitor(profile_monitor_);
@@ -98,8 +102,8 @@ bool AppWindow::prepare_first_picture(const std::wstring& path) {
 }
 
 void AppWindow::open_path(const std::wstring& path) {
-    direction_ = 1;
-    const bool early = early_.prepared_before_window && first_open_pending_;
+    show_.set_direction(1);
+    const bool early = early_.prepared_before_window && show_.first_open_pending();
     if (!early) build_list(path);
     const PixelSize box = current_decode_box();
     if (color_ != 0) {
@@ -129,13 +133,13 @@ void AppWindow::open_path(const std::wstring& path) {
         }
         return;
     }
-    if (first_open_pending_ && hwnd_ != nullptr) {
+    if (show_.first_open_pending() && hwnd_ != nullptr) {
         if (!early) {
             if (clock_ != nullptr) early_decode_start_ms_ = clock_->now_ms();
             request_current();
         }
         // The device target is made, and made ready to present, while the worker decodes.
-        renderer_.prepare_device();
+        presenter_->prepare_device();
     }
     show_current(false);
     redraw_now(false);
@@ -148,25 +152,24 @@ void AppWindow::open_path(const std::wstring& path) {
 }
 
 bool AppWindow::show_current(bool quiet, PlanTiming plan) {
-    show_pending_ = false;
     const std::wstring path = list_.path_at(list_.current());
+    show_.begin_show(path.empty() ? -1 : list_.current());
     if (path.empty()) {
-        renderer_.clear_image();
-        shown_key_ = {};
+        presenter_->clear_image();
         entry_.clear_entry();
-        refresh_title();
+        refresh_texts();
         return false;
     }
+    start_change_sample(path);
     entry_.reset_entry();
-    sensor_requested_ = false;
     apply_timers();
     stop_animation();
-    renderer_.set_view(entry_.view);
-    renderer_.clear_image();
-    shown_key_ = {};
+    presenter_->set_view(entry_.view);
+    presenter_->clear_image();
     entry_.path = path;
+    sample_change_stage(lx::core::ChangeStage::release_previous);
 
-    const CacheKey key{path, false, false};
+    const CacheKey key = lx::core::first_variant(path);
     DecodedImage image;
     const lx::core::GetResult got = cache_.get(key, image, show_wait_ms);
     // The size the plan expects of the next pictures when there is no decode box.
@@ -178,11 +181,10 @@ bool AppWindow::show_current(bool quiet, PlanTiming plan) {
     if (got != lx::core::GetResult::missed) remember_size();
     if (plan == PlanTiming::before_show || got == lx::core::GetResult::missed) update_plan();
     if (got == lx::core::GetResult::missed) {
-        lx::core::TargetInputs inputs;
-        // The very first picture is left for the renderer to pull through the chain once.
-        inputs.first_picture = first_open_pending_;
+        // Always turned into memory: the cache keeps pixels, never a chain that would decode again
+        // on a revisit and hold the file open while the picture is on screen.
         const DecodeRequest request = make_decode_request(
-            display_settings(), lx::core::make_target(lx::core::DecodePurpose::show, current_decode_box(), inputs));
+            display_settings(), lx::core::make_target(lx::core::DecodePurpose::show, current_decode_box(), {}));
         const HRESULT hr = decode_image(imaging_factory_.Get(), path, request, image,
                                         measure_memory_ ? &image.memory : nullptr, timing_ ? &image.stages : nullptr);
         if (FAILED(hr)) image = failed_image(hr, image);
@@ -190,7 +192,9 @@ bool AppWindow::show_current(bool quiet, PlanTiming plan) {
         cache_.put(key, list_.current(), image);
         remember_size();
     }
-    first_open_pending_ = false;
+    sample_change_stage(lx::core::ChangeStage::receive_new);
+    offer_decode_memory(image);
+    show_.first_open_done();
     if (!chain_copied_ && image.stages.count > 0) {
         chain_probe_ = image.stages;
         chain_copied_ = true;
@@ -199,12 +203,11 @@ bool AppWindow::show_current(bool quiet, PlanTiming plan) {
     const bool failed = image.result < 0;
     entry_.set_decoded(failed, image.orientation, image.decoded_size != image.source_size, image.page_count);
     if (failed) {
-        renderer_.clear_image();
-        shown_key_ = {};
+        presenter_->clear_image();
         if (!quiet) show_load_error(path, image.result);
     } else {
-        renderer_.set_image(image);
-        shown_key_ = {true, key};
+        presenter_->set_image(image);
+        show_.handed_over(key);
         apply_timers();
         start_animation();
         if (clock_ != nullptr && startup_probe_ != nullptr && !first_present_recorded_) {
@@ -216,7 +219,7 @@ bool AppWindow::show_current(bool quiet, PlanTiming plan) {
             }
         }
     }
-    refresh_title();
+    refresh_texts();
     return !failed;
 }
 
@@ -231,139 +234,139 @@ void AppWindow::show_load_error(const std::wstring& path, HRESULT code) {
     message_box(text, MB_ICONWARNING);
 }
 
-void AppWindow::on_picture_pull_failed(HRESULT code) {
-    // The first picture is decoded while the renderer pulls its pixels: its failure is a failed
-    // decode, stored so that the file is not tried again, and shown as one.
-    if (shown_key_.set) cache_.put(shown_key_.key, list_.current(), failed_image(code, DecodedImage{}));
-    entry_.set_decoded(true, 1, false, 1);
-    renderer_.clear_image();
-    shown_key_ = {};
-    refresh_title();
-    redraw_now(false);
-    show_load_error(entry_.path, code);
-}
-
 void AppWindow::on_image_ready() {
-    if (show_pending_) {
-        const CacheKey key{list_.path_at(list_.current()), false, false};
-        DecodedImage image;
-        if (cache_.peek(key, image) || !cache_.is_coming(key)) {
+    switch (show_.note()) {
+        case lx::core::NoteStep::show_pending: {
+            const lx::core::Transition transition = show_.pending_transition();
             show_current(true);
             redraw_now(false);
-            record_transition(transition_start_ms_, false);
+            record_transition(transition);
+            break;
         }
-    } else {
-        show_from_cache();
+        case lx::core::NoteStep::show_variant:
+            show_from_cache();
+            break;
+        case lx::core::NoteStep::nothing:
+            break;
     }
     update_peak_cache_bytes();
 }
 
 void AppWindow::show_from_cache() {
-    if (entry_.path.empty() || entry_.page != 0 || animation_.active()) return;
-    const CacheKey key = wanted_key();
-    if (shown_key_.set && shown_key_.key == key) return;
+    CacheKey key;
+    if (!show_.variant_to_show(entry_, animation_.active(), key)) return;
     DecodedImage image;
     if (!cache_.peek(key, image)) return;
     if (image.result < 0 || !image.source || !image.source_size.valid() || !image.decoded_size.valid()) return;
     // A variant larger than the device can hold would replace a good picture with an error.
-    if (!renderer_.fits_bitmap(image.decoded_size)) return;
-    renderer_.set_image(image);
-    shown_key_ = {true, key};
+    if (!presenter_->fits_bitmap(image.decoded_size)) return;
+    presenter_->set_image(image);
+    show_.handed_over(key);
     entry_.reduced = image.decoded_size != image.source_size;
     if (entry_.quarter_turns != 0) {
-        renderer_.set_orientation(lx::core::turn_orientation(entry_.file_orientation, entry_.quarter_turns));
+        presenter_->set_orientation(lx::core::turn_orientation(entry_.file_orientation, entry_.quarter_turns));
     }
     redraw_now(false);
-    refresh_title();
+    refresh_texts();
 }
 
 void AppWindow::update_plan() {
-    if (list_.empty() || (entry_.path.empty() && !show_pending_)) return;
+    const lx::core::PlanWishes wishes = show_.plan_wishes(entry_);
+    if (list_.empty() || !wishes.plan) return;
     const PixelSize box = current_decode_box();
     lx::core::PlanInputs in;
     in.current = list_.current();
     in.count = list_.size();
-    in.direction = direction_;
+    in.direction = show_.direction();
     in.prefetch = prefetch_;
     in.budget = budget_bytes();
     in.expected_bytes = lx::core::expected_picture_bytes(box.width, box.height, last_decoded_source_.width,
                                                          last_decoded_source_.height, bytes_per_pixel_ == 8);
-    in.has_current = !entry_.path.empty();
-    in.navigation_pending = show_pending_;
-    in.full_wish = !show_pending_ && entry_.zoomed_beyond_fit;
-    in.sensor_wish = !show_pending_ && sensor_requested_;
+    in.has_current = wishes.has_current;
+    in.navigation_pending = wishes.navigation_pending;
+    in.full_wish = wishes.full_wish;
+    in.sensor_wish = wishes.sensor_wish;
     std::vector<lx::core::PlanItem> items;
     for (const lx::core::PlanSlot& slot : lx::core::build_plan(in)) {
         items.push_back({CacheKey{list_.path_at(slot.index), slot.full, slot.sensor}, slot.index});
     }
-    cache_.set_plan(std::move(items), list_.current(), list_.size(), direction_);
+    cache_.set_plan(std::move(items), list_.current(), list_.size(), show_.direction());
     update_peak_cache_bytes();
 }
 
 void AppWindow::request_current() {
     const std::wstring path = list_.path_at(list_.current());
     if (path.empty()) return;
-    cache_.set_plan({lx::core::PlanItem{CacheKey{path, false, false}, list_.current()}}, list_.current(),
-                    list_.size(), direction_);
+    cache_.set_plan({lx::core::PlanItem{lx::core::first_variant(path), list_.current()}}, list_.current(),
+                    list_.size(), show_.direction());
 }
 
 void AppWindow::check_resolution() {
-    if (!decode_fit_ || entry_.path.empty() || entry_.failed || animation_.active() || !renderer_.has_picture())
+    if (!decode_fit_ || entry_.path.empty() || entry_.failed || animation_.active() || !presenter_->has_picture())
         return;
-    if (!renderer_.decoded_size().valid()) return;
-    const std::int32_t orientation = renderer_.orientation();
+    if (!presenter_->decoded_size().valid()) return;
+    const std::int32_t orientation = presenter_->orientation();
     const std::int32_t need = lx::core::resolution_need(
-        entry_.view, lx::core::oriented_size(renderer_.source_size(), orientation),
-        lx::core::oriented_size(renderer_.decoded_size(), orientation), client_area(), entry_.reduced);
-    const bool beyond = need == lx::core::resolution_beyond_fit;
-    const bool changed = beyond != entry_.zoomed_beyond_fit;
-    if (entry_.page == 0) {
-        entry_.zoomed_beyond_fit = beyond;
+        entry_.view, lx::core::oriented_size(presenter_->source_size(), orientation),
+        lx::core::oriented_size(presenter_->decoded_size(), orientation), client_area(), entry_.reduced);
+    bool box_changed = false;
+    if (entry_.page == 0 && need == lx::core::resolution_too_few) {
         const PixelSize box = current_decode_box();
-        if (need == lx::core::resolution_too_few && cache_.set_decode_box(box.width, box.height)) {
-            shown_key_ = {};
+        box_changed = cache_.set_decode_box(box.width, box.height);
+    }
+    switch (show_.resolution(entry_, need, box_changed)) {
+        case lx::core::ResolutionStep::new_box:
+        case lx::core::ResolutionStep::replan:
             update_plan();
             show_from_cache();
-        } else if (changed) {
-            update_plan();
-            show_from_cache();
-        }
-    } else if (changed) {
-        entry_.zoomed_beyond_fit = beyond;
-        load_page(entry_.page, beyond);
+            break;
+        case lx::core::ResolutionStep::reload_page:
+            load_page(entry_.page, entry_.zoomed_beyond_fit);
+            break;
+        case lx::core::ResolutionStep::nothing:
+            break;
     }
 }
 
 void AppWindow::apply_view() {
-    entry_.view = lx::core::clamp_pan(entry_.view, renderer_.display_size(), client_area());
-    renderer_.set_view(entry_.view);
+    entry_.view = lx::core::clamp_pan(entry_.view, presenter_->display_size(), client_area());
+    presenter_->set_view(entry_.view);
     redraw_now(true);
     check_resolution();
-    refresh_title();
+    refresh_texts();
 }
 
 void AppWindow::redraw_now(bool measure) {
     if (hwnd_ == nullptr) return;
     InvalidateRect(hwnd_, nullptr, FALSE);
     if (!IsWindowVisible(hwnd_)) return;
+    const double start = qpc_ms();
     UpdateWindow(hwnd_);
-    if (measure) measured_client_ = client_area();
+    const double end = qpc_ms();
+    if (measure) {
+        measured_client_ = client_area();
+        frames_.record_repaint(start, end);
+    }
+}
+
+void AppWindow::refresh_texts() {
+    refresh_overlay();
+    refresh_title();
 }
 
 void AppWindow::refresh_title() {
     if (hwnd_ == nullptr) return;
-    refresh_overlay();
     lx::core::TitleFields f;
     f.slideshow = slideshow_on_;
     if (!entry_.path.empty()) {
         f.file_name = lx::core::file_name(entry_.path);
-        f.position = list_.current() + 1;
+        f.position = show_.shown_index() + 1;
         f.count = list_.size();
         f.failed = entry_.failed;
         if (!entry_.failed) {
-            f.picture_size = renderer_.display_size();
-            f.scale = renderer_.effective_scale();
-            f.raw_preview = renderer_.raw_preview();
+            f.picture_size = presenter_->display_size();
+            f.scale = presenter_->effective_scale();
+            f.raw_preview = presenter_->raw_preview();
             if (!animation_.active()) {
                 f.page = entry_.page;
                 f.page_count = entry_.page_count;
@@ -388,20 +391,20 @@ bool AppWindow::load_page(std::int32_t page, bool full) {
     DecodedImage image;
     if (FAILED(decode_image(imaging_factory_.Get(), entry_.path, request, image, nullptr, nullptr))) return false;
     if (!image.source || !image.source_size.valid() || !image.decoded_size.valid()) return false;
-    renderer_.set_image(image);
-    shown_key_ = {};  // pages are not cached
+    presenter_->set_image(image);
+    show_.forget_shown();  // pages are not cached
     entry_.page = page;
     entry_.page_count = image.page_count;
     entry_.file_orientation = lx::core::sanitize_orientation(image.orientation);
     entry_.zoomed_beyond_fit = full;
     entry_.reduced = image.decoded_size != image.source_size;
     if (entry_.quarter_turns != 0) {
-        renderer_.set_orientation(lx::core::turn_orientation(entry_.file_orientation, entry_.quarter_turns));
+        presenter_->set_orientation(lx::core::turn_orientation(entry_.file_orientation, entry_.quarter_turns));
     }
     return true;
 }
 
-void AppWindow::scan_folder_later() {
+void AppWindow::scan_folder() {
     if (folder_scanned_ || entry_.path.empty() || exit_after_first_frame_) return;
     folder_scanned_ = true;
     try {
@@ -412,8 +415,9 @@ void AppWindow::scan_folder_later() {
     } catch (const std::bad_alloc&) {
         // No memory for the folder's names: the picture on screen stays the only one.
     }
+    show_.relisted(list_.current());
     update_plan();
-    refresh_title();
+    refresh_texts();
     start_slideshow_once();
 }
 
@@ -422,7 +426,7 @@ void AppWindow::start_slideshow_once() {
     slideshow_started_ = true;
     slideshow_on_ = true;
     apply_timers();
-    refresh_title();
+    refresh_texts();
 }
 
 }  // namespace lx::win

@@ -11,11 +11,11 @@ namespace lx::win {
 
 void AppWindow::refresh_overlay() {
     if (help_shown_) {
-        renderer_.overlay().set_lines(lx::core::build_help_lines());
+        presenter_->set_overlay_lines(lx::core::build_help_lines());
     } else if (info_shown_) {
-        renderer_.overlay().set_lines(lx::core::build_info_lines(info_fields()));
+        presenter_->set_overlay_lines(lx::core::build_info_lines(info_fields()));
     } else {
-        renderer_.overlay().set_lines({});
+        presenter_->set_overlay_lines({});
     }
 }
 
@@ -24,7 +24,7 @@ lx::core::InfoFields AppWindow::info_fields() {
     if (entry_.path.empty()) return f;
     f.file_name = lx::core::file_name(entry_.path);
     if (list_.size() > 0) {
-        f.position = list_.current() + 1;
+        f.position = show_.shown_index() + 1;
         f.count = list_.size();
     }
     // The file's facts are read once per path.
@@ -42,10 +42,10 @@ lx::core::InfoFields AppWindow::info_fields() {
     f.lens = info_capture_.lens;
     f.exposure = info_capture_.exposure;
     if (!entry_.failed) {
-        f.picture_size = renderer_.display_size();
-        f.scale = renderer_.effective_scale();
-        f.raw_preview = renderer_.raw_preview();
-        f.bit_depth = renderer_.bit_depth();
+        f.picture_size = presenter_->display_size();
+        f.scale = presenter_->effective_scale();
+        f.raw_preview = presenter_->raw_preview();
+        f.bit_depth = presenter_->bit_depth();
     }
     if (animation_.active()) {
         f.frame = animation_.current() + 1;

@@ -3,10 +3,12 @@
 #include "lx/core/decode_rules.h"
 #include "lx/core/format_table.h"
 #include "lx/core/path_helpers.h"
+#include "lx/core/tiff_chain.h"
 #include "lx/core/utf8.h"
 #include "lx/core/viewport.h"
 #include "src/win/color_transform.h"
 #include "src/win/dither_to_8bit.h"
+#include "src/win/file_byte_source.h"
 #include "src/win/frame_orientation.h"
 #include "src/win/materialize.h"
 #include "src/win/source_size.h"
@@ -16,6 +18,7 @@
 #include "src/win/start_clock.h"
 #include "src/win/win_missing.h"
 
+#include <memory>
 #include <new>
 
 namespace lx::win {
@@ -90,6 +93,20 @@ ComPtr<IWICBitmap> reduced_decode(IWICImagingFactory* factory, IWICBitmapFrameDe
     if (FAILED(transform->CopyPixels(nullptr, width, height, &format, WICBitmapTransformRotate0, stride, size, data)))
         return nullptr;
     return bitmap;
+}
+
+// The frame's orientation from the codec's metadata, except from a TIFF codec whose file's directory
+// chain the own reader finds damaged: having failed to read a later directory, such a codec can
+// fault inside its metadata reader (Wine's does), so IFD0's orientation comes from the own reader.
+std::int32_t codec_safe_orientation(IWICBitmapDecoder* decoder, IWICBitmapFrameDecode* frame,
+                                    const std::wstring& path) {
+    GUID container = {};
+    if (FAILED(decoder->GetContainerFormat(&container)) || container != GUID_ContainerFormatTiff)
+        return frame_orientation(frame);
+    FileByteSource file(path);
+    const auto buffered = std::make_unique<lx::core::BufferedByteSource>(file, 4096);
+    const lx::core::TiffChain chain = lx::core::read_tiff_chain(*buffered);
+    return chain.sound ? frame_orientation(frame) : chain.orientation;
 }
 
 // Writes the picture fields of `image` only at the end, so a failure leaves the record as it was.
@@ -212,7 +229,8 @@ HRESULT run_chain(IWICImagingFactory* factory, const std::wstring& path, const D
     }
 
     const bool from_preview = preview.decoder != nullptr;
-    const std::int32_t orientation = from_preview ? preview.orientation : frame_orientation(frame.Get());
+    const std::int32_t orientation =
+        from_preview ? preview.orientation : codec_safe_orientation(decoder.Get(), frame.Get(), path);
 
     image.source = source;
     image.pixels = in_memory ? nullptr : preview.bytes;

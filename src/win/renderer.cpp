@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "src/win/dpi.h"
+#include "src/win/process_memory.h"
 
 namespace lx::win {
 namespace {
@@ -190,8 +191,12 @@ HRESULT Renderer::paint() {
         target_probe_recorded_ = true;
     }
 
+    const bool had_bitmap = bitmap_ != nullptr;
     const HRESULT bitmap_result = ensure_bitmap();
     if (FAILED(bitmap_result)) last_error_ = bitmap_result;
+    if (memory_samples_ != nullptr && !had_bitmap && bitmap_) {
+        memory_samples_->sample_stage(lx::core::ChangeStage::upload_bitmap, memory_snapshot());
+    }
     if (first_frame && probe_clock_ != nullptr) probes_->mark("bitmap", probe_clock_->now_ms());
 
     const bool draw = bitmap_ && SUCCEEDED(bitmap_result);

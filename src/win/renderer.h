@@ -10,24 +10,21 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "lx/core/memory_samples.h"
 #include "lx/core/timing_probe.h"
 #include "lx/core/viewport.h"
 #include "src/win/decoded_image.h"
+#include "src/win/presenter.h"
 #include "src/win/start_clock.h"
 #include "src/win/text_overlay.h"
 
 namespace lx::win {
 
-struct RendererOptions {
-    bool software = true;      // a software target; otherwise the system's choice, hardware where it can
-    bool zoom_nearest = true;  // nearest neighbour for full-resolution pictures shown at 100 % or more
-    bool clear_auto = false;   // skip the clear when the picture covers the window
-    bool vsync = true;         // presentation waits for the display refresh
-};
-
-class Renderer {
+class Renderer final : public Presenter {
 public:
     Renderer() = default;
     Renderer(const Renderer&) = delete;
@@ -39,59 +36,63 @@ public:
 
     // The single-threaded Direct2D factory; nothing when it exists.
     HRESULT create_factory();
-    void attach_window(HWND window, lx::core::PixelSize client_size);
+    HRESULT initialize() override { return create_factory(); }
+    void attach_window(HWND window, lx::core::PixelSize client_size) override;
     // The clock and recorder of the start-up marks "d2d" and "bitmap"; either may be null.
-    void attach_probes(const StartClock* clock, lx::core::TimingProbe* probes);
+    void attach_probes(const StartClock* clock, lx::core::TimingProbe* probes) override;
+    void attach_memory_samples(lx::core::MemorySamples* samples) override { memory_samples_ = samples; }
 
     // E_PENDING without a factory or window, S_FALSE for an empty client area, else the target.
     HRESULT ensure_target();
     // The target, made ready to present: a new target also draws one background frame, so that the
     // device's set-up for presenting (slow on some systems) is done before the first picture.
-    HRESULT prepare_device();
+    HRESULT prepare_device() override;
     // Never creates a target; a failed target resize discards the device resources.
-    void resize(lx::core::PixelSize client_size);
+    void resize(lx::core::PixelSize client_size) override;
 
     // The picture to draw from the next paint on; its bitmap is made then.
-    void set_image(const DecodedImage& image);
-    void clear_image();
+    void set_image(const DecodedImage& image) override;
+    void clear_image() override;
     // The orientation to draw with: the file's own followed by the user's quarter turns.
-    void set_orientation(std::int32_t orientation) { orientation_ = orientation; }
-    void set_view(const lx::core::ViewState& view) { view_ = view; }
+    void set_orientation(std::int32_t orientation) override { orientation_ = orientation; }
+    void set_view(const lx::core::ViewState& view) override { view_ = view; }
     // Copies a composed animation frame (32-bit BGRA rows) over the whole bitmap.
-    HRESULT update_pixels(const void* rows, std::int32_t pitch);
+    HRESULT update_pixels(const void* rows, std::int32_t pitch) override;
 
     // Draws one frame; call between BeginPaint and EndPaint.
-    HRESULT paint();
-    void discard_device_resources();
+    HRESULT paint() override;
+    void discard_device_resources() override;
 
     // The text panel drawn over the picture; the window sets its lines.
     TextOverlay& overlay() { return overlay_; }
     const TextOverlay& overlay() const { return overlay_; }
+    bool set_overlay_lines(std::vector<std::wstring> lines) override { return overlay_.set_lines(std::move(lines)); }
+    const std::vector<std::wstring>& overlay_lines() const override { return overlay_.lines(); }
 
     // The picture's size in the file, turned on its side for orientations 5 to 8.
-    lx::core::PixelSize display_size() const;
-    float effective_scale() const;
+    lx::core::PixelSize display_size() const override;
+    float effective_scale() const override;
 
     // 0, or the failure of the last paint (shown in the title).
-    HRESULT last_error() const { return last_error_; }
+    HRESULT last_error() const override { return last_error_; }
     // The picture could not deliver its pixels when they were pulled for the bitmap (a decode
     // failure of a picture that was not yet turned into memory); 0 otherwise. Reset by set_image.
-    HRESULT picture_error() const { return picture_error_; }
+    HRESULT picture_error() const override { return picture_error_; }
     // Whether the target can hold a bitmap of this size (always true while there is no target).
-    bool fits_bitmap(lx::core::PixelSize size) const;
+    bool fits_bitmap(lx::core::PixelSize size) const override;
 
-    bool has_picture() const { return source_ != nullptr; }
+    bool has_picture() const override { return source_ != nullptr; }
     bool has_target() const { return target_ != nullptr; }
     bool has_bitmap() const { return bitmap_ != nullptr; }
-    lx::core::PixelSize source_size() const { return source_size_; }
-    lx::core::PixelSize decoded_size() const { return decoded_size_; }
+    lx::core::PixelSize source_size() const override { return source_size_; }
+    lx::core::PixelSize decoded_size() const override { return decoded_size_; }
     lx::core::PixelSize client_size() const { return client_size_; }
-    std::int32_t orientation() const { return orientation_; }
+    std::int32_t orientation() const override { return orientation_; }
     std::int32_t page_count() const { return page_count_; }
-    std::int32_t bit_depth() const { return bit_depth_; }
+    std::int32_t bit_depth() const override { return bit_depth_; }
     bool wide_pixels() const { return wide_pixels_; }
-    bool raw_preview() const { return raw_preview_; }
-    bool raw_preview_full() const { return raw_preview_full_; }
+    bool raw_preview() const override { return raw_preview_; }
+    bool raw_preview_full() const override { return raw_preview_full_; }
     const lx::core::ViewState& view() const { return view_; }
     // How many bitmaps were made by copying into the spare instead of allocating one.
     std::uint64_t spare_reuses() const { return spare_reuses_; }
@@ -135,6 +136,7 @@ private:
     double target_started_ = 0;
     double target_finished_ = 0;
     bool target_probe_recorded_ = false;
+    lx::core::MemorySamples* memory_samples_ = nullptr;
 
     std::uint64_t spare_reuses_ = 0;
     HRESULT injected_end_draw_ = S_OK;

@@ -32,6 +32,11 @@ std::uint32_t registry_number(const wchar_t* value) {
 
 }  // namespace
 
+bool running_under_wine() {
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
 std::vector<lx::reports::DisplayDevice> list_display_devices() {
     std::vector<lx::reports::DisplayDevice> displays;
     for (DWORD i = 0;; ++i) {
@@ -59,7 +64,7 @@ std::int32_t primary_refresh_hz() {
     return lx::reports::primary_refresh_hz(displays);
 }
 
-lx::reports::SystemInfo collect_system_info(int dpi_awareness_mode) {
+lx::reports::SystemInfo collect_system_info(int dpi_awareness_mode, lx::core::RenderChoice render) {
     lx::reports::SystemInfo info;
     info.product_name = registry_text(L"ProductName");
     info.display_version = registry_text(L"DisplayVersion");
@@ -78,12 +83,14 @@ lx::reports::SystemInfo collect_system_info(int dpi_awareness_mode) {
     info.dpi = system_dpi();
     info.dpi_awareness = dpi_awareness_mode;
     info.displays = list_display_devices();
+    info.under_wine = running_under_wine();
+    info.render = render;
     info.debug_build = lx::core::debug_build;
     return info;
 }
 
-std::string system_info_report_text(int dpi_awareness_mode) {
-    return lx::reports::system_info_report(collect_system_info(dpi_awareness_mode));
+std::string system_info_report_text(int dpi_awareness_mode, lx::core::RenderChoice render) {
+    return lx::reports::system_info_report(collect_system_info(dpi_awareness_mode, render));
 }
 
 }  // namespace lx::win

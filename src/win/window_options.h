@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "lx/core/window_placement.h"
-#include "src/win/renderer.h"
+#include "src/win/presenter.h"
 
 namespace lx::win {
 

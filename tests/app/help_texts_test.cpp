@@ -132,12 +132,12 @@ TEST(UsageText, LayoutOfTheOptionTable) {
     for (std::size_t i = 0; i < options.size(); ++i) {
         const std::wstring& line = lines[4 + i];
         EXPECT_TRUE(line.starts_with(L"  " + std::wstring(options[i].name))) << line;
-        EXPECT_EQ(column_of(line, options[i].help), 33u) << line;
+        EXPECT_EQ(column_of(line, options[i].help), 35u) << line;
         EXPECT_TRUE(line.ends_with(options[i].help)) << line;
     }
     EXPECT_EQ(lines[4 + 18],
-              L"  --zoom-filter nearest|linear   확대할 때 픽셀을 그대로 보일지 (기본 nearest)");
-    EXPECT_EQ(lines[4 + 2], L"  --timing-csv <경로>" + std::wstring(33 - 21, L' ') +
+              L"  --zoom-filter nearest|linear     확대할 때 픽셀을 그대로 보일지 (기본 nearest)");
+    EXPECT_EQ(lines[4 + 2], L"  --timing-csv <경로>" + std::wstring(35 - 21, L' ') +
                                 L"시작 시간을 CSV 파일에 한 줄 덧붙인다");
     EXPECT_EQ(lines[4 + 35], L"");
     EXPECT_EQ(lines[4 + 36], L"=== 조작 방법 ===");

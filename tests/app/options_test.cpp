@@ -14,7 +14,7 @@ Options parse(const Args& args) { return parse_options(args, option_defaults());
 TEST(Options, DefaultsAreTheDocumentedValues) {
     const Options o = option_defaults();
     EXPECT_TRUE(o.path.empty());
-    EXPECT_TRUE(o.render_software);
+    EXPECT_EQ(o.render, lx::core::RenderChoice::automatic);
     EXPECT_TRUE(o.decode_fit);
     EXPECT_EQ(o.cache_mb, 128);
     EXPECT_EQ(o.prefetch, 2);
@@ -79,8 +79,9 @@ TEST(Options, EveryFlagSetsItsField) {
 
 TEST(Options, EnumeratedValuesInBothForms) {
     struct Case { const wchar_t* name; const wchar_t* value; bool (*check)(const Options&); } cases[] = {
-        {L"--render", L"hardware", [](const Options& o) { return !o.render_software; }},
-        {L"--render", L"software", [](const Options& o) { return o.render_software; }},
+        {L"--render", L"hardware", [](const Options& o) { return o.render == lx::core::RenderChoice::hardware; }},
+        {L"--render", L"software", [](const Options& o) { return o.render == lx::core::RenderChoice::software; }},
+        {L"--render", L"gdi", [](const Options& o) { return o.render == lx::core::RenderChoice::gdi; }},
         {L"--decode", L"full", [](const Options& o) { return !o.decode_fit; }},
         {L"--vsync", L"off", [](const Options& o) { return !o.vsync; }},
         {L"--clear", L"auto", [](const Options& o) { return o.clear_auto; }},

@@ -13,7 +13,7 @@ bool same(const Settings& a, const Settings& b) {
     return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height &&
            a.maximized == b.maximized && a.fullscreen == b.fullscreen && a.info == b.info &&
            a.downscale_quality == b.downscale_quality && a.zoom_nearest == b.zoom_nearest &&
-           a.color == b.color && a.precision == b.precision;
+           a.color == b.color && a.precision == b.precision && a.render == b.render;
 }
 
 TEST(Settings, TrimRemovesOnlySpaceTabAndLineEnds) {
@@ -97,8 +97,9 @@ TEST(Settings, OnlyXGivenLeavesEverythingElseBuiltIn) {
 TEST(Settings, WordValuesAreExact) {
     const Settings s = parse_settings(
         "window.maximized=yes\nview.fullscreen=on\nview.info=1\nimage.downscale=fast\n"
-        "image.zoom-filter=linear\nimage.color=always\nimage.precision=8bit\n");
+        "image.zoom-filter=linear\nimage.color=always\nimage.precision=8bit\nimage.render=gdi\n");
     EXPECT_TRUE(s.maximized && s.fullscreen && s.info);
+    EXPECT_EQ(s.render, lx::core::RenderChoice::gdi);
     EXPECT_FALSE(s.downscale_quality);
     EXPECT_FALSE(s.zoom_nearest);
     EXPECT_EQ(s.color, 2);
@@ -106,7 +107,7 @@ TEST(Settings, WordValuesAreExact) {
 
     const Settings ignored = parse_settings(
         "view.info=Yes\nimage.color=ON\nimage.downscale=Fast\nimage.zoom-filter=\n"
-        "image.precision=16bit\nwindow.maximized=2\n");
+        "image.precision=16bit\nwindow.maximized=2\nimage.render=GDI\nimage.render=direct2d\n");
     EXPECT_TRUE(same(ignored, Settings{}));
 
     EXPECT_EQ(parse_settings("image.color=off").color, 0);
@@ -139,6 +140,7 @@ TEST(Settings, FormattedFile) {
     s.zoom_nearest = false;
     s.color = 0;
     s.precision = 1;
+    s.render = lx::core::RenderChoice::hardware;
     EXPECT_EQ(format_settings(s),
               "# 뵹 Vesk 설정\n"
               "# 이 파일이 없으면 기본값으로 동작한다. 모르는 줄은 건너뛴다.\n"
@@ -152,7 +154,8 @@ TEST(Settings, FormattedFile) {
               "image.downscale=quality\n"
               "image.zoom-filter=linear\n"
               "image.color=off\n"
-              "image.precision=8bit\n");
+              "image.precision=8bit\n"
+              "image.render=hardware\n");
 }
 
 TEST(Settings, OutOfRangeChoicesAreWrittenAsTheirDefaults) {
@@ -179,6 +182,7 @@ TEST(Settings, FormatThenParseRoundTrips) {
     other.zoom_nearest = false;
     other.color = 0;
     other.precision = 1;
+    other.render = lx::core::RenderChoice::gdi;
     for (const Settings& s : {Settings{}, extremes, other}) {
         const std::string text = format_settings(s);
         EXPECT_FALSE(text.starts_with("\xEF\xBB\xBF"));

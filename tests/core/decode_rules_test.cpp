@@ -100,9 +100,10 @@ TEST(DecodeRules, DitherBandIs64RowsOfEightBytesPerPixel) {
 
 TEST(DecodeTarget, PurposesMakeTheirSpecs) {
     const PixelSize box{1024, 640};
-    const TargetSpec first = make_target(DecodePurpose::show, box, {.first_picture = true});
-    EXPECT_EQ(first.target, box);
-    EXPECT_FALSE(first.materialize);
+    // Every purpose turns the chain into memory: a record that leaves the decoder holds pixels.
+    const TargetSpec shown = make_target(DecodePurpose::show, box, {});
+    EXPECT_EQ(shown.target, box);
+    EXPECT_TRUE(shown.materialize);
     EXPECT_TRUE(make_target(DecodePurpose::show, box, {.full_size = true, .page = 3, .sensor = true}).materialize);
     EXPECT_EQ(make_target(DecodePurpose::show, box, {.page = 3}).frame_index, 0);
 

@@ -253,6 +253,17 @@ TEST_F(PrefetchCacheTest, PlanChangeDuringADecodeTakesTheNewCurrentPictureNext) 
     EXPECT_EQ(cache->counters().evicted_outside_plan, 1u);
 }
 
+TEST_F(PrefetchCacheTest, DecodingHoldsFromTheStartOfADecodeToItsEnd) {
+    start();
+    EXPECT_FALSE(cache->decoding());
+    backend->hold();
+    plan(0);
+    ASSERT_TRUE(backend->wait_jobs(1));
+    EXPECT_TRUE(cache->decoding());  // the counters alone cannot tell: nothing is stored yet
+    backend->release_all();
+    EXPECT_TRUE(eventually([&] { return !cache->decoding(); }));
+}
+
 TEST_F(PrefetchCacheTest, WaitingGetReceivesExactlyTheDecodedKey) {
     struct Case { std::uint64_t budget; bool stays; } cases[] = {{100 * MB, true}, {50, false}};
     for (const auto& c : cases) {
@@ -367,6 +378,53 @@ TEST_F(PrefetchCacheTest, BoxChangeDuringADecodeDropsFittedPicturesAndKeepsFullO
         ASSERT_TRUE(cache.peek(key(0, full), out));
         EXPECT_EQ(out.job.box_width, full ? 1024 : 2048);
         EXPECT_EQ(cache.counters().reads, full ? 1u : 2u);
+    }
+}
+
+TEST_F(PrefetchCacheTest, GetWaitsOnlyForADecodeItsResultWillBeKept) {
+    struct Case {
+        const char* what;
+        bool full;
+        bool new_box;
+        bool new_profile;
+        bool waits;
+    } cases[] = {
+        {"settings unchanged", false, false, false, true},
+        {"fitted picture, new box", false, true, false, false},
+        {"full-size picture, new box", true, true, false, true},
+        {"new monitor profile", true, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto b = std::make_unique<ScriptedBackend>();
+        ScriptedBackend& worker = *b;
+        PrefetchCache<FakePicture> cache(std::move(b));
+        Unhold unhold{worker};
+        CacheSettings s;
+        s.box_width = 1024;
+        s.box_height = 640;
+        s.budget = 100 * MB;
+        s.monitor_profile = L"C:\\color\\a.icm";
+        ASSERT_TRUE(cache.start(window, s));
+        worker.hold();
+        cache.set_plan({{key(0, c.full), 0}}, 0, 10, 1);
+        ASSERT_TRUE(worker.wait_jobs(1));
+        if (c.new_box) ASSERT_TRUE(cache.set_decode_box(2048, 1280));
+        if (c.new_profile) ASSERT_TRUE(cache.set_monitor_profile(L"C:\\color\\b.icm"));
+        // The decode is let go only once get waits for it, or once get has returned without waiting.
+        std::atomic<bool> returned{false};
+        std::atomic<bool> saw_waiter{false};
+        std::thread releaser([&] {
+            eventually([&] { return returned.load() || cache.waiting_callers() == 1; });
+            saw_waiter = cache.waiting_callers() == 1;
+            worker.release();
+        });
+        FakePicture out;
+        const GetResult got = cache.get(key(0, c.full), out, 10000);
+        returned = true;
+        releaser.join();
+        EXPECT_EQ(saw_waiter.load(), c.waits);
+        EXPECT_EQ(got, c.waits ? GetResult::waited : GetResult::missed);
     }
 }
 

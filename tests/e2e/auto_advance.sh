@@ -3,6 +3,7 @@
 # and quits by itself with exit code 0. The window's title is watched through X property changes
 # (no polling gaps once attached); when the watch attached in time, the last title must be the
 # 31st picture's and no later position may have been shown. Bounded: the viewer is killed after 60 s.
+# VESK_VIEWER_OPTIONS (such as --render software) are passed to the viewer.
 set -eu
 DISPLAY=$(cat "$VESK_BUILD_DIR/wine/display")
 export DISPLAY
@@ -10,7 +11,7 @@ folder="Z:$(printf '%s' "$VESK_VIEWER_FIXTURES/fifty" | tr / '\\')"
 titles=$(mktemp)
 spy=""
 
-timeout 60 "$WINE_RUN" "$VESK_EXE" --no-settings --auto-advance 30 "$folder" </dev/null >/dev/null 2>&1 &
+timeout 60 "$WINE_RUN" "$VESK_EXE" ${VESK_VIEWER_OPTIONS:-} --no-settings --auto-advance 30 "$folder" </dev/null >/dev/null 2>&1 &
 pid=$!
 trap 'kill "$pid" $spy 2>/dev/null || true; rm -f "$titles"' EXIT
 

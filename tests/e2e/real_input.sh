@@ -5,13 +5,14 @@
 # the arrows flip while the picture fits and pan once it overflows, and so does a drag (pixels of the
 # screen); R and Shift+R turn it (the title's size); F11, Enter, a double-click and the middle button
 # enter full screen and Esc leaves it (the window's geometry); Esc in a window quits with code 0.
-# Every wait is bounded; the viewer is killed if the script ends early.
+# Every wait is bounded; the viewer is killed if the script ends early. VESK_VIEWER_OPTIONS (such as
+# --render software) are passed to the viewer.
 set -eu
 DISPLAY=$(cat "$VESK_BUILD_DIR/wine/display")
 export DISPLAY
 folder="Z:$(printf '%s' "$VESK_VIEWER_FIXTURES/twenty" | tr / '\\')"
 
-"$WINE_RUN" "$VESK_EXE" --no-settings "$folder" </dev/null >/dev/null 2>&1 &
+"$WINE_RUN" "$VESK_EXE" ${VESK_VIEWER_OPTIONS:-} --no-settings "$folder" </dev/null >/dev/null 2>&1 &
 pid=$!
 trap 'xdotool keyup ctrl shift >/dev/null 2>&1 || true; kill "$pid" 2>/dev/null || true' EXIT
 

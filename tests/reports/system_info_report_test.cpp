@@ -31,6 +31,7 @@ TEST(SystemInfoReport, AFullReport) {
               "  표시 장치\n"
               "    NVIDIA GeForce RTX 4070 [기본] — 2560×1440 @ 165 Hz\n"
               "    Intel(R) UHD Graphics — 1920×1080 @ 60 Hz\n"
+              "  표시: Direct2D, CPU (Windows 의 기본)\n"
               "  빌드: 최적화 (성능 측정에 쓸 수 있다)\n");
 }
 
@@ -46,7 +47,26 @@ TEST(SystemInfoReport, MissingFactsLeaveTheirPartsOut) {
               "  DPI 인식: 없음 (시스템이 늘려 보여준다)\n"
               "  표시 장치\n"
               "    (찾지 못함)\n"
+              "  표시: Direct2D, CPU (Windows 의 기본)\n"
               "  빌드: 디버그 — **이 빌드의 성능 수치는 뜻이 없다.** Release 로 다시 구성한다\n");
+}
+
+TEST(SystemInfoReport, PresenterOfADefaultStartAndWhy) {
+    struct Case { bool wine; lx::core::RenderChoice asked; const char* line; } cases[] = {
+        {false, lx::core::RenderChoice::automatic, "  표시: Direct2D, CPU (Windows 의 기본)\n"},
+        {true, lx::core::RenderChoice::automatic,
+         "  표시: GDI (Wine 위에서 돈다: Direct2D 로 그린 것은 화면에 0.2 초쯤 늦게 닿고 GDI 는 곧바로 닿는다)\n"},
+        {true, lx::core::RenderChoice::software, "  표시: Direct2D, CPU (--render 나 설정 파일이 software 로 정했다)\n"},
+        {false, lx::core::RenderChoice::gdi, "  표시: GDI (--render 나 설정 파일이 gdi 로 정했다)\n"},
+        {true, lx::core::RenderChoice::hardware,
+         "  표시: Direct2D, 그래픽 장치 (--render 나 설정 파일이 hardware 로 정했다)\n"},
+    };
+    for (const Case& c : cases) {
+        SystemInfo s = typical();
+        s.under_wine = c.wine;
+        s.render = c.asked;
+        EXPECT_NE(system_info_report(s).find(c.line), std::string::npos) << c.line;
+    }
 }
 
 TEST(SystemInfoReport, WindowsLine) {

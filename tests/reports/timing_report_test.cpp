@@ -9,7 +9,9 @@ using lx::app::Options;
 using lx::app::option_defaults;
 
 TEST(ConditionsLine, DefaultsWithADisplayArea) {
-    EXPECT_EQ(conditions_line(option_defaults(), {1280, 720}),
+    Options o = option_defaults();
+    o.render = lx::core::RenderChoice::software;
+    EXPECT_EQ(conditions_line(o, {1280, 720}),
               "측정 조건: 표시 CPU, 디코딩 화면 크기, 축소 고품질, 확대 보간 최근접, "
               "색 관리 프로파일 있는 사진만, 정밀도 auto, 지우기 always, 수직동기 on, "
               "표시 영역 1280×720, 캐시 128 MB, 선읽기 2장\n\n");
@@ -17,7 +19,7 @@ TEST(ConditionsLine, DefaultsWithADisplayArea) {
 
 TEST(ConditionsLine, EveryOtherValue) {
     Options o = option_defaults();
-    o.render_software = false;
+    o.render = lx::core::RenderChoice::hardware;
     o.decode_fit = false;
     o.downscale_quality = false;
     o.zoom_nearest = false;
@@ -33,6 +35,16 @@ TEST(ConditionsLine, EveryOtherValue) {
               "측정 조건: 표시 그래픽 장치, 디코딩 원본, 축소 빠르게, 확대 보간 선형, "
               "색 관리 전부, 정밀도 8bit, 지우기 auto, 수직동기 off, "
               "캐시 -3 MB, 선읽기 0장, 슬라이드쇼 1 ms, 자동 넘김 40회\n\n");
+}
+
+TEST(ConditionsLine, EachPresenterByName) {
+    for (const auto& [render, text] : {std::pair{lx::core::RenderChoice::software, "표시 CPU,"},
+                                       std::pair{lx::core::RenderChoice::hardware, "표시 그래픽 장치,"},
+                                       std::pair{lx::core::RenderChoice::gdi, "표시 GDI,"}}) {
+        Options o = option_defaults();
+        o.render = render;
+        EXPECT_NE(conditions_line(o, {}).find(text), std::string::npos) << text;
+    }
 }
 
 TEST(ConditionsLine, OptionalPartsAppearOnlyWhenTheyHold) {

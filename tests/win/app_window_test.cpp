@@ -141,13 +141,13 @@ TEST_F(AppWindowTest, FullScreenCoversTheMonitorAndClosingRemembersTheWindowedPl
     EXPECT_EQ(GetWindowLongPtrW(app.hwnd(), GWL_STYLE) & WS_CAPTION, 0);
 
     app.destroy();
-    const lx::core::ClosingWindow m = app.memory();
+    const lx::core::ClosingWindow m = app.placement_to_remember();
     EXPECT_TRUE(m.fullscreen);
     EXPECT_EQ(m.rect, (lx::core::PlacementRect{70, 60, 500, 400}));
     EXPECT_FALSE(m.maximized);
 }
 
-TEST_F(AppWindowTest, RememberedMaximisedWindowShowsMaximisedUnlessStartedMinimised) {
+TEST_F(AppWindowTest, RememberedMaximisedWindowShowsMaximisedUnlessStartedMinimisedAndStaysRemembered) {
     for (const int command : {SW_SHOWNORMAL, SW_SHOWMINNOACTIVE, SW_SHOWMINIMIZED}) {
         AppWindow app(lx::test::options_at({80, 70, 500, 400}, true));
         ASSERT_TRUE(app.create_window(GetModuleHandleW(nullptr)));
@@ -156,10 +156,26 @@ TEST_F(AppWindowTest, RememberedMaximisedWindowShowsMaximisedUnlessStartedMinimi
         EXPECT_EQ(IsZoomed(app.hwnd()) != 0, !minimised) << command;
         EXPECT_EQ(IsIconic(app.hwnd()) != 0, minimised) << command;
         app.destroy();
-        if (!minimised) {
-            EXPECT_TRUE(app.memory().maximized);
-            EXPECT_EQ(app.memory().rect, (lx::core::PlacementRect{80, 70, 500, 400}));
+        // A session that stayed minimised said nothing about maximised.
+        EXPECT_TRUE(app.placement_to_remember().maximized) << command;
+        EXPECT_EQ(app.placement_to_remember().rect, (lx::core::PlacementRect{80, 70, 500, 400})) << command;
+    }
+}
+
+TEST_F(AppWindowTest, SessionInFullScreenKeepsTheRememberedMaximisedStateAndLeavesToIt) {
+    for (const bool leave : {false, true}) {
+        AppWindow app(lx::test::options_at({80, 70, 500, 400}, true));
+        ASSERT_TRUE(app.create_window(GetModuleHandleW(nullptr)));
+        app.set_fullscreen(true);  // as a start in full screen does, before the first show
+        app.show(SW_SHOWNORMAL);
+        if (leave) {
+            app.set_fullscreen(false);
+            EXPECT_TRUE(IsWindowVisible(app.hwnd()));
+            EXPECT_TRUE(IsZoomed(app.hwnd())) << "left to the remembered state";
         }
+        app.destroy();
+        EXPECT_TRUE(app.placement_to_remember().maximized) << leave;
+        EXPECT_EQ(app.placement_to_remember().fullscreen, !leave);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "src/win/decode_image.h"
 
 #include "lx/core/ordered_dither.h"
+#include "tests/core/fixture_bytes.h"
 #include "tests/win/wic_doubles.h"
 #include "tests/win/wic_test_support.h"
 
@@ -216,6 +217,46 @@ TEST_F(DecodeChain, AllocationFailureBecomesOutOfMemory) {
     image.decoded_size = {1, 1};
     EXPECT_EQ(decode(request), E_OUTOFMEMORY);
     EXPECT_EQ(image.decoded_size, (PixelSize{1, 1}));
+}
+
+// A TIFF codec is asked for the orientation only when the file's directory chain is sound; on a
+// damaged chain its reader (which can fault there) is left alone and IFD0's own tag is taken.
+TEST_F(DecodeChain, TiffCodecMetadataIsAskedOnlyOverASoundDirectoryChain) {
+    using lx::fixture::kLong;
+    using lx::fixture::kShort;
+    const auto tiff_file = [](std::uint32_t next) {
+        lx::fixture::TiffWriter t;
+        t.first_ifd(t.ifd({{256, kLong, 1, 1}, {274, kShort, 1, 6}}, next));
+        return t.bytes();
+    };
+    struct Case { const char* what; std::vector<std::uint8_t> bytes; bool sound; } cases[] = {
+        {"sound", tiff_file(0), true},
+        {"next directory beyond the end", tiff_file(4096), false},
+        {"directory loop", tiff_file(8), false},
+    };
+    const std::wstring path = lx::test::temp_path(L"vesk_chain.tif");
+    for (const auto& c : cases) {
+        ASSERT_TRUE(lx::test::write_file(path, c.bytes));
+        ComPtr<FakeQueryReader> answering = make<FakeQueryReader>(std::map<std::wstring, QueryAnswer>{
+            {L"/ifd/{ushort=274}", QueryAnswer{VT_UI2, 3, {}}}});
+        ComPtr<FaultingQueryReader> faulting = make<FaultingQueryReader>();
+        FrameSpec frame_spec;
+        if (c.sound) frame_spec.reader = answering; else frame_spec.reader = faulting;
+        ComPtr<FakeDecoder> decoder =
+            make<FakeDecoder>(std::vector<ComPtr<IWICBitmapFrameDecode>>{make<FakeFrame>(frame_spec)});
+        decoder->container = GUID_ContainerFormatTiff;
+        steering->decoder = decoder;
+        ASSERT_EQ(decode(DecodeRequest{}, path), S_OK) << c.what;
+        EXPECT_EQ(image.orientation, c.sound ? 3 : 6) << c.what;
+        EXPECT_EQ(faulting->calls, 0) << c.what;
+    }
+    // Another container is asked as before, whatever the file holds.
+    ComPtr<FakeQueryReader> jpeg_reader = make<FakeQueryReader>(std::map<std::wstring, QueryAnswer>{
+        {L"/app1/ifd/{ushort=274}", QueryAnswer{VT_UI2, 8, {}}}});
+    serve(FrameSpec{.reader = jpeg_reader});
+    ASSERT_EQ(decode(DecodeRequest{}, path), S_OK);
+    EXPECT_EQ(image.orientation, 8);
+    DeleteFileW(path.c_str());
 }
 
 TEST_F(DecodeChain, NullFactoryIsRefused) {

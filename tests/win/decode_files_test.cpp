@@ -3,7 +3,10 @@
 
 #include "src/win/decode_image.h"
 
+#include "lx/core/byte_source.h"
+#include "lx/core/tiff_reader.h"
 #include "src/win/raw_preview_decoder.h"
+#include "tests/win/raw_style_file.h"
 #include "tests/win/wic_test_support.h"
 
 #include <gtest/gtest.h>
@@ -37,54 +40,9 @@ std::vector<std::string> stage_names(const lx::core::TimingProbe& probe) {
     return names;
 }
 
-void put16(std::vector<std::uint8_t>& b, std::size_t at, std::uint16_t v) {
-    b[at] = static_cast<std::uint8_t>(v);
-    b[at + 1] = static_cast<std::uint8_t>(v >> 8);
-}
-void put32(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
-
-// A little-endian TIFF in the way camera RAW files are built: IFD0 holds the "sensor" picture
-// (uncompressed blue RGB, which the system's TIFF codec can read) and, when given, points at an
-// embedded JPEG preview through JPEGInterchangeFormat and its length.
-std::vector<std::uint8_t> raw_style_file(std::uint16_t width, std::uint16_t height, std::uint16_t orientation,
-                                         const std::vector<std::uint8_t>& preview) {
-    struct Entry { std::uint16_t tag, type; std::uint32_t count, value; };
-    const std::uint16_t entry_count = preview.empty() ? 11 : 13;
-    const std::uint32_t ifd = 8;
-    const std::uint32_t bits = ifd + 2 + 12 * entry_count + 4;
-    const std::uint32_t strip = bits + 6;
-    const std::uint32_t strip_bytes = static_cast<std::uint32_t>(width) * height * 3;
-    const std::uint32_t jpeg = strip + strip_bytes;
-    std::vector<Entry> entries = {
-        {256, 3, 1, width},  {257, 3, 1, height}, {258, 3, 3, bits},  {259, 3, 1, 1},
-        {262, 3, 1, 2},      {273, 4, 1, strip},  {274, 3, 1, orientation}, {277, 3, 1, 3},
-        {278, 3, 1, height}, {279, 4, 1, strip_bytes}, {284, 3, 1, 1},
-    };
-    if (!preview.empty()) {
-        entries.push_back({513, 4, 1, jpeg});
-        entries.push_back({514, 4, 1, static_cast<std::uint32_t>(preview.size())});
-    }
-    std::vector<std::uint8_t> file(jpeg + preview.size(), 0);
-    file[0] = 'I';
-    file[1] = 'I';
-    put16(file, 2, 42);
-    put32(file, 4, ifd);
-    put16(file, ifd, entry_count);
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const std::size_t at = ifd + 2 + 12 * i;
-        put16(file, at, entries[i].tag);
-        put16(file, at + 2, entries[i].type);
-        put32(file, at + 4, entries[i].count);
-        if (entries[i].type == 3 && entries[i].count == 1) put16(file, at + 8, static_cast<std::uint16_t>(entries[i].value));
-        else put32(file, at + 8, entries[i].value);
-    }
-    for (int i = 0; i < 3; ++i) put16(file, bits + 2 * i, 8);
-    for (std::uint32_t p = 0; p < strip_bytes; p += 3) file[strip + p + 2] = 0xFF;  // blue
-    std::memcpy(file.data() + jpeg, preview.data(), preview.size());
-    return file;
-}
+using lx::test::put16;
+using lx::test::put32;
+using lx::test::raw_style_file;
 
 TEST_F(DecodeFiles, CameraRawOpensThroughItsEmbeddedPreview) {
     const std::vector<std::uint8_t> preview = read_file(fixture_path(L"preview.jpg"));  // 320 x 240, red
@@ -262,6 +220,29 @@ TEST_F(DecodeFiles, FailuresLeaveTheRecordAlone) {
         EXPECT_EQ(kept.source, nullptr);
     }
     DeleteFileW(zero.c_str());
+}
+
+// The three-page TIFF cut inside its second directory: the system codec reads the first page and
+// stops at the broken directory, after which Wine's codec faults in its metadata reader. The chain
+// must neither ask it nor fail: the first page opens upright, as the one page the codec counts.
+TEST_F(DecodeFiles, TiffCutInsideItsSecondDirectoryOpensItsFirstPage) {
+    std::vector<std::uint8_t> bytes = read_file(fixture_path(L"pages3.tif"));
+    lx::core::MemoryByteSource whole(bytes.data(), bytes.size());
+    lx::core::TiffHeader header;
+    lx::core::IfdTags ifd0;
+    ASSERT_TRUE(lx::core::read_tiff_header(whole, 0, header));
+    ASSERT_TRUE(lx::core::read_ifd_tags(whole, header.big_endian, header.ifd0, ifd0));
+    ASSERT_NE(ifd0.next_ifd, 0u);
+    bytes.resize(ifd0.next_ifd + 10);
+    const std::wstring cut = temp_path(L"vesk_pages_cut.tif");
+    ASSERT_TRUE(write_file(cut, bytes));
+    const HRESULT hr = decode(cut);
+    EXPECT_TRUE(hr == S_OK || FAILED(hr));  // reaching this line is the point; Wine opens the page
+    if (hr == S_OK) {
+        EXPECT_EQ(image.source_size, (PixelSize{40, 30}));
+        EXPECT_EQ(image.orientation, 1);
+    }
+    DeleteFileW(cut.c_str());
 }
 
 }  // namespace

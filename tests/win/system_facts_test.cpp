@@ -26,7 +26,7 @@ TEST(SystemFacts, TheTestDisplayIsListedWithItsMode) {
 }
 
 TEST(SystemFacts, CollectsTheMachine) {
-    const lx::reports::SystemInfo info = collect_system_info(1);
+    const lx::reports::SystemInfo info = collect_system_info(1, lx::core::RenderChoice::automatic);
     EXPECT_EQ(info.architecture, lx::reports::Architecture::x64);
     EXPECT_GE(info.logical_processors, 1u);
     EXPECT_GT(info.total_memory, 0u);
@@ -39,7 +39,7 @@ TEST(SystemFacts, CollectsTheMachine) {
     // The executable report reads the same rule.
     EXPECT_NE(lx::reports::own_executable_report().find("  빌드: Release\n"), std::string::npos);
 
-    const std::string report = system_info_report_text(1);
+    const std::string report = system_info_report_text(1, lx::core::RenderChoice::automatic);
     EXPECT_EQ(report.rfind("시스템 정보\n  Windows: ", 0), 0u) << report;
     EXPECT_NE(report.find("(x64)\n"), std::string::npos) << report;
     EXPECT_NE(report.find("  DPI: 96 (100%)\n  DPI 인식: System Aware (물러남)\n  표시 장치\n"), std::string::npos) << report;

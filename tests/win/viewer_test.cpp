@@ -1,6 +1,9 @@
 // vesk.exe as a viewer: the picture on screen fitted to the window, the start-up report, ending
 // after the first frame, and the placement remembered in vesk.ini.
 
+#include <windows.h>
+#include <psapi.h>
+
 #include <gtest/gtest.h>
 
 #include <cwchar>
@@ -12,6 +15,7 @@
 #include "lx/core/viewport.h"
 #include "src/app/settings.h"
 #include "src/app/settings_file_win.h"
+#include "src/win/system_facts.h"
 #include "tests/win/run_program.h"
 #include "tests/win/screen_pixels.h"
 
@@ -114,12 +118,17 @@ TEST_F(Viewer, PictureIsShownFittedToTheWindow) {
         Rgb tl, tr, bl, br;
         bool halves;
     } cases[] = {
+        // Left to the program (GDI under Wine), and each presenter asked for by name.
         {L"landscape.jpg", {}, {640, 400}, red, green, blue, yellow, false},
+        {L"landscape.jpg", {L"--render", L"software"}, {640, 400}, red, green, blue, yellow, false},
         {L"landscape.jpg", {L"--render", L"hardware"}, {640, 400}, red, green, blue, yellow, false},
+        {L"landscape.jpg", {L"--render", L"gdi"}, {640, 400}, red, green, blue, yellow, false},
         // Orientation 6: a quarter turn clockwise, the file's top-left corner at the top right.
         {L"turned.tif", {}, {240, 400}, blue, red, yellow, green, false},
+        {L"turned.tif", {L"--render", L"software"}, {240, 400}, blue, red, yellow, green, false},
         // The transparent right half shows the background.
         {L"alpha.png", {}, {400, 300}, red, background_rgb, red, background_rgb, true},
+        {L"alpha.png", {L"--render", L"software"}, {400, 300}, red, background_rgb, red, background_rgb, true},
     };
     for (const Case& c : cases) {
         std::vector<std::wstring> args = c.options;
@@ -141,7 +150,50 @@ TEST_F(Viewer, PictureIsShownFittedToTheWindow) {
         ASSERT_TRUE(run.started);
         EXPECT_FALSE(run.timed_out) << lx::core::to_utf8(c.file);
         EXPECT_EQ(run.exit_code, 0u);
-        EXPECT_EQ(difference, "") << lx::core::to_utf8(c.file) << (c.options.empty() ? "" : " hardware");
+        EXPECT_EQ(difference, "") << lx::core::to_utf8(c.file) << " "
+                                  << (c.options.empty() ? "default" : lx::core::to_utf8(c.options.back()));
+    }
+}
+
+// Whether the process has mapped a DLL of this name.
+bool process_has_module(DWORD process_id, const wchar_t* name) {
+    const HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, process_id);
+    if (process == nullptr) return false;
+    HMODULE modules[512];
+    DWORD bytes = 0;
+    bool found = false;
+    if (K32EnumProcessModules(process, modules, sizeof modules, &bytes)) {
+        for (DWORD i = 0; i < bytes / sizeof(HMODULE) && i < 512; ++i) {
+            wchar_t base[MAX_PATH] = {};
+            if (K32GetModuleBaseNameW(process, modules[i], base, MAX_PATH) > 0 && _wcsicmp(base, name) == 0) found = true;
+        }
+    }
+    CloseHandle(process);
+    return found;
+}
+
+TEST_F(Viewer, GdiPresenterNeverLoadsDirect2DOrDirectWrite) {
+    struct Case { std::vector<std::wstring> options; bool direct2d; } cases[] = {
+        {{L"--render", L"gdi", L"--info"}, false},
+        {{L"--render", L"software", L"--info"}, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::wstring> args = c.options;
+        args.push_back(fixture(L"landscape.jpg"));
+        bool d2d = false;
+        bool dwrite = false;
+        const ProgramRun run = run_program(vesk_exe_path(), args, time_limit_ms, [&](DWORD pid) {
+            const HWND w = find_viewer(pid);
+            if (w == nullptr || window_title(w).find(L"landscape.jpg") == std::wstring::npos) return true;
+            Sleep(300);  // the panel's frame is drawn too
+            d2d = process_has_module(pid, L"d2d1.dll");
+            dwrite = process_has_module(pid, L"dwrite.dll");
+            PostMessageW(w, WM_CLOSE, 0, 0);
+            return false;
+        });
+        EXPECT_FALSE(run.timed_out);
+        EXPECT_EQ(d2d, c.direct2d) << lx::core::to_utf8(c.options[1]);
+        EXPECT_EQ(dwrite, c.direct2d) << lx::core::to_utf8(c.options[1]);
     }
 }
 
@@ -153,7 +205,10 @@ TEST_F(Viewer, TimingReportShowsTheFirstDecodeOverlappingTheWindow) {
     EXPECT_FALSE(run.timed_out);
     EXPECT_EQ(run.exit_code, 0u);
     const std::string& r = run.output;
-    for (const char* row : {"\n  loader ", "\n  com ", "\n  window ", "\n  present "}) {
+    // Left to the program, it draws with GDI under Wine and with Direct2D's software target elsewhere.
+    const bool wine = lx::win::running_under_wine();
+    EXPECT_TRUE(r.starts_with(wine ? "측정 조건: 표시 GDI, " : "측정 조건: 표시 CPU, ")) << r;
+    for (const char* row : {"\n  loader ", "\n  com ", "\n  window ", wine ? "\n  gdi " : "\n  d2d ", "\n  present "}) {
         EXPECT_NE(r.find(row), std::string::npos) << row << "\n" << r;
     }
     // The first picture's decode began before the window was made: its row overlaps an earlier one.

@@ -172,6 +172,7 @@ public:
         : frames_(std::move(frames)), count_result_(count_result) {}
 
     UINT last_frame_index = 0xFFFFFFFFu;
+    GUID container = GUID_NULL;  // GUID_NULL: the decoder does not name its container
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
         if (out == nullptr) return E_POINTER;
@@ -185,7 +186,11 @@ public:
 
     HRESULT STDMETHODCALLTYPE QueryCapability(IStream*, DWORD*) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE Initialize(IStream*, WICDecodeOptions) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetContainerFormat(GUID*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetContainerFormat(GUID* format) override {
+        if (container == GUID_NULL) return E_NOTIMPL;
+        *format = container;
+        return S_OK;
+    }
     HRESULT STDMETHODCALLTYPE GetDecoderInfo(IWICBitmapDecoderInfo**) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE CopyPalette(IWICPalette*) override { return WINCODEC_ERR_PALETTEUNAVAILABLE; }
     HRESULT STDMETHODCALLTYPE GetMetadataQueryReader(IWICMetadataQueryReader**) override {
@@ -261,6 +266,35 @@ public:
 private:
     ~FakeQueryReader() = default;
     std::map<std::wstring, QueryAnswer> answers_;
+};
+
+// Stands in for a codec's metadata reader that faults on a damaged file, which the chain must never
+// reach: every call is counted (a real fault would end the process) and refused.
+class FaultingQueryReader final : public IWICMetadataQueryReader {
+public:
+    int calls = 0;
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
+        if (out == nullptr) return E_POINTER;
+        *out = nullptr;
+        if (riid != __uuidof(IUnknown) && riid != __uuidof(IWICMetadataQueryReader)) return E_NOINTERFACE;
+        *out = static_cast<IWICMetadataQueryReader*>(this);
+        AddRef();
+        return S_OK;
+    }
+    VESK_DOUBLE_REFCOUNT
+
+    HRESULT STDMETHODCALLTYPE GetContainerFormat(GUID*) override { return refuse(); }
+    HRESULT STDMETHODCALLTYPE GetLocation(UINT, WCHAR*, UINT*) override { return refuse(); }
+    HRESULT STDMETHODCALLTYPE GetMetadataByName(LPCWSTR, PROPVARIANT*) override { return refuse(); }
+    HRESULT STDMETHODCALLTYPE GetEnumerator(IEnumString**) override { return refuse(); }
+
+private:
+    ~FaultingQueryReader() = default;
+    HRESULT refuse() {
+        ++calls;
+        return E_UNEXPECTED;
+    }
 };
 
 // A colour transformer that works on 8-bit channels only: it refuses 64-bit output formats and

@@ -1,0 +1,164 @@
+/* What a user sees, measured from outside the program on an X display (the virtual display the
+ * Windows programs run on under Wine). Not a test: prints figures and judges nothing.
+ *
+ *   screen_probe first <rrggbb> <tolerance> <timeout ms> <program> [args...]
+ *     starts the program and polls the screen until a pixel of the marker colour appears; prints
+ *     "<ms since the start> <x> <y> <pid>" and leaves the program running ("timeout <pid>" if none).
+ *   screen_probe flips <x> <y> <count> <settle ms> <timeout ms> <keysym>
+ *     gives the window under (x, y) the focus; then <count> times: waits <settle ms>, presses the
+ *     key through XTest and polls the pixel at (x, y) until it changes; prints one line of
+ *     milliseconds per press ("timeout" when it did not change).
+ *   screen_probe key <x> <y> <keysym>
+ *     presses one key in the window under (x, y).
+ */
+#define _POSIX_C_SOURCE 200809L
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/types.h>
+#include <time.h>
+#include <unistd.h>
+
+static double now_ms(void) {
+    struct timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+}
+
+static void sleep_ms(double ms) {
+    struct timespec t;
+    t.tv_sec = (time_t)(ms / 1000.0);
+    t.tv_nsec = (long)((ms - t.tv_sec * 1000.0) * 1e6);
+    nanosleep(&t, NULL);
+}
+
+static int differs(unsigned long a, unsigned long b, int tolerance) {
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const int d = (int)((a >> shift) & 0xFF) - (int)((b >> shift) & 0xFF);
+        if (d > tolerance || d < -tolerance) return 1;
+    }
+    return 0;
+}
+
+static unsigned long pixel_at(Display* d, Window root, int x, int y) {
+    XImage* image = XGetImage(d, root, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image) return 0;
+    const unsigned long p = XGetPixel(image, 0, 0) & 0xFFFFFF;
+    XDestroyImage(image);
+    return p;
+}
+
+static void focus_at(Display* d, Window root, int x, int y) {
+    XTestFakeMotionEvent(d, DefaultScreen(d), x, y, CurrentTime);
+    XSync(d, False);
+    Window r, child, w = root;
+    int rx, ry, wx, wy;
+    unsigned int mask;
+    /* The deepest window under the pointer. */
+    while (XQueryPointer(d, w, &r, &child, &rx, &ry, &wx, &wy, &mask) && child != None) w = child;
+    if (w != root) XSetInputFocus(d, w, RevertToPointerRoot, CurrentTime);
+    XSync(d, False);
+}
+
+static void press(Display* d, KeySym key) {
+    const KeyCode code = XKeysymToKeycode(d, key);
+    XTestFakeKeyEvent(d, code, True, CurrentTime);
+    XFlush(d);
+    XTestFakeKeyEvent(d, code, False, CurrentTime);
+    XFlush(d);
+}
+
+static int first(Display* d, Window root, int argc, char** argv) {
+    if (argc < 6) return 2;
+    const unsigned long marker = strtoul(argv[2], NULL, 16);
+    const int tolerance = atoi(argv[3]);
+    const double timeout = atof(argv[4]);
+    XWindowAttributes a;
+    XGetWindowAttributes(d, root, &a);
+    const double start = now_ms();
+    const pid_t pid = fork();
+    if (pid < 0) return 1;
+    if (pid == 0) {
+        /* The program must not hold the caller's output open: it outlives this probe. */
+        if (!freopen("/dev/null", "r", stdin) || !freopen("/dev/null", "w", stdout) || !freopen("/dev/null", "w", stderr))
+            _exit(126);
+        execvp(argv[5], argv + 5);
+        _exit(127);
+    }
+    while (now_ms() - start < timeout) {
+        XImage* image = XGetImage(d, root, 0, 0, (unsigned)a.width, (unsigned)a.height, AllPlanes, ZPixmap);
+        if (image) {
+            /* Every fourth pixel each way: the marker is a block, not a dot. */
+            for (int y = 0; y < a.height; y += 4) {
+                for (int x = 0; x < a.width; x += 4) {
+                    if (!differs(XGetPixel(image, x, y) & 0xFFFFFF, marker, tolerance)) {
+                        printf("%.1f %d %d %d\n", now_ms() - start, x, y, (int)pid);
+                        XDestroyImage(image);
+                        return 0;
+                    }
+                }
+            }
+            XDestroyImage(image);
+        }
+        sleep_ms(1);
+    }
+    printf("timeout %d\n", (int)pid);
+    return 0;
+}
+
+static int flips(Display* d, Window root, int argc, char** argv) {
+    if (argc < 8) return 2;
+    const int x = atoi(argv[2]);
+    const int y = atoi(argv[3]);
+    const int count = atoi(argv[4]);
+    const double settle = atof(argv[5]);
+    const double timeout = atof(argv[6]);
+    const KeySym key = XStringToKeysym(argv[7]);
+    focus_at(d, root, x, y);
+    for (int i = 0; i < count; ++i) {
+        sleep_ms(settle);
+        const unsigned long before = pixel_at(d, root, x, y);
+        const double start = now_ms();
+        press(d, key);
+        int changed = 0;
+        while (now_ms() - start < timeout) {
+            if (differs(pixel_at(d, root, x, y), before, 40)) {
+                changed = 1;
+                break;
+            }
+        }
+        if (changed) printf("%.1f\n", now_ms() - start);
+        else printf("timeout\n");
+        fflush(stdout);
+    }
+    return 0;
+}
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        fprintf(stderr, "usage: screen_probe first|flips|key ...\n");
+        return 2;
+    }
+    Display* d = XOpenDisplay(NULL);
+    if (!d) {
+        fprintf(stderr, "screen_probe: no display\n");
+        return 1;
+    }
+    const Window root = DefaultRootWindow(d);
+    int rc = 2;
+    if (strcmp(argv[1], "first") == 0) rc = first(d, root, argc, argv);
+    else if (strcmp(argv[1], "flips") == 0) rc = flips(d, root, argc, argv);
+    else if (strcmp(argv[1], "key") == 0 && argc >= 5) {
+        focus_at(d, root, atoi(argv[2]), atoi(argv[3]));
+        press(d, XStringToKeysym(argv[4]));
+        rc = 0;
+    }
+    if (rc == 2) fprintf(stderr, "screen_probe: bad arguments\n");
+    XCloseDisplay(d);
+    return rc;
+}

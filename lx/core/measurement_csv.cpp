@@ -1,0 +1,99 @@
+#include "lx/core/measurement_csv.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "lx/core/sample_set.h"
+
+namespace lx::core {
+
+const std::vector<const char*>& startup_point_names() {
+    static const std::vector<const char*> names = {"loader", "com", "window", "open", "d2d", "bitmap", "present"};
+    return names;
+}
+
+std::string timing_csv_header() {
+    std::string header = "image,";
+    for (const char* name : startup_point_names()) header += std::string(name) + ",";
+    return header + "total";
+}
+
+std::string timing_csv_row(std::string_view image_name, const TimingProbe& startup) {
+    std::string row(image_name);
+    row += ",";
+    for (const char* name : startup_point_names()) {
+        double ms = 0;
+        for (std::int32_t i = 0; i < startup.count; ++i) {
+            const TimingPoint& p = startup.points[i];
+            if (std::strcmp(p.name, name) == 0) {
+                ms = p.end_ms - p.start_ms;
+                break;
+            }
+        }
+        row += fixed(ms, 3) + ",";
+    }
+    return row + fixed(startup.total_ms(), 3);
+}
+
+std::string transition_csv_rows(const std::vector<TransitionRecord>& records) {
+    std::string rows;
+    for (const TransitionRecord& r : records) {
+        rows += r.name + (r.hit ? ",1," : ",0,") + fixed(r.ms, 2) + "\r\n";
+    }
+    return rows;
+}
+
+CsvAppend csv_append_plan(std::string_view start, std::string_view header) {
+    if (start.empty()) return CsvAppend::header_and_rows;
+    std::string_view first = start.substr(0, start.find('\n'));
+    if (!first.empty() && first.back() == '\r') first.remove_suffix(1);
+    return first == header ? CsvAppend::rows : CsvAppend::refused;
+}
+
+std::vector<std::string> split_csv_lines(std::string_view text) {
+    std::vector<std::string> lines;
+    while (!text.empty()) {
+        const std::size_t lf = text.find('\n');
+        std::string_view line = text.substr(0, lf);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (lf == std::string_view::npos) {
+            if (!line.empty()) lines.emplace_back(line);
+            break;
+        }
+        lines.emplace_back(line);
+        text.remove_prefix(lf + 1);
+    }
+    return lines;
+}
+
+std::vector<std::string> split_csv_fields(std::string_view line) {
+    std::vector<std::string> fields;
+    for (;;) {
+        const std::size_t comma = line.find(',');
+        fields.emplace_back(line.substr(0, comma));
+        if (comma == std::string_view::npos) break;
+        line.remove_prefix(comma + 1);
+    }
+    return fields;
+}
+
+CsvKind classify_csv_header(std::string_view first_line) {
+    if (first_line == transition_csv_header) return CsvKind::transition;
+    constexpr std::string_view total = ",total";
+    if (first_line.size() >= 11 && first_line.substr(0, 6) == "image," &&
+        first_line.substr(first_line.size() - total.size()) == total) {
+        return CsvKind::timing;
+    }
+    return CsvKind::unrecognised;
+}
+
+bool parse_csv_number(const std::string& field, double& value) {
+    if (field.empty()) return false;
+    char* end = nullptr;
+    const double v = std::strtod(field.c_str(), &end);
+    if (end != field.c_str() + field.size()) return false;
+    value = v;
+    return true;
+}
+
+}  // namespace lx::core

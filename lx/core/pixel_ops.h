@@ -1,0 +1,44 @@
+#pragma once
+// Work on 32-bit premultiplied BGRA pixels (one std::uint32_t each, 0xAARRGGBB) that a presenter
+// without a graphics device does itself: laying a picture upright by its EXIF orientation, putting
+// translucent pixels over the background once, and shading a rounded panel. Rows are tightly packed
+// unless a stride (in pixels) is given.
+
+#include <cstdint>
+#include <span>
+
+#include "lx/core/viewport.h"
+
+namespace lx::core {
+
+// Copies `from`, `size` pixels in the file's layout, into `to`, laid out upright for `orientation`
+// (oriented_size(size, orientation) pixels). Orientations outside 2..8 copy unchanged.
+void orient_pixels(std::span<const std::uint32_t> from, PixelSize size, std::int32_t orientation,
+                   std::span<std::uint32_t> to);
+// The reverse: `from` is upright (oriented_size pixels), `to` gets the file's layout of `size`.
+void unorient_pixels(std::span<const std::uint32_t> from, PixelSize size, std::int32_t orientation,
+                     std::span<std::uint32_t> to);
+
+// Every pixel that is not opaque becomes itself over the opaque `background`; true when there was
+// one (so the picture had transparency).
+bool composite_over(std::span<std::uint32_t> pixels, std::uint32_t background);
+
+// Darkens the pixels under a rounded rectangle towards black by `opacity` (0..1), with the edges
+// and corners weighted by how much of each pixel they cover. `width` × `height` pixels, `stride`
+// pixels from one row to the next.
+void shade_rounded_rect(std::span<std::uint32_t> pixels, std::int32_t width, std::int32_t height,
+                        std::int32_t stride, RectF rect, float radius, float opacity);
+
+// One axis of a stretched copy that draws only what can be seen: the whole source pixels
+// [source_begin, source_end) that reach the visible [0, visible) of a destination where the source
+// starts at `offset` and each source pixel is `scale` long, and where they land, rounded.
+struct StretchSpan {
+    std::int32_t source_begin = 0;
+    std::int32_t source_end = 0;
+    std::int32_t target_begin = 0;
+    std::int32_t target_end = 0;
+    bool empty() const { return source_end <= source_begin || target_end <= target_begin; }
+};
+StretchSpan visible_span(float offset, float scale, std::int32_t source_length, std::int32_t visible);
+
+}  // namespace lx::core

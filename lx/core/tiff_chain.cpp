@@ -1,0 +1,60 @@
+#include "lx/core/tiff_chain.h"
+
+#include "lx/core/tiff_reader.h"
+#include "lx/core/viewport.h"
+
+#include <unordered_set>
+
+namespace lx::core {
+namespace {
+
+// Every entry's value that does not fit in the entry lies wholly inside the source. Entries of an
+// unknown type are left out, as TIFF readers skip them.
+bool values_inside(ByteSource& source, bool big_endian, std::uint64_t ifd, std::uint16_t entries) {
+    for (std::uint64_t i = 0; i < entries; ++i) {
+        const std::uint64_t entry = ifd + 2 + 12 * i;
+        std::uint16_t type = 0;
+        std::uint32_t count = 0;
+        std::uint32_t offset = 0;
+        if (!read_u16(source, entry + 2, big_endian, type) || !read_u32(source, entry + 4, big_endian, count))
+            return false;
+        const std::uint64_t bytes = std::uint64_t{count} * tiff_unit_size(type);
+        if (bytes <= 4) continue;
+        if (!read_u32(source, entry + 8, big_endian, offset) || !range_inside(offset, bytes, source.size()))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+TiffChain read_tiff_chain(ByteSource& source) {
+    TiffChain chain;
+    TiffHeader header;
+    if (!read_tiff_header(source, 0, header)) return chain;
+    chain.tiff = true;
+    const std::uint64_t total = source.size();
+    std::unordered_set<std::uint64_t> visited;
+    std::uint64_t offset = header.ifd0;
+    while (chain.pages < tiff_chain_max_pages) {
+        IfdTags tags;
+        if (!visited.insert(offset).second || !read_ifd_tags(source, header.big_endian, offset, tags)) return chain;
+        std::uint16_t entries = 0;
+        read_u16(source, offset, header.big_endian, entries);
+        // read_ifd_tags answers 0 for a next-IFD field it cannot read; here that field must be inside.
+        if (!range_inside(offset + 2 + 12 * std::uint64_t{entries}, 4, total) ||
+            !values_inside(source, header.big_endian, offset, entries))
+            return chain;
+        if (chain.pages == 0 && tags.orientation.present && tags.orientation.is_inline && tags.orientation.count == 1)
+            chain.orientation = sanitize_orientation(static_cast<std::int32_t>(tags.orientation.value));
+        ++chain.pages;
+        if (tags.next_ifd == 0) {
+            chain.sound = true;
+            return chain;
+        }
+        offset = tags.next_ifd;
+    }
+    return chain;
+}
+
+}  // namespace lx::core

@@ -1,0 +1,148 @@
+#!/bin/sh
+# What a user sees, measured from outside the programs on the build's virtual display: the first
+# picture (from the process's start until a marker colour painted into the picture is on the
+# screen), flips (from a key press through XTest until a screen pixel changes) to prefetched
+# pictures and to pictures not decoded yet, and the peak resident memory while flipping. In the same
+# run: vesk.exe with the GDI presenter and with Direct2D (software target), and two bare probe
+# programs of the project's own (WIC decode, then GDI StretchDIBits; WIC decode, then Direct2D), on
+# three sizes of JPEG (about 2.7, 12 and 24 megapixels). Medians and spreads side by side.
+# Not a test: it prints figures and judges nothing.
+# Usage: bench_screen.sh [rounds] [flips per run]   (uses the Windows build in build/windows)
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$root/build/windows
+rounds=${1:-3}
+flips=${2:-4}
+cd "$root"
+"$root/scripts/setup.sh"
+[ -f "$build/build.ninja" ] || cmake --preset windows >/dev/null
+cmake --build "$build" -j2 --target vesk bare_gdi_probe_bench bare_direct2d_probe_bench >/dev/null
+work=$build/bench/screen
+mkdir -p "$work"
+probe=$work/screen_probe
+if [ ! -x "$probe" ] || [ "$root/bench/x11/screen_probe.c" -nt "$probe" ]; then
+  cc -O2 -std=c11 -o "$probe" "$root/bench/x11/screen_probe.c" -lX11 -lXtst
+fi
+
+# Five pictures per size: texture over a gradient (real entropy for the codec), with a block in the
+# middle whose colour changes from picture to picture; the first one's is the marker, magenta.
+marker=ff00ff
+colours="rgb(255,0,255) rgb(0,200,255) rgb(255,200,0) rgb(0,255,0) rgb(255,255,255)"
+make_size() {  # make_size <name> <width> <height>
+  dir=$work/$1
+  [ -f "$dir/.complete" ] && return 0
+  mkdir -p "$dir"
+  w=$2 h=$3
+  convert -size "$((w / 4))x$((h / 4))" xc:gray50 -attenuate 0.6 +noise Gaussian -resize "${w}x${h}!" "$dir/noise.png"
+  i=1
+  for c in $colours; do
+    convert -size "${w}x${h}" gradient:'#203858-#e8c890' "$dir/noise.png" -compose overlay -composite \
+      -fill "$c" -draw "rectangle $((w * 3 / 8)),$((h * 3 / 8)) $((w * 5 / 8)),$((h * 5 / 8))" \
+      -quality 90 "$dir/p$i.jpg"
+    i=$((i + 1))
+  done
+  rm -f "$dir/noise.png"
+  touch "$dir/.complete"
+}
+make_size 2.7mp 2016 1344
+make_size 12mp 4000 3000
+make_size 24mp 6000 4000
+
+state=$build/wine
+"$root/scripts/wine.sh" start "$state" >/dev/null 2>&1
+DISPLAY=$(cat "$state/display")
+export DISPLAY
+winpath() { printf 'Z:%s\n' "$(printf '%s' "$1" | tr / '\\')"; }
+results=$work/results.txt
+: >"$results"
+
+# run_one <size> <program> <prefetch: yes|no> <command...>: one process; appends lines
+# "<size> <program> first|flip|miss|memory <value>" to the results.
+run_one() {
+  size=$1 program=$2 prefetch=$3
+  shift 3
+  out=$("$probe" first "$marker" 60 30000 "$@")
+  set -- $out
+  if [ "$1" = timeout ]; then
+    echo "$size $program first timeout" >>"$results"
+    kill "$2" 2>/dev/null || true
+    return 0
+  fi
+  ms=$1 x=$2 y=$3 pid=$4
+  kind=flip settle=1500
+  [ "$prefetch" = yes ] || { kind=miss settle=300; }
+  [ "$prefetch" = yes ] && echo "$size $program first $ms" >>"$results"
+  "$probe" flips "$x" "$y" "$flips" "$settle" 10000 Right | sed "s/^/$size $program $kind /" >>"$results"
+  if [ "$prefetch" = yes ]; then
+    peak=$(sed -n 's/^VmHWM:[[:space:]]*\([0-9]*\) kB/\1/p' "/proc/$pid/status" 2>/dev/null || true)
+    [ -n "$peak" ] && echo "$size $program memory $((peak / 1024))" >>"$results"
+  fi
+  "$probe" key "$x" "$y" Escape
+  i=0
+  while kill -0 "$pid" 2>/dev/null && [ $i -lt 50 ]; do sleep 0.1; i=$((i + 1)); done
+  kill "$pid" 2>/dev/null || true
+  sleep 0.3
+}
+
+wine_run=$build/wine-run
+for size in 2.7mp 12mp 24mp; do
+  files=""
+  for i in 1 2 3 4 5; do files="$files $(winpath "$work/$size/p$i.jpg")"; done
+  first=$(winpath "$work/$size/p1.jpg")
+  r=1
+  while [ $r -le "$rounds" ]; do
+    for prefetch in yes no; do
+      vesk_extra="" probe_extra=""
+      [ "$prefetch" = yes ] || { vesk_extra="--prefetch 0"; probe_extra="--no-prefetch"; }
+      run_one "$size" vesk-gdi "$prefetch" "$wine_run" "$build/vesk.exe" --no-settings --render gdi $vesk_extra "$first"
+      run_one "$size" vesk-d2d "$prefetch" "$wine_run" "$build/vesk.exe" --no-settings --render software $vesk_extra "$first"
+      run_one "$size" probe-gdi "$prefetch" "$wine_run" "$build/bare_gdi_probe_bench.exe" $probe_extra $files
+      run_one "$size" probe-d2d "$prefetch" "$wine_run" "$build/bare_direct2d_probe_bench.exe" $probe_extra $files
+    done
+    r=$((r + 1))
+  done
+done
+
+# Median, 95th percentile (nearest rank) and range of each kind of figure.
+awk '
+function sort(a, n,   i, j, t) { for (i = 2; i <= n; i++) { t = a[i]; for (j = i - 1; j >= 1 && a[j] > t; j--) a[j + 1] = a[j]; a[j + 1] = t } }
+function stats(key,   n, a, i, m) {
+  n = count[key]; if (n == 0) return "—"
+  for (i = 1; i <= n; i++) a[i] = v[key, i]
+  sort(a, n)
+  m = (n % 2) ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
+  return sprintf("%7.0f %7.0f %7.0f-%-7.0f %2d%s", m, a[int(0.95 * n + 0.999)], a[1], a[n], n, (timeouts[key] ? " +" timeouts[key] " t/o" : ""))
+}
+{
+  key = $1 " " $2 " " $3
+  if ($4 == "timeout") { timeouts[key]++; next }
+  count[key]++; v[key, count[key]] = $4
+  sizes[$1] = 1; programs[$2] = 1
+}
+END {
+  split("2.7mp 12mp 24mp", size_order, " ")
+  split("vesk-gdi vesk-d2d probe-gdi probe-d2d", program_order, " ")
+  split("first flip miss", kinds, " ")
+  names["first"] = "first picture (ms from process start)"
+  names["flip"] = "prefetched flip (ms from key press)"
+  names["miss"] = "flip to a picture not decoded yet (ms from key press)"
+  for (k = 1; k <= 3; k++) {
+    printf "\n%s\n%-6s %-10s %7s %7s %-15s %2s\n", names[kinds[k]], "size", "program", "median", "p95", "range", "n"
+    for (s = 1; s <= 3; s++) for (p = 1; p <= 4; p++)
+      printf "%-6s %-10s %s\n", size_order[s], program_order[p], stats(size_order[s] " " program_order[p] " " kinds[k])
+  }
+  printf "\nfirst picture: vesk-gdi median / probe-gdi median\n"
+  for (s = 1; s <= 3; s++) {
+    a = size_order[s] " vesk-gdi first"; b = size_order[s] " probe-gdi first"
+    if (count[a] && count[b]) {
+      n = count[a]; for (i = 1; i <= n; i++) x[i] = v[a, i]; sort(x, n); ma = (n % 2) ? x[(n + 1) / 2] : (x[n / 2] + x[n / 2 + 1]) / 2
+      n = count[b]; for (i = 1; i <= n; i++) x[i] = v[b, i]; sort(x, n); mb = (n % 2) ? x[(n + 1) / 2] : (x[n / 2] + x[n / 2 + 1]) / 2
+      printf "%-6s %.2f\n", size_order[s], ma / mb
+    }
+  }
+  printf "\npeak resident memory while flipping (MB, VmHWM of the process), median and range\n"
+  for (s = 1; s <= 3; s++) for (p = 1; p <= 4; p++) {
+    key = size_order[s] " " program_order[p] " memory"
+    if (count[key]) printf "%-6s %-10s %s\n", size_order[s], program_order[p], stats(key)
+  }
+}' "$results"

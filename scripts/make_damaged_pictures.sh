@@ -1,0 +1,104 @@
+#!/bin/sh
+# Makes the damaged-picture set from the project's test pictures (scripts/make_test_pictures.sh):
+# each picture cut at many lengths, bytes inverted in its head and in its body, a block of its body
+# overwritten, its declared width and height made huge or zero; right bytes behind a wrong
+# extension; empty files of every family. Well over 200 files, none of which may take the viewer
+# down. Made again whenever either script is newer than the folder's last making.
+# Usage: make_damaged_pictures.sh <test-picture folder> <folder>
+set -eu
+src=$1
+out=$2
+here=$(dirname "$0")
+[ "$out/.complete" -nt "$0" ] && [ "$out/.complete" -nt "$here/make_test_pictures.sh" ] && exit 0
+"$here/make_test_pictures.sh" "$src"
+rm -rf "$out"
+mkdir -p "$out"
+
+size_of() { wc -c <"$1" | tr -d ' '; }
+# put_bytes <file> <offset> <byte>...: written in place with one dd
+put_bytes() {
+  pb_file=$1 pb_at=$2  # sh has no local variables: names of their own
+  shift 2
+  pb_octal=""
+  for b in "$@"; do pb_octal="$pb_octal\\$(printf %03o "$b")"; done
+  printf "$pb_octal" | dd of="$pb_file" bs=1 seek="$pb_at" conv=notrunc 2>/dev/null
+}
+# invert <file> <offset> <count>: every bit of `count` bytes from `offset` turned over
+invert() {
+  # shellcheck disable=SC2046
+  put_bytes "$1" "$2" $(od -An -tu1 -v -j"$2" -N"$3" "$1" | awk '{for (i = 1; i <= NF; i++) print 255 - $i}')
+}
+put_be16() { put_bytes "$1" "$2" $(($3 >> 8 & 255)) $(($3 & 255)); }
+put_be32() { put_bytes "$1" "$2" $(($3 >> 24 & 255)) $(($3 >> 16 & 255)) $(($3 >> 8 & 255)) $(($3 & 255)); }
+put_le16() { put_bytes "$1" "$2" $(($3 & 255)) $(($3 >> 8 & 255)); }
+put_le32() { put_bytes "$1" "$2" $(($3 & 255)) $(($3 >> 8 & 255)) $(($3 >> 16 & 255)) $(($3 >> 24 & 255)); }
+le16_at() { od -An -tu1 -j"$2" -N2 "$1" | awk '{print $1 + 256 * $2}'; }
+le32_at() { od -An -tu1 -j"$2" -N4 "$1" | awk '{print $1 + 256 * ($2 + 256 * ($3 + 256 * $4))}'; }
+
+# set_size <file> <extension> <width> <height>: the declared size in the format's own header
+# (JPEG frame header, PNG IHDR, GIF logical screen, little-endian TIFF IFD0); other files stay.
+set_size() {
+  case $2 in
+    jpg)
+      at=$(LC_ALL=C grep -obUaP '\xFF[\xC0\xC1\xC2]' "$1" | head -1 | cut -d: -f1)
+      [ -n "$at" ] && { put_be16 "$1" $((at + 5)) "$4"; put_be16 "$1" $((at + 7)) "$3"; } ;;
+    png)
+      put_be32 "$1" 16 "$3"; put_be32 "$1" 20 "$4" ;;
+    gif)
+      put_le16 "$1" 6 $(($3 & 65535)); put_le16 "$1" 8 $(($4 & 65535)) ;;
+    tif|dng)
+      [ "$(head -c 2 "$1")" = II ] || return 0
+      ifd=$(le32_at "$1" 4)
+      n=$(le16_at "$1" "$ifd")
+      [ "$n" -gt 64 ] && n=64
+      od -An -tu2 -v -j$((ifd + 2)) -N$((12 * n)) "$1" | tr -s ' \n' '  ' | awk '{for (i = 1; i + 1 <= NF; i += 6) print (i - 1) / 6, $i, $(i + 1)}' |
+      while read -r i tag type; do
+        e=$((ifd + 2 + 12 * i))
+        v=$3
+        [ "$tag" = 257 ] && v=$4
+        if [ "$tag" = 256 ] || [ "$tag" = 257 ]; then
+          if [ "$type" = 3 ]; then put_le16 "$1" $((e + 8)) $((v & 65535)); else put_le32 "$1" $((e + 8)) "$v"; fi
+        fi
+      done ;;
+  esac
+}
+
+for path in "$src"/*; do
+  name=$(basename "$path")
+  case $name in photo-24mp.jpg|notes.txt) continue ;; esac  # the large one is slow to decode under Wine
+  stem=${name%.*}
+  ext=${name##*.}
+  total=$(size_of "$path")
+  # Cut at fixed lengths inside the headers and at fractions of the file, and one byte short.
+  for n in 1 8 64 $((total / 4)) $((total / 2)) $((total * 3 / 4)) $((total - 1)); do
+    head -c "$n" "$path" >"$out/$stem.cut-$n.$ext"
+  done
+  cp "$path" "$out/$stem.head-inverted.$ext"
+  invert "$out/$stem.head-inverted.$ext" 2 14
+  cp "$path" "$out/$stem.body-inverted.$ext"
+  invert "$out/$stem.body-inverted.$ext" $((total / 2)) 16
+  cp "$path" "$out/$stem.body-overwritten.$ext"
+  head -c 512 /dev/zero | tr '\0' '\377' | dd of="$out/$stem.body-overwritten.$ext" bs=1 seek=$((total / 3)) \
+    conv=notrunc 2>/dev/null
+  case $ext in jpg|png|gif|tif|dng)
+    cp "$path" "$out/$stem.size-huge.$ext"
+    set_size "$out/$stem.size-huge.$ext" "$ext" 65535 65535
+    [ "$ext" = png ] || [ "$ext" = tif ] || [ "$ext" = dng ] && set_size "$out/$stem.size-huge.$ext" "$ext" 2147483647 2147483647
+    cp "$path" "$out/$stem.size-zero.$ext"
+    set_size "$out/$stem.size-zero.$ext" "$ext" 0 0 ;;
+  esac
+done
+
+# Right bytes behind a wrong extension, and a text behind a picture's.
+cp "$src/no-exif-1.jpg" "$out/jpeg-named.png"
+cp "$src/transparent.png" "$out/png-named.jpg"
+cp "$src/pages-3.tif" "$out/tiff-named.gif"
+cp "$src/animated-5.gif" "$out/gif-named.bmp"
+cp "$src/raw-preview-full.dng" "$out/raw-named.jpg"
+cp "$src/picture.webp" "$out/webp-named.png"
+cp "$src/notes.txt" "$out/text-named.jpg"
+cp "$src/notes.txt" "$out/text-named.tif"
+for ext in jpg png gif bmp tif dng webp; do
+  : >"$out/empty.$ext"
+done
+touch "$out/.complete"

@@ -1,0 +1,127 @@
+#include "src/reports/self_check_win.h"
+
+#include "lx/core/byte_source.h"
+#include "lx/core/format_table.h"
+#include "lx/core/gif_structure.h"
+#include "lx/core/natural_sort.h"
+#include "lx/core/path_helpers.h"
+#include "lx/core/utf8.h"
+#include "src/win/capture_summary_file.h"
+#include "src/win/color_transform.h"
+#include "src/win/decode_image.h"
+#include "src/win/file_byte_source.h"
+#include "src/win/folder_scan.h"
+#include "src/win/start_clock.h"
+
+#include <wrl/client.h>
+
+#include <memory>
+#include <vector>
+
+namespace lx::reports {
+namespace {
+
+using Microsoft::WRL::ComPtr;
+
+std::uint64_t size_of_file(const std::wstring& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (path.empty() || !GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return 0;
+    return (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
+}
+
+// The codec's frame count and whether the first frame carries colour information, each from a
+// decoder of its own; 0 and false on any failure.
+void read_codec_facts(IWICImagingFactory* factory, const std::wstring& path, FileMeasure& m) {
+    ComPtr<IWICBitmapDecoder> counting;
+    UINT frames = 0;
+    if (SUCCEEDED(factory->CreateDecoderFromFilename(path.c_str(), nullptr, GENERIC_READ,
+                                                     WICDecodeMetadataCacheOnDemand, &counting)) &&
+        SUCCEEDED(counting->GetFrameCount(&frames)))
+        m.page_count = static_cast<std::int32_t>(frames);
+    ComPtr<IWICBitmapDecoder> decoder;
+    ComPtr<IWICBitmapFrameDecode> frame;
+    if (SUCCEEDED(factory->CreateDecoderFromFilename(path.c_str(), nullptr, GENERIC_READ,
+                                                     WICDecodeMetadataCacheOnDemand, &decoder)) &&
+        SUCCEEDED(decoder->GetFrame(0, &frame)))
+        m.has_profile = lx::win::embedded_color_context(factory, frame.Get()) != nullptr;
+}
+
+void read_gif_facts(const std::wstring& path, FileMeasure& m) {
+    lx::win::FileByteSource file(path);
+    const auto buffered = std::make_unique<lx::core::BufferedByteSource>(file, 1024);
+    lx::core::GifInfo info;
+    if (!lx::core::read_gif_info(*buffered, info)) return;
+    m.gif_frames = static_cast<std::int32_t>(info.frames.size());
+    m.gif_playable = lx::core::is_playable(info);
+}
+
+std::wstring executable_folder() {
+    wchar_t buffer[260];
+    const DWORD length = GetModuleFileNameW(nullptr, buffer, 260);
+    if (length == 0 || length > 259) return {};
+    return lx::core::parent_folder(std::wstring(buffer, length));
+}
+
+}  // namespace
+
+FileMeasure measure_file(IWICImagingFactory* factory, const std::wstring& path, const SelfCheckOptions& options) {
+    FileMeasure m;
+    m.path = path;
+    m.file_size = size_of_file(path);
+
+    lx::win::DecodeRequest request;
+    request.target = {};
+    request.materialize = true;
+    request.high_quality = options.high_quality;
+    request.color_mode = options.color_mode;
+    request.monitor_profile.clear();  // so no colour transform is ever made
+    request.precision = options.precision;
+    request.frame_index = 0;
+    request.sensor_decode = false;
+    lx::win::DecodedImage image;
+    const double start = lx::win::qpc_ms();
+    const HRESULT hr = lx::win::decode_image(factory, path, request, image, nullptr, nullptr);
+    m.decode_ms = lx::win::qpc_ms() - start;
+    m.result = hr;
+    if (FAILED(hr) || !image.source || image.decoded_size.width <= 0 || image.decoded_size.height <= 0) return m;
+
+    m.opened = true;
+    m.source_size = image.source_size;
+    m.decoded_size = image.decoded_size;
+    m.bit_depth = image.bit_depth;
+    m.wide_pixels = image.wide_pixels;
+    m.raw_preview = image.raw_preview;
+    m.orientation = image.orientation;
+    read_codec_facts(factory, path, m);
+    m.capture_status = lx::win::read_capture_summary(path).status;
+    if (lx::core::format_family_of(path) == lx::core::FormatFamily::gif) read_gif_facts(path, m);
+    return m;
+}
+
+std::string self_check_report(IWICImagingFactory* factory, const std::wstring& path, const SelfCheckOptions& options) {
+    if (factory == nullptr) return lx::core::to_utf8(self_check_without_wic);
+    const std::wstring target = path.empty() ? executable_folder() : path;
+
+    std::wstring folder;
+    std::vector<std::wstring> names;
+    SelfCheckTarget kind = SelfCheckTarget::folder;
+    if (lx::win::is_directory(target)) {
+        folder = target;
+        names = lx::win::list_directory(folder);
+    } else if (lx::win::is_file(target)) {
+        kind = SelfCheckTarget::file;
+        folder = lx::core::parent_folder(target);
+        names.push_back(lx::core::file_name(target));
+    } else {
+        kind = SelfCheckTarget::missing;
+        folder = target;
+    }
+    lx::core::natural_sort(names);
+
+    std::vector<FileMeasure> files;
+    files.reserve(names.size());
+    for (const std::wstring& name : names) files.push_back(measure_file(factory, lx::core::join_path(folder, name), options));
+    return lx::core::to_utf8(self_check_text(folder, kind, files));
+}
+
+}  // namespace lx::reports

@@ -1,0 +1,269 @@
+#include "src/win/gdi_presenter.h"
+
+#include <cstring>
+#include <limits>
+
+#include "lx/core/pixel_ops.h"
+#include "src/win/dpi.h"
+#include "src/win/process_memory.h"
+
+namespace lx::win {
+namespace {
+
+using lx::core::PixelSize;
+
+// The window's background, 0.11, 0.11, 0.12 as bytes.
+constexpr std::uint8_t background_red = 28;
+constexpr std::uint8_t background_green = 28;
+constexpr std::uint8_t background_blue = 31;
+constexpr std::uint32_t background_pixel =
+    0xFF000000u | (std::uint32_t{background_red} << 16) | (std::uint32_t{background_green} << 8) | background_blue;
+
+bool on_side(std::int32_t orientation) { return orientation >= 5 && orientation <= 8; }
+
+std::size_t area(PixelSize size) {
+    return static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height);
+}
+
+}  // namespace
+
+void GdiPresenter::attach_window(HWND window, PixelSize client_size) {
+    window_ = window;
+    client_size_ = client_size;
+}
+
+void GdiPresenter::attach_probes(const StartClock* clock, lx::core::TimingProbe* probes) {
+    probe_clock_ = clock;
+    probes_ = probes;
+}
+
+HRESULT GdiPresenter::ensure_back_buffer() {
+    if (back_.valid() && back_.size() == client_size_) return S_OK;
+    const bool timed = probe_clock_ != nullptr && !back_probe_recorded_;
+    if (timed) back_started_ = probe_clock_->now_ms();
+    const HRESULT hr = back_.create(client_size_);
+    if (timed) back_finished_ = probe_clock_->now_ms();
+    return hr;
+}
+
+HRESULT GdiPresenter::prepare_device() {
+    if (window_ == nullptr) return E_PENDING;
+    if (!client_size_.valid()) return S_FALSE;
+    const HRESULT hr = ensure_back_buffer();
+    if (FAILED(hr)) last_error_ = hr;
+    return hr;
+}
+
+void GdiPresenter::resize(PixelSize client_size) {
+    client_size_ = client_size;
+    if (back_.valid() && back_.size() != client_size) back_.release();
+}
+
+void GdiPresenter::set_image(const DecodedImage& image) {
+    source_ = image.source;
+    pixels_ = image.pixels;
+    decoded_size_ = image.decoded_size;
+    source_size_ = image.source_size;
+    orientation_ = image.orientation;
+    bit_depth_ = image.bit_depth;
+    raw_preview_ = image.raw_preview;
+    raw_preview_full_ = image.raw_preview_full;
+    picture_error_ = S_OK;
+    // The surface stays until the next paint: a picture of its size is copied into it.
+    picture_stale_ = true;
+}
+
+void GdiPresenter::clear_image() { set_image(DecodedImage{}); }
+
+HRESULT GdiPresenter::make_picture_surface() {
+    const PixelSize upright = lx::core::oriented_size(decoded_size_, lx::core::sanitize_orientation(orientation_));
+    if (picture_.valid() && picture_.size() == upright) {
+        ++spare_reuses_;
+        return S_OK;
+    }
+    return picture_.create(upright);
+}
+
+void GdiPresenter::lay_upright(const std::uint32_t* rows, std::size_t pitch_pixels) {
+    const std::int32_t orientation = lx::core::sanitize_orientation(orientation_);
+    const std::span<std::uint32_t> target = picture_.pixels();
+    const auto width = static_cast<std::size_t>(decoded_size_.width);
+    if (orientation == 1) {
+        if (rows != target.data()) {
+            for (std::int32_t y = 0; y < decoded_size_.height; ++y) {
+                std::memcpy(target.data() + y * width, rows + y * pitch_pixels, width * 4);
+            }
+        }
+    } else {
+        std::vector<std::uint32_t> packed;
+        const std::uint32_t* from = rows;
+        if (pitch_pixels != width) {
+            packed.resize(area(decoded_size_));
+            for (std::int32_t y = 0; y < decoded_size_.height; ++y) {
+                std::memcpy(packed.data() + y * width, rows + y * pitch_pixels, width * 4);
+            }
+            from = packed.data();
+        }
+        lx::core::orient_pixels({from, area(decoded_size_)}, decoded_size_, orientation, target);
+    }
+    lx::core::composite_over(target, background_pixel);
+    picture_orientation_ = orientation;
+    picture_stale_ = false;
+}
+
+HRESULT GdiPresenter::ensure_picture() {
+    if (!source_ || !decoded_size_.valid()) {
+        picture_.release();
+        picture_stale_ = false;
+        return S_OK;
+    }
+    const std::int32_t orientation = lx::core::sanitize_orientation(orientation_);
+    if (!picture_stale_ && picture_.valid()) {
+        if (picture_orientation_ == orientation) return S_OK;
+        // A quarter turn: the pixels go back to the file's layout and are laid out anew.
+        std::vector<std::uint32_t> file_layout(area(decoded_size_));
+        lx::core::unorient_pixels(picture_.pixels(), decoded_size_, picture_orientation_, file_layout);
+        if (const HRESULT hr = make_picture_surface(); FAILED(hr)) return hr;
+        lx::core::orient_pixels(file_layout, decoded_size_, orientation, picture_.pixels());
+        picture_orientation_ = orientation;
+        return S_OK;
+    }
+
+    if (const HRESULT hr = make_picture_surface(); FAILED(hr)) return hr;
+    const UINT stride = static_cast<UINT>(decoded_size_.width) * 4;
+    const UINT bytes = static_cast<UINT>(area(decoded_size_) * 4);
+    // A picture that was not turned into memory is decoded right here, while its pixels are pulled
+    // (straight into the surface when it needs no turning).
+    std::vector<std::uint32_t> file_layout;
+    std::uint32_t* into = picture_.pixels().data();
+    if (orientation != 1) {
+        file_layout.resize(area(decoded_size_));
+        into = file_layout.data();
+    }
+    const HRESULT hr = source_->CopyPixels(nullptr, stride, bytes, reinterpret_cast<BYTE*>(into));
+    if (FAILED(hr)) {
+        Microsoft::WRL::ComPtr<IWICBitmap> in_memory;
+        if (SUCCEEDED(source_.As(&in_memory))) return hr;
+        picture_error_ = hr;
+        source_.Reset();
+        pixels_.reset();
+        picture_.release();
+        picture_stale_ = false;
+        return S_OK;
+    }
+    lay_upright(into, static_cast<std::size_t>(decoded_size_.width));
+    if (memory_samples_ != nullptr) {
+        memory_samples_->sample_stage(lx::core::ChangeStage::upload_bitmap, memory_snapshot());
+    }
+    return S_OK;
+}
+
+HRESULT GdiPresenter::update_pixels(const void* rows, std::int32_t pitch) {
+    if (rows == nullptr || pitch <= 0 || pitch % 4 != 0) return E_INVALIDARG;
+    if (!source_ || !decoded_size_.valid()) return S_FALSE;
+    if (pitch / 4 < decoded_size_.width) return E_INVALIDARG;
+    // The rows cover the whole picture: nothing needs pulling from the source first.
+    if (const HRESULT hr = make_picture_surface(); FAILED(hr)) return hr;
+    lay_upright(static_cast<const std::uint32_t*>(rows), static_cast<std::size_t>(pitch / 4));
+    return S_OK;
+}
+
+void GdiPresenter::draw_picture(const lx::core::RectF& rect) {
+    const PixelSize laid = picture_.size();
+    const float scale_x = rect.width / static_cast<float>(laid.width);
+    const float scale_y = rect.height / static_cast<float>(laid.height);
+    const lx::core::StretchSpan across = lx::core::visible_span(rect.left, scale_x, laid.width, client_size_.width);
+    const lx::core::StretchSpan down = lx::core::visible_span(rect.top, scale_y, laid.height, client_size_.height);
+    if (across.empty() || down.empty()) return;
+
+    const HDC dc = back_.dc();
+    const int target_width = across.target_end - across.target_begin;
+    const int target_height = down.target_end - down.target_begin;
+    const int source_width = across.source_end - across.source_begin;
+    const int source_height = down.source_end - down.source_begin;
+    if (target_width == source_width && target_height == source_height) {
+        BitBlt(dc, across.target_begin, down.target_begin, target_width, target_height, picture_.dc(),
+               across.source_begin, down.source_begin, SRCCOPY);
+        return;
+    }
+    const bool full_resolution = decoded_size_ == source_size_;
+    const bool nearest = options_.zoom_nearest && lx::core::nearest_applies(scale_x, scale_y, full_resolution);
+    SetStretchBltMode(dc, nearest ? COLORONCOLOR : HALFTONE);
+    if (!nearest) SetBrushOrgEx(dc, 0, 0, nullptr);
+    StretchBlt(dc, across.target_begin, down.target_begin, target_width, target_height, picture_.dc(),
+               across.source_begin, down.source_begin, source_width, source_height, SRCCOPY);
+}
+
+HRESULT GdiPresenter::paint() {
+    last_error_ = S_OK;
+    if (window_ == nullptr) {
+        last_error_ = E_PENDING;
+        return S_FALSE;
+    }
+    if (!client_size_.valid()) return S_FALSE;
+    if (const HRESULT hr = ensure_back_buffer(); FAILED(hr)) {
+        last_error_ = hr;
+        return hr;
+    }
+    const bool first_frame = probes_ != nullptr && !first_frame_done_;
+    if (first_frame && !back_probe_recorded_) {
+        probes_->span("gdi", back_started_, back_finished_);
+        back_probe_recorded_ = true;
+    }
+
+    const HRESULT picture_result = ensure_picture();
+    if (FAILED(picture_result)) last_error_ = picture_result;
+    if (first_frame && probe_clock_ != nullptr) probes_->mark("bitmap", probe_clock_->now_ms());
+
+    const bool draw = picture_.valid() && SUCCEEDED(picture_result);
+    lx::core::RectF rect;
+    if (draw) rect = lx::core::place(view_, display_size(), client_size_);
+
+    const HDC dc = back_.dc();
+    if (!(options_.clear_auto && draw && lx::core::covers(rect, client_size_))) {
+        const RECT whole{0, 0, client_size_.width, client_size_.height};
+        SetDCBrushColor(dc, RGB(background_red, background_green, background_blue));
+        FillRect(dc, &whole, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+    }
+    if (draw) draw_picture(rect);
+    if (!panel_.lines().empty()) {
+        panel_.draw(dc, back_.pixels(), client_size_, static_cast<std::uint32_t>(window_dpi(window_)));
+    }
+
+    HRESULT hr = S_OK;
+    if (const HDC window_dc = GetDC(window_); window_dc == nullptr) {
+        hr = E_FAIL;
+    } else {
+        if (!BitBlt(window_dc, 0, 0, client_size_.width, client_size_.height, dc, 0, 0, SRCCOPY)) {
+            hr = HRESULT_FROM_WIN32(GetLastError());
+            if (SUCCEEDED(hr)) hr = E_FAIL;
+        }
+        ReleaseDC(window_, window_dc);
+    }
+    GdiFlush();
+    if (first_frame) first_frame_done_ = true;
+    if (FAILED(hr)) last_error_ = hr;
+    return hr;
+}
+
+void GdiPresenter::discard_device_resources() {
+    back_.release();
+    picture_.release();
+    picture_stale_ = true;
+}
+
+PixelSize GdiPresenter::display_size() const {
+    return on_side(orientation_) ? PixelSize{source_size_.height, source_size_.width} : source_size_;
+}
+
+float GdiPresenter::effective_scale() const {
+    return lx::core::effective_scale(view_, display_size(), client_size_);
+}
+
+bool GdiPresenter::fits_bitmap(PixelSize size) const {
+    if (size.width < 0 || size.height < 0) return false;
+    return static_cast<std::uint64_t>(size.width) * static_cast<std::uint64_t>(size.height) * 4 <=
+           static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max());
+}
+
+}  // namespace lx::win

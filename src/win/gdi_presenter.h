@@ -1,0 +1,115 @@
+#pragma once
+// Puts the current picture on the main window with GDI: the picture's pixels laid upright in a DIB
+// section (turned once per picture or quarter turn, translucent pixels put over the background
+// once), stretched onto a back buffer the size of the client area, the text panel drawn over it,
+// then one copy to the window, so nothing flickers. There is no device to lose; a resize makes the
+// back buffer anew. Nothing of Direct2D or DirectWrite is loaded. Only the window's thread calls it.
+
+#include <windows.h>
+#include <wincodec.h>
+#include <wrl/client.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "lx/core/timing_probe.h"
+#include "lx/core/viewport.h"
+#include "src/win/decoded_image.h"
+#include "src/win/dib_surface.h"
+#include "src/win/gdi_text_panel.h"
+#include "src/win/presenter.h"
+#include "src/win/start_clock.h"
+
+namespace lx::win {
+
+class GdiPresenter final : public Presenter {
+public:
+    explicit GdiPresenter(const RendererOptions& options) : options_(options) {}
+
+    HRESULT initialize() override { return S_OK; }
+    void attach_window(HWND window, lx::core::PixelSize client_size) override;
+    // The start-up marks "gdi" (making the back buffer) and "bitmap".
+    void attach_probes(const StartClock* clock, lx::core::TimingProbe* probes) override;
+    void attach_memory_samples(lx::core::MemorySamples* samples) override { memory_samples_ = samples; }
+    // Makes the back buffer; E_PENDING without a window, S_FALSE for an empty client area.
+    HRESULT prepare_device() override;
+    // Never makes a back buffer; one of another size goes.
+    void resize(lx::core::PixelSize client_size) override;
+
+    void set_image(const DecodedImage& image) override;
+    void clear_image() override;
+    void set_orientation(std::int32_t orientation) override { orientation_ = orientation; }
+    void set_view(const lx::core::ViewState& view) override { view_ = view; }
+    HRESULT update_pixels(const void* rows, std::int32_t pitch) override;
+
+    HRESULT paint() override;
+    void discard_device_resources() override;
+
+    bool set_overlay_lines(std::vector<std::wstring> lines) override { return panel_.set_lines(std::move(lines)); }
+    const std::vector<std::wstring>& overlay_lines() const override { return panel_.lines(); }
+    const GdiTextPanel& panel() const { return panel_; }
+
+    lx::core::PixelSize display_size() const override;
+    float effective_scale() const override;
+    HRESULT last_error() const override { return last_error_; }
+    HRESULT picture_error() const override { return picture_error_; }
+    bool fits_bitmap(lx::core::PixelSize size) const override;
+
+    bool has_picture() const override { return source_ != nullptr; }
+    bool has_back_buffer() const { return back_.valid(); }
+    bool has_bitmap() const { return picture_.valid(); }
+    lx::core::PixelSize source_size() const override { return source_size_; }
+    lx::core::PixelSize decoded_size() const override { return decoded_size_; }
+    std::int32_t orientation() const override { return orientation_; }
+    std::int32_t bit_depth() const override { return bit_depth_; }
+    bool raw_preview() const override { return raw_preview_; }
+    bool raw_preview_full() const override { return raw_preview_full_; }
+    // How many pictures were copied into the DIB of the picture before instead of a new one.
+    std::uint64_t spare_reuses() const { return spare_reuses_; }
+
+private:
+    HRESULT ensure_back_buffer();
+    HRESULT ensure_picture();
+    HRESULT make_picture_surface();
+    // The decoded rows (the file's layout) into the picture surface, upright and opaque.
+    void lay_upright(const std::uint32_t* rows, std::size_t pitch_pixels);
+    void draw_picture(const lx::core::RectF& rect);
+
+    DibSurface back_;
+    DibSurface picture_;
+    GdiTextPanel panel_;
+    bool picture_stale_ = false;        // the picture's pixels are still to be pulled
+    std::int32_t picture_orientation_ = 1;  // the orientation the surface's pixels are laid in
+
+    // One copy of the picture's record. The bytes an unevaluated source reads are declared first,
+    // so that they outlive it.
+    std::shared_ptr<const std::vector<std::uint8_t>> pixels_;
+    Microsoft::WRL::ComPtr<IWICBitmapSource> source_;
+    lx::core::PixelSize decoded_size_;
+    lx::core::PixelSize source_size_;
+    std::int32_t orientation_ = 1;
+    std::int32_t bit_depth_ = 8;
+    bool raw_preview_ = false;
+    bool raw_preview_full_ = false;
+
+    lx::core::ViewState view_;
+    HWND window_ = nullptr;
+    lx::core::PixelSize client_size_;
+    HRESULT last_error_ = S_OK;
+    HRESULT picture_error_ = S_OK;
+    RendererOptions options_;
+
+    const StartClock* probe_clock_ = nullptr;
+    lx::core::TimingProbe* probes_ = nullptr;
+    bool first_frame_done_ = false;
+    double back_started_ = 0;
+    double back_finished_ = 0;
+    bool back_probe_recorded_ = false;
+
+    std::uint64_t spare_reuses_ = 0;
+    lx::core::MemorySamples* memory_samples_ = nullptr;
+};
+
+}  // namespace lx::win

@@ -1,0 +1,37 @@
+#pragma once
+// The main window's placement on the screen: where it is created, how it is first shown, full
+// screen entered and left, and the placement remembered when it closes. The rules of what to
+// remember are PlacementMemory's (lx/core/placement_memory.h); this side reads and sets the
+// window's styles and placements.
+
+#include <windows.h>
+
+#include "lx/core/placement_memory.h"
+#include "lx/core/window_placement.h"
+
+namespace lx::win {
+
+class WindowFrame {
+public:
+    // From the settings, before the window exists.
+    void remember(const lx::core::PlacementRect& rect, bool maximized) { memory_.remember(rect, maximized); }
+    // The remembered rectangle has a size and shows enough on some monitor.
+    bool remembered_rect_usable() const;
+    const lx::core::PlacementMemory& memory() const { return memory_; }
+    bool fullscreen() const { return memory_.fullscreen(); }
+
+    // The first ShowWindow, then UpdateWindow.
+    void show(HWND window, int show_command);
+    void set_fullscreen(HWND window, bool on);
+    // WM_SIZE.
+    void sized(HWND window, bool minimized) { memory_.sized(IsWindowVisible(window) != 0, minimized); }
+    // WM_DESTROY: reads the placement to remember.
+    void closing(HWND window);
+
+private:
+    lx::core::PlacementMemory memory_;
+    LONG_PTR saved_style_ = 0;
+    WINDOWPLACEMENT saved_placement_{};
+};
+
+}  // namespace lx::win

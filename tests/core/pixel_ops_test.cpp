@@ -1,0 +1,81 @@
+#include "lx/core/pixel_ops.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <vector>
+
+namespace lx::core {
+namespace {
+
+TEST(PixelOps, OrientationLaysTheFilesCornersWhereTheyBelong) {
+    // A 3 × 2 picture numbered 0..5 row by row; where its top-left (0) and top-right (2) pixels land.
+    const PixelSize size{3, 2};
+    std::vector<std::uint32_t> file(6);
+    std::iota(file.begin(), file.end(), 0u);
+    struct Case { std::int32_t orientation; int top_left_at, top_right_at; } cases[] = {
+        {1, 0, 2}, {2, 2, 0}, {3, 5, 3}, {4, 3, 5},
+        // On its side: 2 wide, 3 high.
+        {5, 0, 4}, {6, 1, 5}, {7, 5, 1}, {8, 4, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint32_t> upright(6, 99);
+        orient_pixels(file, size, c.orientation, upright);
+        EXPECT_EQ(upright[c.top_left_at], 0u) << c.orientation;
+        EXPECT_EQ(upright[c.top_right_at], 2u) << c.orientation;
+        std::vector<std::uint32_t> back(6, 99);
+        unorient_pixels(upright, size, c.orientation, back);
+        EXPECT_EQ(back, file) << c.orientation;
+    }
+    std::vector<std::uint32_t> small(5, 7);
+    orient_pixels(file, size, 6, small);  // too small a target: left alone
+    EXPECT_EQ(small, std::vector<std::uint32_t>(5, 7));
+}
+
+TEST(PixelOps, TranslucentPixelsGoOverTheBackgroundOnce) {
+    const std::uint32_t background = 0xFF1C1C1Fu;
+    std::vector<std::uint32_t> opaque{0xFFDC1E1Eu, 0xFF000000u};
+    EXPECT_FALSE(composite_over(opaque, background));
+    EXPECT_EQ(opaque, (std::vector<std::uint32_t>{0xFFDC1E1Eu, 0xFF000000u}));
+
+    // Clear, and premultiplied red at half alpha.
+    std::vector<std::uint32_t> mixed{0x00000000u, 0x80800000u};
+    EXPECT_TRUE(composite_over(mixed, background));
+    EXPECT_EQ(mixed[0], background);
+    EXPECT_EQ(mixed[1], 0xFF800000u + (14u << 16 | 14u << 8 | 15u));
+}
+
+TEST(PixelOps, RoundedPanelDarkensInsideAndSparesTheCornersAndOutside) {
+    const int w = 40;
+    const int h = 30;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w * h), 0xFFFFFFFFu);
+    shade_rounded_rect(pixels, w, h, w, {5, 5, 20, 15}, 6, 0.45f);
+    EXPECT_EQ(pixels[12 * w + 15], 0xFF8C8C8Cu) << "255 × 0.55, inside";
+    EXPECT_EQ(pixels[2 * w + 2], 0xFFFFFFFFu) << "outside";
+    EXPECT_EQ(pixels[5 * w + 5], 0xFFFFFFFFu) << "the corner itself is cut off by the radius";
+    EXPECT_EQ(pixels[5 * w + 15], 0xFF8C8C8Cu) << "the top edge away from the corners";
+    // A panel running past the right and bottom edges is cut there.
+    shade_rounded_rect(pixels, w, h, w, {30, 20, 100, 100}, 6, 0.45f);
+    EXPECT_EQ(pixels[(h - 1) * w + (w - 1)], 0xFF8C8C8Cu);
+}
+
+TEST(PixelOps, VisibleSpanKeepsOnlyWhatReachesTheWindow) {
+    struct Case { float offset, scale; int length, visible; StretchSpan want; } cases[] = {
+        {10, 0.5f, 400, 300, {0, 400, 10, 210}},     // fitted, all of it
+        {-1000, 4, 1000, 800, {250, 450, 0, 800}},   // zoomed: the middle only
+        {-1001, 4, 1000, 800, {250, 451, -1, 803}},  // a part pixel at each side
+        {900, 1, 100, 800, {0, 0, 900, 900}},        // wholly to the right
+        {-500, 1, 100, 800, {100, 100, -400, -400}}, // wholly to the left
+    };
+    for (const Case& c : cases) {
+        const StretchSpan s = visible_span(c.offset, c.scale, c.length, c.visible);
+        EXPECT_EQ(s.source_begin, c.want.source_begin) << c.offset;
+        EXPECT_EQ(s.source_end, c.want.source_end) << c.offset;
+        EXPECT_EQ(s.target_begin, c.want.target_begin) << c.offset;
+        EXPECT_EQ(s.target_end, c.want.target_end) << c.offset;
+    }
+    EXPECT_TRUE(visible_span(900, 1, 100, 800).empty());
+}
+
+}  // namespace
+}  // namespace lx::core

@@ -1,0 +1,40 @@
+#!/bin/sh
+# Twenty real starts with --exit-after-first-frame --timing-csv fill one CSV (the header once, every
+# start-up point in every row) that --summarize judges; a CSV that starts with another header is
+# left untouched and the run says so on its error output. Each start is killed after 60 s.
+set -eu
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+win() { printf 'Z:%s' "$1" | tr / '\\'; }
+picture=$(win "$VESK_VIEWER_FIXTURES/landscape.jpg")
+csv=$(win "$work/starts.csv")
+failed=0
+fail() { echo "FAIL: $*"; failed=1; }
+
+i=0
+while [ "$i" -lt 20 ]; do
+  timeout 60 "$WINE_RUN" "$VESK_EXE" --no-settings --exit-after-first-frame --timing-csv "$csv" "$picture" \
+    </dev/null >/dev/null 2>&1 || fail "start $i ended with code $?"
+  i=$((i + 1))
+done
+header=$(head -n 1 "$work/starts.csv" | tr -d '\r')
+[ "$header" = "image,loader,com,window,open,d2d,bitmap,present,total" ] || fail "header '$header'"
+rows=$(grep -c '^landscape\.jpg\(,[0-9]*\.[0-9][0-9][0-9]\)\{8\}'"$(printf '\r')"'$' "$work/starts.csv" || true)
+[ "$rows" -eq 20 ] || fail "$rows well-formed rows, not 20:
+$(cat "$work/starts.csv")"
+
+timeout 60 "$WINE_RUN" "$VESK_EXE" --summarize "$csv" </dev/null >"$work/summary.txt" 2>/dev/null ||
+  fail "--summarize ended with an error"
+grep -q '^시작 시간 (실행 20 회, warm)$' "$work/summary.txt" || fail "no summary of 20 runs"
+grep -Eq '^  판정: 95% [0-9]+\.[0-9]{2} ms, 목표 100\.00 ms — (통과|\*\*미달 [0-9]+\.[0-9]{2} ms\*\*)$' \
+  "$work/summary.txt" || fail "no verdict line"
+cat "$work/summary.txt"
+
+printf 'image,hit,ms\r\na.jpg,1,3.00\r\n' >"$work/other.csv"
+cp "$work/other.csv" "$work/other.before"
+timeout 60 "$WINE_RUN" "$VESK_EXE" --no-settings --exit-after-first-frame --timing-csv "$(win "$work/other.csv")" \
+  "$picture" </dev/null >/dev/null 2>"$work/error.txt" || fail "the run on another CSV ended with code $?"
+cmp -s "$work/other.csv" "$work/other.before" || fail "a CSV with another header was written to"
+grep -qF "CSV 에 덧붙이지 않았다: " "$work/error.txt" || fail "the error output does not name the refused CSV"
+[ "$failed" -eq 0 ] && echo "timing CSV: as expected"
+exit "$failed"

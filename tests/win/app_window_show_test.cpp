@@ -1,0 +1,231 @@
+// The window's show roads in this process, with its real cache and worker: a picture the window
+// decoded itself is kept as pixels, the better variants (full size past fit, a larger box, a camera
+// RAW file's sensor data) replace the picture on screen, pages step and stop at the ends, and a
+// DPI change takes the suggested rectangle.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "lx/core/key_commands.h"
+#include "src/win/app_window.h"
+#include "tests/win/picture_writer.h"
+#include "tests/win/raw_style_file.h"
+#include "tests/win/screen_pixels.h"
+#include "tests/win/temp_files.h"
+#include "tests/win/wic_test_support.h"
+#include "tests/win/window_test_support.h"
+
+namespace lx::win {
+namespace {
+
+using lx::core::PixelSize;
+using lx::test::pump_until;
+
+constexpr std::uint32_t red = 0xDC1E1E;
+constexpr std::uint32_t green = 0x1EC828;
+constexpr std::uint32_t blue = 0x1E28DC;
+
+// An empty folder of its own in the temporary folder.
+std::wstring fresh_folder(const std::wstring& name) {
+    const std::wstring folder = lx::test::temp_path(name);
+    WIN32_FIND_DATAW found;
+    const HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            DeleteFileW((folder + L"\\" + found.cFileName).c_str());
+        } while (FindNextFileW(find, &found));
+        FindClose(find);
+    }
+    CreateDirectoryW(folder.c_str(), nullptr);
+    return folder;
+}
+
+bool plain_png(const std::wstring& path, int width, int height, std::uint32_t colour) {
+    return lx::test::write_png(path, width, height, [colour](int, int) { return colour; });
+}
+
+lx::test::Rgb centre_of(HWND window) {
+    const lx::test::ScreenPixels shot = lx::test::capture_client(window);
+    return shot.at(shot.width / 2, shot.height / 2);
+}
+
+lx::test::Rgb rgb(std::uint32_t c) { return {int((c >> 16) & 0xFF), int((c >> 8) & 0xFF), int(c & 0xFF)}; }
+
+// Whether the centre of the window shows `colour` once what was drawn has reached the screen.
+::testing::AssertionResult centre_is(HWND window, std::uint32_t colour) {
+    lx::test::Rgb seen;
+    // A frame presented while the virtual display was still mapping the window can be lost there;
+    // the window is asked to draw again until it is seen.
+    if (pump_until(
+            [&] {
+                if (lx::test::close_to(seen = centre_of(window), rgb(colour), 24)) return true;
+                InvalidateRect(window, nullptr, FALSE);
+                return false;
+            },
+            3000))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "centre is " << seen.r << "," << seen.g << "," << seen.b;
+}
+
+struct ShowRoads : ::testing::Test {
+    void SetUp() override { ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))); }
+    void TearDown() override {
+        if (app) app->destroy();
+        CoUninitialize();
+    }
+    // A window of about this client size that opens `path` once it exists, as a drop does.
+    void open_in_window(const std::wstring& path, int width = 600, int height = 450) {
+        app.emplace(lx::test::options_at({40, 40, width, height}));
+        ASSERT_TRUE(app->create_window(GetModuleHandleW(nullptr)));
+        app->show(SW_SHOWNORMAL);
+        app->open_path(path);
+    }
+    void key(WPARAM vk, bool ctrl = false) {
+        BYTE keys[256];
+        GetKeyboardState(keys);
+        const BYTE before = keys[VK_CONTROL];
+        keys[VK_CONTROL] = ctrl ? 0x80 : 0;
+        SetKeyboardState(keys);
+        SendMessageW(app->hwnd(), WM_KEYDOWN, vk, 0);
+        keys[VK_CONTROL] = before;
+        SetKeyboardState(keys);
+    }
+    std::optional<AppWindow> app;
+};
+
+TEST_F(ShowRoads, PictureTheWindowDecodedItselfIsKeptAsPixelsAndLeavesItsFileFree) {
+    const std::wstring folder = fresh_folder(L"vesk_own_decode");
+    const std::wstring a = folder + L"\\a.png";
+    const std::wstring moved = folder + L"\\moved.png";
+    ASSERT_TRUE(plain_png(a, 200, 150, red));
+    ASSERT_TRUE(plain_png(folder + L"\\b.png", 200, 150, blue));
+    open_in_window(a);  // the window is empty when the file arrives: decoded on the window's thread
+    ASSERT_TRUE(app->entry().path.ends_with(L"a.png"));
+    ASSERT_TRUE(pump_until([&] { return app->file_list().size() == 2; }));
+    EXPECT_TRUE(centre_is(app->hwnd(), red));
+
+    // On screen and in the cache, the picture holds no file open.
+    ASSERT_TRUE(MoveFileW(a.c_str(), moved.c_str())) << GetLastError();
+    ASSERT_TRUE(MoveFileW(moved.c_str(), a.c_str())) << GetLastError();
+    // A revisit takes the cached pixels and does not read the file again: it now holds another picture.
+    ASSERT_TRUE(plain_png(a, 200, 150, green));
+    app->navigate(+1, true);
+    ASSERT_TRUE(pump_until([&] { return app->entry().path.ends_with(L"b.png"); }));
+    app->navigate(-1, true);
+    ASSERT_TRUE(pump_until([&] { return app->entry().path.ends_with(L"a.png"); }));
+    EXPECT_FALSE(app->entry().failed);
+    EXPECT_TRUE(centre_is(app->hwnd(), red)) << "decoded again";
+    ASSERT_FALSE(app->transitions().records().empty());
+    EXPECT_TRUE(app->transitions().records().back().hit);
+    EXPECT_TRUE(DeleteFileW(a.c_str())) << GetLastError();
+}
+
+TEST_F(ShowRoads, ZoomingPastFitOnAReducedDecodeBringsTheFullSizePicture) {
+    // One-pixel stripes: a decode reduced to the window loses them, the full-size one keeps them.
+    const std::wstring folder = fresh_folder(L"vesk_full_detail");
+    const std::wstring path = folder + L"\\stripes.png";
+    ASSERT_TRUE(lx::test::write_png(path, 2400, 1600, [](int x, int) { return x % 2 == 0 ? 0x000000u : 0xFFFFFFu; }));
+    open_in_window(path);
+    ASSERT_TRUE(app->entry().reduced);
+    EXPECT_LT(app->picture_decoded_size().width, 2400);
+
+    app->execute(lx::core::command_actual_size);
+    // Alternating neighbours along a row through the middle, once the worker's full decode is shown.
+    auto sharp = [&] {
+        const lx::test::ScreenPixels shot = lx::test::capture_client(app->hwnd());
+        int alternations = 0;
+        const int y = shot.height / 2;
+        for (int x = shot.width / 2 - 32; x < shot.width / 2 + 32; ++x)
+            if (std::abs(shot.at(x, y).g - shot.at(x + 1, y).g) > 160) ++alternations;
+        return alternations >= 60;
+    };
+    ASSERT_TRUE(pump_until([&] { return app->picture_decoded_size().width == 2400; }));
+    EXPECT_FALSE(app->entry().reduced);
+    EXPECT_TRUE(pump_until(sharp, 3000)) << "the stripes on screen";
+    EXPECT_EQ(app->entry().view.mode, lx::core::ViewMode::actual) << "the view stays";
+}
+
+TEST_F(ShowRoads, EnlargingTheWindowDecodesIntoTheNewBox) {
+    open_in_window(lx::test::viewer_fixture(L"twenty\\t01.jpg"), 500, 380);  // 1600 × 1000
+    ASSERT_TRUE(app->entry().reduced);
+    const PixelSize small = app->picture_decoded_size();
+    ASSERT_LT(small.width, 1000);
+    SetWindowPos(app->hwnd(), nullptr, 20, 20, 1200, 900, SWP_NOZORDER | SWP_NOACTIVATE);
+    // After the size settles the worker decodes into the larger box and the picture is handed over.
+    ASSERT_TRUE(pump_until([&] { return app->picture_decoded_size().width > small.width; }))
+        << app->picture_decoded_size().width;
+    EXPECT_TRUE(app->entry().reduced);
+    EXPECT_EQ(app->picture_decoded_size().height * 1600, app->picture_decoded_size().width * 1000);
+}
+
+TEST_F(ShowRoads, CameraRawPreviewIsReplacedByTheSensorDecode) {
+    // A red 320 × 240 preview in a file whose "sensor" picture is blue and 800 × 600: the preview is
+    // too small to stand for the sensor, so its timer asks the worker for the sensor decode.
+    const std::vector<std::uint8_t> preview = lx::win::testing::read_file(lx::win::testing::fixture_path(L"preview.jpg"));
+    ASSERT_FALSE(preview.empty());
+    const std::wstring folder = fresh_folder(L"vesk_raw_upgrade");
+    const std::wstring path = folder + L"\\shot.dng";
+    ASSERT_TRUE(lx::test::write_file(path, lx::test::raw_style_file(800, 600, 1, preview)));
+    open_in_window(path);
+    ASSERT_FALSE(app->entry().failed);
+    // Read without dispatching messages: the RAW timer must not run meanwhile.
+    lx::test::Rgb seen;
+    for (int i = 0; i < 100 && !((seen = centre_of(app->hwnd())).r > 200 && seen.b < 60); ++i) Sleep(20);
+    EXPECT_TRUE(seen.r > 200 && seen.b < 60) << "the red preview first: " << seen.r << "," << seen.g << "," << seen.b;
+    EXPECT_NE(app->title().find(L"RAW 프리뷰"), std::wstring::npos) << app->title();
+    EXPECT_FALSE(app->show_state().sensor_requested());
+
+    ASSERT_TRUE(pump_until([&] { return app->show_state().shows({path, false, true}); }));
+    EXPECT_TRUE(centre_is(app->hwnd(), 0x0000FF)) << "the blue sensor picture";
+    EXPECT_NE(app->title().find(L"800×600"), std::wstring::npos) << app->title();
+    EXPECT_EQ(app->title().find(L"RAW 프리뷰"), std::wstring::npos) << app->title();
+}
+
+TEST_F(ShowRoads, CtrlPageKeysStepThroughPagesStopAtTheEndsAndAFailedPageChangesNothing) {
+    const std::wstring folder = fresh_folder(L"vesk_pages");
+    const std::wstring path = folder + L"\\pages3.tif";  // 40, 50 and 60 pixels wide
+    ASSERT_TRUE(CopyFileW(lx::win::testing::fixture_path(L"pages3.tif").c_str(), path.c_str(), FALSE));
+    open_in_window(path);
+    ASSERT_EQ(app->entry().page_count, 3);
+    struct Step {
+        WPARAM key;
+        std::int32_t page;
+        std::int32_t width;
+    } steps[] = {{VK_NEXT, 1, 50}, {VK_NEXT, 2, 60}, {VK_NEXT, 2, 60}, {VK_PRIOR, 1, 50}, {VK_PRIOR, 0, 40},
+                 {VK_PRIOR, 0, 40}, {VK_NEXT, 1, 50}};
+    for (const Step& s : steps) {
+        key(s.key, true);
+        EXPECT_EQ(app->entry().page, s.page);
+        EXPECT_EQ(app->picture_decoded_size().width, s.width);
+    }
+    EXPECT_EQ(app->file_list().current(), 0) << "Ctrl turns the page, not the picture";
+
+    // The file goes away: the next page cannot be decoded, and zoom and pan stay as they were.
+    app->execute(lx::core::command_zoom_in);
+    app->execute(lx::core::command_zoom_in);
+    const lx::core::ViewState before = app->entry().view;
+    ASSERT_NE(before.mode, lx::core::ViewMode::fit);
+    ASSERT_TRUE(DeleteFileW(path.c_str())) << GetLastError();
+    key(VK_NEXT, true);
+    EXPECT_EQ(app->entry().page, 1);
+    EXPECT_EQ(app->entry().view, before);
+}
+
+TEST_F(ShowRoads, DpiChangeTakesTheSuggestedRectangle) {
+    open_in_window(lx::test::viewer_fixture(L"landscape.jpg"));
+    RECT suggested{30, 40, 30 + 900, 40 + 700};
+    SendMessageW(app->hwnd(), WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+    RECT now{};
+    GetWindowRect(app->hwnd(), &now);
+    EXPECT_EQ(now.left, suggested.left);
+    EXPECT_EQ(now.top, suggested.top);
+    EXPECT_EQ(now.right, suggested.right);
+    EXPECT_EQ(now.bottom, suggested.bottom);
+}
+
+}  // namespace
+}  // namespace lx::win

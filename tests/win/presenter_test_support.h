@@ -1,0 +1,106 @@
+#pragma once
+// What the presenter tests share: a bare test window at a fixed place of the screen, a picture of
+// four coloured quadrants (optionally with a transparent right half) and the layout it must show.
+
+#include <windows.h>
+#include <wincodec.h>
+#include <wrl/client.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "lx/core/viewport.h"
+#include "src/win/decoded_image.h"
+#include "tests/win/screen_pixels.h"
+
+namespace lx::test {
+
+inline constexpr Rgb red{220, 30, 30};
+inline constexpr Rgb green{30, 200, 40};
+inline constexpr Rgb blue{30, 40, 220};
+inline constexpr Rgb yellow{230, 220, 40};
+
+// A window with nothing drawing on it but the presenter under test.
+class PresenterWindow {
+public:
+    PresenterWindow(int width, int height, int x = 40, int y = 40) {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+            if (m == WM_ERASEBKGND) return 1;
+            if (m == WM_PAINT) {
+                ValidateRect(w, nullptr);
+                return 0;
+            }
+            return DefWindowProcW(w, m, wp, lp);
+        };
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"PresenterTestWindow";
+        RegisterClassW(&wc);
+        hwnd = CreateWindowExW(WS_EX_TOPMOST, wc.lpszClassName, L"presenter", WS_POPUP | WS_VISIBLE, x, y, width,
+                               height, nullptr, nullptr, wc.hInstance, nullptr);
+        pump();
+    }
+    ~PresenterWindow() { DestroyWindow(hwnd); }
+    PresenterWindow(const PresenterWindow&) = delete;
+    PresenterWindow& operator=(const PresenterWindow&) = delete;
+    static void pump() {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    }
+    HWND hwnd = nullptr;
+};
+
+inline std::uint32_t premultiplied(Rgb c, std::uint32_t alpha = 255) {
+    const auto scale = [&](int v) { return static_cast<std::uint32_t>(v) * alpha / 255; };
+    return (alpha << 24) | (scale(c.r) << 16) | (scale(c.g) << 8) | scale(c.b);
+}
+
+// Four quadrants: red, green / blue, yellow; with `clear_right` the right half is transparent.
+inline lx::win::DecodedImage quadrant_picture(IWICImagingFactory* factory, int width, int height,
+                                              bool clear_right = false) {
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width * height));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const bool right = x >= width / 2;
+            const bool bottom = y >= height / 2;
+            pixels[static_cast<std::size_t>(y * width + x)] =
+                clear_right && right ? 0u : premultiplied(bottom ? (right ? yellow : blue) : (right ? green : red));
+        }
+    }
+    lx::win::DecodedImage image;
+    Microsoft::WRL::ComPtr<IWICBitmap> bitmap;
+    factory->CreateBitmapFromMemory(static_cast<UINT>(width), static_cast<UINT>(height), GUID_WICPixelFormat32bppPBGRA,
+                                    static_cast<UINT>(width * 4), static_cast<UINT>(pixels.size() * 4),
+                                    reinterpret_cast<BYTE*>(pixels.data()), &bitmap);
+    image.source = bitmap;
+    image.decoded_size = image.source_size = {width, height};
+    return image;
+}
+
+// The colour of the quadrant picture laid into `rect` with the given quadrant order; background
+// outside; no expectation within `margin` of an edge.
+inline Expected quadrant_layout(lx::core::RectF rect, Rgb top_left, Rgb top_right, Rgb bottom_left,
+                                Rgb bottom_right, int margin = 4) {
+    return [=](int x, int y, Rgb& colour) {
+        const float fx = static_cast<float>(x);
+        const float fy = static_cast<float>(y);
+        const float right = rect.left + rect.width;
+        const float bottom = rect.top + rect.height;
+        const float mid_x = rect.left + rect.width / 2;
+        const float mid_y = rect.top + rect.height / 2;
+        const auto m = static_cast<float>(margin);
+        auto close = [&](float a, float b) { return a - b < m && b - a < m; };
+        if (close(fx, rect.left) || close(fx, right) || close(fy, rect.top) || close(fy, bottom) ||
+            close(fx, mid_x) || close(fy, mid_y)) {
+            return false;
+        }
+        if (fx < rect.left || fx > right || fy < rect.top || fy > bottom) {
+            colour = background_rgb;
+        } else {
+            colour = fy < mid_y ? (fx < mid_x ? top_left : top_right) : (fx < mid_x ? bottom_left : bottom_right);
+        }
+        return true;
+    };
+}
+
+}  // namespace lx::test

@@ -413,10 +413,10 @@ void AppWindow::scan_folder() {
         scanned.assign(list_.folder(), list_directory(list_.folder()));
         scanned.select_name(lx::core::file_name(entry_.path));
         list_ = std::move(scanned);
-        show_.relisted(list_.current());
     } catch (const std::bad_alloc&) {
         // No memory for the folder's names: the picture on screen stays the only one.
     }
+    show_.relisted(list_.current());
     update_plan();
     refresh_texts();
     start_slideshow_once();

@@ -83,9 +83,10 @@ private:
     bool picture_stale_ = false;        // the picture's pixels are still to be pulled
     std::int32_t picture_orientation_ = 1;  // the orientation the surface's pixels are laid in
 
-    // One copy of the picture's record.
-    Microsoft::WRL::ComPtr<IWICBitmapSource> source_;
+    // One copy of the picture's record. The bytes an unevaluated source reads are declared first,
+    // so that they outlive it.
     std::shared_ptr<const std::vector<std::uint8_t>> pixels_;
+    Microsoft::WRL::ComPtr<IWICBitmapSource> source_;
     lx::core::PixelSize decoded_size_;
     lx::core::PixelSize source_size_;
     std::int32_t orientation_ = 1;

@@ -332,18 +332,22 @@ private:
     bool* bytes_alive_;
 };
 
-TEST_F(RendererTest, BytesAPictureReadsOutliveItWhenTheRendererGoes) {
-    bool bytes_alive = false;
-    {
-        Renderer renderer;
-        DecodedImage image = quadrants(factory.Get(), 16, 16);
-        ComPtr<IWICBitmap> inner;
-        ASSERT_EQ(image.source.As(&inner), S_OK);
-        image.pixels = std::make_shared<const std::vector<std::uint8_t>>(64, std::uint8_t{1});
-        *image.source.ReleaseAndGetAddressOf() = new BorrowingSource(inner, image.pixels, &bytes_alive);
-        renderer.set_image(image);
-    }  // the image's copies went first; the renderer held the last ones
-    EXPECT_TRUE(bytes_alive);
+TEST_F(RendererTest, BytesAPictureReadsOutliveItWhenThePresenterGoes) {
+    for (const bool gdi : {false, true}) {
+        bool bytes_alive = false;
+        {
+            RendererOptions options;
+            options.gdi = gdi;
+            const std::unique_ptr<Presenter> presenter = make_presenter(options);
+            DecodedImage image = quadrants(factory.Get(), 16, 16);
+            ComPtr<IWICBitmap> inner;
+            ASSERT_EQ(image.source.As(&inner), S_OK);
+            image.pixels = std::make_shared<const std::vector<std::uint8_t>>(64, std::uint8_t{1});
+            *image.source.ReleaseAndGetAddressOf() = new BorrowingSource(inner, image.pixels, &bytes_alive);
+            presenter->set_image(image);
+        }  // the image's copies went first; the presenter held the last ones
+        EXPECT_TRUE(bytes_alive) << (gdi ? "GDI" : "Direct2D");
+    }
 }
 
 TEST_F(RendererTest, PictureFailingWhilePulledIsThePicturesFailureNotTheDrawings) {

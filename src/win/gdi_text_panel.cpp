@@ -72,7 +72,7 @@ bool GdiTextPanel::ensure_measures(HDC dc, float max_width, const lx::core::Over
         }
     }
     tab_stop_ = tabbed && widest_key > 0.0f
-                    ? static_cast<int>(std::lround(lx::core::overlay_tab_stop(widest_key, sizes)))
+                    ? static_cast<int>(std::lround(lx::core::overlay_description_column(widest_key, sizes)))
                     : 0;
 
     for (std::size_t i = 0; i < lines_.size(); ++i) {

@@ -27,34 +27,10 @@ using lx::test::Rgb;
 using lx::test::yellow;
 using Microsoft::WRL::ComPtr;
 
-constexpr int tolerance = 24;
+constexpr int tolerance = lx::test::screen_tolerance;
 const Rgb background = lx::test::background_rgb;
 
-struct GdiPresenterTest : testing::Test {
-    void SetUp() override {
-        ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
-        CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&factory));
-        ASSERT_TRUE(factory);
-    }
-    void TearDown() override {
-        factory.Reset();
-        CoUninitialize();
-    }
-    // Paints until the screen shows what is expected (a Direct2D target's first frames reach it
-    // late); the last difference found, or empty.
-    static std::string paint_shows(Presenter& presenter, HWND window, const lx::test::Expected& expected) {
-        std::string difference;
-        for (int attempt = 0; attempt < 20; ++attempt) {
-            EXPECT_EQ(presenter.paint(), S_OK);
-            lx::test::PresenterWindow::pump();
-            Sleep(50);
-            difference = lx::test::compare_grid(lx::test::capture_client(window), expected, tolerance);
-            if (difference.empty()) break;
-        }
-        return difference;
-    }
-    ComPtr<IWICImagingFactory> factory;
-};
+struct GdiPresenterTest : lx::test::PresenterTest {};
 
 TEST_F(GdiPresenterTest, ShowsPicturesAsTheDirect2DRendererDoes) {
     struct Case {
@@ -177,51 +153,11 @@ TEST_F(GdiPresenterTest, NothingToDrawOnWithoutWindowOrArea) {
     EXPECT_FALSE(gdi.fits_bitmap({100000, 10000}));
 }
 
-// A picture that was never turned into memory and fails when its pixels are pulled.
-class FailingSource final : public IWICBitmapSource {
-public:
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        if (iid == __uuidof(IUnknown) || iid == __uuidof(IWICBitmapSource)) {
-            *out = static_cast<IWICBitmapSource*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const ULONG left = --refs_;
-        if (left == 0) delete this;
-        return left;
-    }
-    HRESULT STDMETHODCALLTYPE GetSize(UINT* w, UINT* h) override {
-        *w = 64;
-        *h = 32;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetPixelFormat(WICPixelFormatGUID* format) override {
-        *format = GUID_WICPixelFormat32bppPBGRA;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetResolution(double* x, double* y) override {
-        *x = *y = 96.0;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE CopyPalette(IWICPalette*) override { return WINCODEC_ERR_PALETTEUNAVAILABLE; }
-    HRESULT STDMETHODCALLTYPE CopyPixels(const WICRect*, UINT, UINT, BYTE*) override { return WINCODEC_ERR_BADIMAGE; }
-
-private:
-    ULONG refs_ = 1;
-};
-
 TEST_F(GdiPresenterTest, PictureFailingWhilePulledIsThePicturesFailureNotTheDrawings) {
     lx::test::PresenterWindow window(120, 90);
     GdiPresenter gdi({.gdi = true});
     gdi.attach_window(window.hwnd, {120, 90});
-    DecodedImage image;
-    image.source.Attach(new FailingSource);
-    image.decoded_size = image.source_size = {64, 32};
+    DecodedImage image = lx::test::failing_picture();
     image.orientation = 8;
     gdi.set_image(image);
     EXPECT_EQ(gdi.paint(), S_OK);

@@ -13,135 +13,59 @@
 
 #include "lx/core/utf8.h"
 #include "lx/core/viewport.h"
+#include "tests/win/presenter_test_support.h"
 #include "tests/win/screen_pixels.h"
 
 namespace lx::win {
 namespace {
 
 using lx::core::PixelSize;
+using lx::test::blue;
+using lx::test::green;
+using lx::test::quadrant_layout;
+using lx::test::red;
 using lx::test::Rgb;
+using lx::test::yellow;
 using Microsoft::WRL::ComPtr;
 
-constexpr Rgb red{220, 30, 30};
-constexpr Rgb green{30, 200, 40};
-constexpr Rgb blue{30, 40, 220};
-constexpr Rgb yellow{230, 220, 40};
-constexpr int tolerance = 24;
+constexpr int tolerance = lx::test::screen_tolerance;
 
-// A test window at a fixed place of the screen, with nothing drawing on it but the renderer.
-class TestWindow {
-public:
-    TestWindow(int width, int height) {
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
-            if (m == WM_ERASEBKGND) return 1;
-            if (m == WM_PAINT) {
-                ValidateRect(w, nullptr);
-                return 0;
-            }
-            return DefWindowProcW(w, m, wp, lp);
-        };
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"RendererTestWindow";
-        RegisterClassW(&wc);
-        hwnd = CreateWindowExW(WS_EX_TOPMOST, wc.lpszClassName, L"renderer", WS_POPUP | WS_VISIBLE, 40, 40, width,
-                               height, nullptr, nullptr, wc.hInstance, nullptr);
-        pump();
-    }
-    ~TestWindow() { DestroyWindow(hwnd); }
-    static void pump() {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-    }
-    HWND hwnd = nullptr;
-};
-
-ComPtr<IWICImagingFactory> wic() {
-    ComPtr<IWICImagingFactory> factory;
-    CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&factory));
-    return factory;
-}
-
-std::uint32_t bgra(Rgb c) {
-    return 0xFF000000u | (static_cast<std::uint32_t>(c.r) << 16) | (static_cast<std::uint32_t>(c.g) << 8) |
-           static_cast<std::uint32_t>(c.b);
-}
-
-// Four quadrants: red, green / blue, yellow.
 DecodedImage quadrants(IWICImagingFactory* factory, int width, int height) {
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width * height));
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const bool right = x >= width / 2;
-            const bool bottom = y >= height / 2;
-            pixels[static_cast<std::size_t>(y * width + x)] =
-                bgra(bottom ? (right ? yellow : blue) : (right ? green : red));
-        }
-    }
-    DecodedImage image;
-    ComPtr<IWICBitmap> bitmap;
-    factory->CreateBitmapFromMemory(static_cast<UINT>(width), static_cast<UINT>(height), GUID_WICPixelFormat32bppPBGRA,
-                                    static_cast<UINT>(width * 4), static_cast<UINT>(pixels.size() * 4),
-                                    reinterpret_cast<BYTE*>(pixels.data()), &bitmap);
-    image.source = bitmap;
-    image.decoded_size = image.source_size = {width, height};
-    return image;
+    return lx::test::quadrant_picture(factory, width, height);
 }
 
-// The colour of the quadrant picture laid into `rect` (left, top, width, height) with the given
-// quadrant order; background outside; no expectation within `margin` of an edge.
-lx::test::Expected quadrant_layout(lx::core::RectF rect, Rgb top_left, Rgb top_right, Rgb bottom_left,
-                                   Rgb bottom_right, int margin = 4) {
-    return [=](int x, int y, Rgb& colour) {
-        const float fx = static_cast<float>(x);
-        const float fy = static_cast<float>(y);
-        const float right = rect.left + rect.width;
-        const float bottom = rect.top + rect.height;
-        const float mid_x = rect.left + rect.width / 2;
-        const float mid_y = rect.top + rect.height / 2;
-        auto close = [&](float a, float b) { return a - b < static_cast<float>(margin) && b - a < static_cast<float>(margin); };
-        if (close(fx, rect.left) || close(fx, right) || close(fy, rect.top) || close(fy, bottom) ||
-            close(fx, mid_x) || close(fy, mid_y)) {
-            return false;
-        }
-        if (fx < rect.left || fx > right || fy < rect.top || fy > bottom) {
-            colour = lx::test::background_rgb;
-        } else {
-            colour = fy < mid_y ? (fx < mid_x ? top_left : top_right) : (fx < mid_x ? bottom_left : bottom_right);
-        }
-        return true;
-    };
-}
-
-struct RendererTest : testing::Test {
-    void SetUp() override {
-        ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
-        factory = wic();
-        ASSERT_TRUE(factory);
-    }
+struct RendererTest : lx::test::PresenterTest {
     void TearDown() override {
-        factory.Reset();
-        CoUninitialize();
+        close();
+        PresenterTest::TearDown();
     }
-    // Paints and reads the screen back until it shows what is expected (a new target's first frames
-    // may reach the screen late); the last difference found, or empty.
-    static std::string paint_shows(Renderer& renderer, HWND window, const lx::test::Expected& expected) {
-        std::string difference;
-        for (int attempt = 0; attempt < 20; ++attempt) {
-            EXPECT_EQ(renderer.paint(), S_OK);
-            TestWindow::pump();
-            Sleep(50);
-            difference = lx::test::compare_grid(lx::test::capture_client(window), expected, tolerance);
-            if (difference.empty()) break;
-        }
-        return difference;
+    // A renderer with its factory, attached to a new test window of this size (the one before goes).
+    Renderer& open(int width, int height) {
+        close();
+        window_ = std::make_unique<lx::test::PresenterWindow>(width, height);
+        renderer_ = std::make_unique<Renderer>();
+        EXPECT_EQ(renderer_->create_factory(), S_OK);
+        renderer_->attach_window(window_->hwnd, {width, height});
+        return *renderer_;
     }
-    ComPtr<IWICImagingFactory> factory;
+    void close() {
+        renderer_.reset();
+        window_.reset();
+    }
+    HWND window() const { return window_->hwnd; }
+    // The panel with `lines` on a 480 × 200 window, once its text has reached the screen: the last
+    // line's text lies between y = 160 and 176 (the bottom margin and inset are 24 pixels at 96 DPI),
+    // from x = 24.
+    lx::test::ScreenPixels panel_shot(const std::vector<std::wstring>& lines, float& column);
+
+private:
+    std::unique_ptr<lx::test::PresenterWindow> window_;
+    std::unique_ptr<Renderer> renderer_;
 };
 
 TEST_F(RendererTest, DrawsTheFittedPictureOnSoftwareAndHardwareTargets) {
     for (const bool software : {true, false}) {
-        TestWindow window(200, 150);
+        lx::test::PresenterWindow window(200, 150);
         Renderer renderer;
         renderer.set_options({software, true, false, true});
         ASSERT_EQ(renderer.create_factory(), S_OK);
@@ -156,47 +80,38 @@ TEST_F(RendererTest, DrawsTheFittedPictureOnSoftwareAndHardwareTargets) {
 }
 
 TEST_F(RendererTest, OrientationSixShowsThePictureTurnedClockwise) {
-    TestWindow window(200, 150);
-    Renderer renderer;
-    ASSERT_EQ(renderer.create_factory(), S_OK);
-    renderer.attach_window(window.hwnd, {200, 150});
+    Renderer& renderer = open(200, 150);
     DecodedImage image = quadrants(factory.Get(), 100, 60);
     image.orientation = 6;
     renderer.set_image(image);
     EXPECT_EQ(renderer.display_size(), (PixelSize{60, 100}));
     // Shown at 100 % (a fitting picture is never enlarged), 60 × 100 in the middle; the file's
     // top-left corner lands at the top right.
-    EXPECT_EQ(paint_shows(renderer, window.hwnd, quadrant_layout({70, 25, 60, 100}, blue, red, yellow, green)), "");
+    EXPECT_EQ(paint_shows(renderer, window(), quadrant_layout({70, 25, 60, 100}, blue, red, yellow, green)), "");
 }
 
 TEST_F(RendererTest, LostDeviceIsRecoveredOnTheNextPaint) {
-    TestWindow window(200, 150);
-    Renderer renderer;
-    ASSERT_EQ(renderer.create_factory(), S_OK);
-    renderer.attach_window(window.hwnd, {200, 150});
+    Renderer& renderer = open(200, 150);
     renderer.set_image(quadrants(factory.Get(), 400, 200));
     ASSERT_EQ(renderer.paint(), S_OK);
     ASSERT_TRUE(renderer.has_target());
-    TestWindow::pump();
-    ValidateRect(window.hwnd, nullptr);
+    lx::test::PresenterWindow::pump();
+    ValidateRect(window(), nullptr);
 
     renderer.inject_end_draw_result(D2DERR_RECREATE_TARGET);
     EXPECT_EQ(renderer.paint(), S_OK);
     EXPECT_EQ(renderer.last_error(), S_OK) << "a lost device is no drawing error";
     EXPECT_FALSE(renderer.has_target());
     EXPECT_FALSE(renderer.has_bitmap());
-    EXPECT_TRUE(GetUpdateRect(window.hwnd, nullptr, FALSE)) << "the lost frame is asked for again";
+    EXPECT_TRUE(GetUpdateRect(window(), nullptr, FALSE)) << "the lost frame is asked for again";
 
-    EXPECT_EQ(paint_shows(renderer, window.hwnd, quadrant_layout({0, 25, 200, 100}, red, green, blue, yellow)), "");
+    EXPECT_EQ(paint_shows(renderer, window(), quadrant_layout({0, 25, 200, 100}, red, green, blue, yellow)), "");
     EXPECT_TRUE(renderer.has_target());
     EXPECT_EQ(renderer.last_error(), S_OK);
 }
 
 TEST_F(RendererTest, OtherDrawingFailuresAreKeptUntilAPaintSucceeds) {
-    TestWindow window(120, 90);
-    Renderer renderer;
-    ASSERT_EQ(renderer.create_factory(), S_OK);
-    renderer.attach_window(window.hwnd, {120, 90});
+    Renderer& renderer = open(120, 90);
     renderer.inject_end_draw_result(D2DERR_WRONG_STATE);
     EXPECT_EQ(renderer.paint(), D2DERR_WRONG_STATE);
     EXPECT_EQ(renderer.last_error(), D2DERR_WRONG_STATE);
@@ -206,10 +121,7 @@ TEST_F(RendererTest, OtherDrawingFailuresAreKeptUntilAPaintSucceeds) {
 }
 
 TEST_F(RendererTest, SameSizedPictureReusesTheSpareBitmap) {
-    TestWindow window(200, 150);
-    Renderer renderer;
-    ASSERT_EQ(renderer.create_factory(), S_OK);
-    renderer.attach_window(window.hwnd, {200, 150});
+    Renderer& renderer = open(200, 150);
     renderer.set_image(quadrants(factory.Get(), 160, 100));
     ASSERT_EQ(renderer.paint(), S_OK);
     renderer.set_image(quadrants(factory.Get(), 160, 100));
@@ -217,7 +129,7 @@ TEST_F(RendererTest, SameSizedPictureReusesTheSpareBitmap) {
     EXPECT_EQ(renderer.spare_reuses(), 1u);
 
     renderer.set_image(quadrants(factory.Get(), 120, 100));
-    EXPECT_EQ(paint_shows(renderer, window.hwnd, quadrant_layout({40, 25, 120, 100}, red, green, blue, yellow)), "");
+    EXPECT_EQ(paint_shows(renderer, window(), quadrant_layout({40, 25, 120, 100}, red, green, blue, yellow)), "");
     EXPECT_EQ(renderer.spare_reuses(), 1u) << "another size needs its own bitmap";
 
     // A show clears the picture before it sets the next: the spare of the one before still serves.
@@ -238,7 +150,7 @@ TEST_F(RendererTest, NothingToDrawOnWithoutWindowOrArea) {
     EXPECT_EQ(renderer.paint(), S_FALSE);
     EXPECT_EQ(renderer.last_error(), E_PENDING);
 
-    TestWindow window(100, 100);
+    lx::test::PresenterWindow window(100, 100);
     ASSERT_EQ(renderer.create_factory(), S_OK);
     renderer.attach_window(window.hwnd, {0, 0});  // minimised
     EXPECT_EQ(renderer.paint(), S_FALSE);
@@ -254,44 +166,6 @@ TEST_F(RendererTest, NothingToDrawOnWithoutWindowOrArea) {
     EXPECT_TRUE(renderer.fits_bitmap({4000, 3000}));
     EXPECT_FALSE(renderer.fits_bitmap({100000, 10}));
 }
-
-// A picture that was never turned into memory and fails when its pixels are pulled.
-class FailingSource final : public IWICBitmapSource {
-public:
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        if (iid == __uuidof(IUnknown) || iid == __uuidof(IWICBitmapSource)) {
-            *out = static_cast<IWICBitmapSource*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const ULONG left = --refs_;
-        if (left == 0) delete this;
-        return left;
-    }
-    HRESULT STDMETHODCALLTYPE GetSize(UINT* w, UINT* h) override {
-        *w = 64;
-        *h = 32;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetPixelFormat(WICPixelFormatGUID* format) override {
-        *format = GUID_WICPixelFormat32bppPBGRA;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetResolution(double* x, double* y) override {
-        *x = *y = 96.0;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE CopyPalette(IWICPalette*) override { return WINCODEC_ERR_PALETTEUNAVAILABLE; }
-    HRESULT STDMETHODCALLTYPE CopyPixels(const WICRect*, UINT, UINT, BYTE*) override { return WINCODEC_ERR_BADIMAGE; }
-
-private:
-    ULONG refs_ = 1;
-};
 
 // A picture that reads bytes it does not own, as a RAW file's unevaluated preview chain does: it
 // notes whether those bytes were still there when it was released.
@@ -351,14 +225,8 @@ TEST_F(RendererTest, BytesAPictureReadsOutliveItWhenThePresenterGoes) {
 }
 
 TEST_F(RendererTest, PictureFailingWhilePulledIsThePicturesFailureNotTheDrawings) {
-    TestWindow window(120, 90);
-    Renderer renderer;
-    ASSERT_EQ(renderer.create_factory(), S_OK);
-    renderer.attach_window(window.hwnd, {120, 90});
-    DecodedImage image;
-    image.source.Attach(new FailingSource);
-    image.decoded_size = image.source_size = {64, 32};
-    renderer.set_image(image);
+    Renderer& renderer = open(120, 90);
+    renderer.set_image(lx::test::failing_picture());
     EXPECT_EQ(renderer.paint(), S_OK);
     EXPECT_EQ(renderer.last_error(), S_OK);
     EXPECT_EQ(renderer.picture_error(), WINCODEC_ERR_BADIMAGE);
@@ -368,19 +236,16 @@ TEST_F(RendererTest, PictureFailingWhilePulledIsThePicturesFailureNotTheDrawings
 }
 
 TEST_F(RendererTest, TextPanelDarkensTheLowerLeftCornerUntilItsLinesAreCleared) {
-    TestWindow window(300, 200);
-    Renderer renderer;
-    ASSERT_EQ(renderer.create_factory(), S_OK);
-    renderer.attach_window(window.hwnd, {300, 200});
+    Renderer& renderer = open(300, 200);
     renderer.set_image(quadrants(factory.Get(), 300, 200));
     const Rgb shaded{blue.r * 55 / 100, blue.g * 55 / 100, blue.b * 55 / 100};
     // A point inside the panel's left inset, beside the text, and one far right of the panel.
     auto shows = [&](Rgb inset) {
         for (int attempt = 0; attempt < 20; ++attempt) {
             renderer.paint();
-            TestWindow::pump();
+            lx::test::PresenterWindow::pump();
             Sleep(50);
-            const lx::test::ScreenPixels shot = lx::test::capture_client(window.hwnd);
+            const lx::test::ScreenPixels shot = lx::test::capture_client(window());
             if (close_to(shot.at(18, 170), inset, tolerance) && close_to(shot.at(270, 170), yellow, tolerance))
                 return true;
         }
@@ -416,21 +281,15 @@ int ink(const lx::test::ScreenPixels& shot, int x0, int x1, int y0, int y1, int 
     return n;
 }
 
-// The panel with `lines` on a 480 × 200 window, once its text has reached the screen: the last
-// line's text lies between y = 160 and 176 (the bottom margin and inset are 24 pixels at 96 DPI),
-// from x = 24.
-lx::test::ScreenPixels panel_shot(const std::vector<std::wstring>& lines, float& column) {
-    TestWindow window(480, 200);
-    Renderer renderer;
-    EXPECT_EQ(renderer.create_factory(), S_OK);
-    renderer.attach_window(window.hwnd, {480, 200});
+lx::test::ScreenPixels RendererTest::panel_shot(const std::vector<std::wstring>& lines, float& column) {
+    Renderer& renderer = open(480, 200);
     renderer.overlay().set_lines(lines);
     lx::test::ScreenPixels shot;
     for (int attempt = 0; attempt < 20; ++attempt) {
         renderer.paint();
-        TestWindow::pump();
+        lx::test::PresenterWindow::pump();
         Sleep(50);
-        shot = lx::test::capture_client(window.hwnd);
+        shot = lx::test::capture_client(window());
         if (ink(shot, 24, 480, 160, 176) > 0) break;
     }
     column = renderer.overlay().description_column();
@@ -476,16 +335,13 @@ TEST_F(RendererTest, HelpDescriptionsStartAtOneMeasuredColumnAndTheArrowsAreDraw
 }
 
 TEST_F(RendererTest, NoPanelInAWindowTooNarrowForIt) {
-    TestWindow window(48, 120);
-    Renderer renderer;
-    ASSERT_EQ(renderer.create_factory(), S_OK);
-    renderer.attach_window(window.hwnd, {48, 120});
+    Renderer& renderer = open(48, 120);
     renderer.overlay().set_lines({L"p01.jpg"});
     auto background_only = [](int, int, Rgb& colour) {
         colour = lx::test::background_rgb;
         return true;
     };
-    EXPECT_EQ(paint_shows(renderer, window.hwnd, background_only), "");
+    EXPECT_EQ(paint_shows(renderer, window(), background_only), "");
     EXPECT_EQ(renderer.overlay().layout_builds(), 0u);
 }
 

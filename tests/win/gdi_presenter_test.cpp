@@ -1,4 +1,4 @@
-// The GDI presenter on a real window: the same pictures as the Direct2D renderer, sample for
+// The GDI presenter on a real window: the same pictures as the Direct2D direct2d, sample for
 // sample; zoom, pan, a quarter turn and a resize; animation frames; the text panel with Hangul;
 // and a picture that fails while its pixels are pulled.
 
@@ -11,7 +11,7 @@
 
 #include "lx/core/key_help.h"
 #include "lx/core/viewport.h"
-#include "src/win/renderer.h"
+#include "src/win/direct2d_presenter.h"
 #include "tests/win/presenter_test_support.h"
 #include "tests/win/screen_pixels.h"
 
@@ -52,18 +52,18 @@ TEST_F(GdiPresenterTest, ShowsPicturesAsTheDirect2DRendererDoes) {
         const lx::test::Expected layout = lx::test::quadrant_layout(c.laid, c.tl, c.tr, c.bl, c.br);
 
         lx::test::PresenterWindow direct2d_window(200, 150);
-        Renderer renderer;
-        ASSERT_EQ(renderer.initialize(), S_OK);
-        renderer.attach_window(direct2d_window.hwnd, {200, 150});
-        renderer.set_image(c.image);
-        ASSERT_EQ(paint_shows(renderer, direct2d_window.hwnd, layout), "") << c.name << ", Direct2D";
+        Direct2DPresenter direct2d_presenter;
+        ASSERT_EQ(direct2d_presenter.initialize(), S_OK);
+        direct2d_presenter.attach_window(direct2d_window.hwnd, {200, 150});
+        direct2d_presenter.set_image(c.image);
+        ASSERT_EQ(paint_shows(direct2d_presenter, direct2d_window.hwnd, layout), "") << c.name << ", Direct2D";
         const lx::test::ScreenPixels direct2d = lx::test::capture_client(direct2d_window.hwnd);
 
         lx::test::PresenterWindow gdi_window(200, 150, 300, 40);
         GdiPresenter gdi({.gdi = true});
         gdi.attach_window(gdi_window.hwnd, {200, 150});
         gdi.set_image(c.image);
-        EXPECT_EQ(gdi.display_size(), renderer.display_size());
+        EXPECT_EQ(gdi.display_size(), direct2d_presenter.display_size());
         EXPECT_EQ(paint_shows(gdi, gdi_window.hwnd, layout), "") << c.name << ", GDI";
         EXPECT_EQ(gdi.last_error(), S_OK);
         // Point for point where the layout is certain, the two screens agree.

@@ -1,8 +1,8 @@
-// The Direct2D renderer on a real window: what reaches the screen on software and hardware targets,
+// The Direct2D presenter on a real window: what reaches the screen on software and hardware targets,
 // orientation, recovery from a lost device, the spare bitmap and a picture that fails while its
 // pixels are pulled.
 
-#include "src/win/renderer.h"
+#include "src/win/direct2d_presenter.h"
 
 #include <gtest/gtest.h>
 
@@ -34,22 +34,22 @@ DecodedImage quadrants(IWICImagingFactory* factory, int width, int height) {
     return lx::test::quadrant_picture(factory, width, height);
 }
 
-struct RendererTest : lx::test::PresenterTest {
+struct Direct2DPresenterTest : lx::test::PresenterTest {
     void TearDown() override {
         close();
         PresenterTest::TearDown();
     }
-    // A renderer with its factory, attached to a new test window of this size (the one before goes).
-    Renderer& open(int width, int height) {
+    // A presenter with its factory, attached to a new test window of this size (the one before goes).
+    Direct2DPresenter& open(int width, int height) {
         close();
         window_ = std::make_unique<lx::test::PresenterWindow>(width, height);
-        renderer_ = std::make_unique<Renderer>();
-        EXPECT_EQ(renderer_->create_factory(), S_OK);
-        renderer_->attach_window(window_->hwnd, {width, height});
-        return *renderer_;
+        presenter_ = std::make_unique<Direct2DPresenter>();
+        EXPECT_EQ(presenter_->create_factory(), S_OK);
+        presenter_->attach_window(window_->hwnd, {width, height});
+        return *presenter_;
     }
     void close() {
-        renderer_.reset();
+        presenter_.reset();
         window_.reset();
     }
     HWND window() const { return window_->hwnd; }
@@ -60,111 +60,111 @@ struct RendererTest : lx::test::PresenterTest {
 
 private:
     std::unique_ptr<lx::test::PresenterWindow> window_;
-    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<Direct2DPresenter> presenter_;
 };
 
-TEST_F(RendererTest, DrawsTheFittedPictureOnSoftwareAndHardwareTargets) {
+TEST_F(Direct2DPresenterTest, DrawsTheFittedPictureOnSoftwareAndHardwareTargets) {
     for (const bool software : {true, false}) {
         lx::test::PresenterWindow window(200, 150);
-        Renderer renderer;
-        renderer.set_options({software, true, false, true});
-        ASSERT_EQ(renderer.create_factory(), S_OK);
-        renderer.attach_window(window.hwnd, {200, 150});
-        renderer.set_image(quadrants(factory.Get(), 400, 200));
+        Direct2DPresenter presenter;
+        presenter.set_options({software, true, false, true});
+        ASSERT_EQ(presenter.create_factory(), S_OK);
+        presenter.attach_window(window.hwnd, {200, 150});
+        presenter.set_image(quadrants(factory.Get(), 400, 200));
         // Fitted at half size: 200 × 100, centred vertically.
-        EXPECT_FLOAT_EQ(renderer.effective_scale(), 0.5f);
-        EXPECT_EQ(paint_shows(renderer, window.hwnd, quadrant_layout({0, 25, 200, 100}, red, green, blue, yellow)), "")
+        EXPECT_FLOAT_EQ(presenter.effective_scale(), 0.5f);
+        EXPECT_EQ(paint_shows(presenter, window.hwnd, quadrant_layout({0, 25, 200, 100}, red, green, blue, yellow)), "")
             << (software ? "software" : "hardware");
-        EXPECT_EQ(renderer.last_error(), S_OK);
+        EXPECT_EQ(presenter.last_error(), S_OK);
     }
 }
 
-TEST_F(RendererTest, OrientationSixShowsThePictureTurnedClockwise) {
-    Renderer& renderer = open(200, 150);
+TEST_F(Direct2DPresenterTest, OrientationSixShowsThePictureTurnedClockwise) {
+    Direct2DPresenter& presenter = open(200, 150);
     DecodedImage image = quadrants(factory.Get(), 100, 60);
     image.orientation = 6;
-    renderer.set_image(image);
-    EXPECT_EQ(renderer.display_size(), (PixelSize{60, 100}));
+    presenter.set_image(image);
+    EXPECT_EQ(presenter.display_size(), (PixelSize{60, 100}));
     // Shown at 100 % (a fitting picture is never enlarged), 60 × 100 in the middle; the file's
     // top-left corner lands at the top right.
-    EXPECT_EQ(paint_shows(renderer, window(), quadrant_layout({70, 25, 60, 100}, blue, red, yellow, green)), "");
+    EXPECT_EQ(paint_shows(presenter, window(), quadrant_layout({70, 25, 60, 100}, blue, red, yellow, green)), "");
 }
 
-TEST_F(RendererTest, LostDeviceIsRecoveredOnTheNextPaint) {
-    Renderer& renderer = open(200, 150);
-    renderer.set_image(quadrants(factory.Get(), 400, 200));
-    ASSERT_EQ(renderer.paint(), S_OK);
-    ASSERT_TRUE(renderer.has_target());
+TEST_F(Direct2DPresenterTest, LostDeviceIsRecoveredOnTheNextPaint) {
+    Direct2DPresenter& presenter = open(200, 150);
+    presenter.set_image(quadrants(factory.Get(), 400, 200));
+    ASSERT_EQ(presenter.paint(), S_OK);
+    ASSERT_TRUE(presenter.has_target());
     lx::test::PresenterWindow::pump();
     ValidateRect(window(), nullptr);
 
-    renderer.inject_end_draw_result(D2DERR_RECREATE_TARGET);
-    EXPECT_EQ(renderer.paint(), S_OK);
-    EXPECT_EQ(renderer.last_error(), S_OK) << "a lost device is no drawing error";
-    EXPECT_FALSE(renderer.has_target());
-    EXPECT_FALSE(renderer.has_bitmap());
+    presenter.inject_end_draw_result(D2DERR_RECREATE_TARGET);
+    EXPECT_EQ(presenter.paint(), S_OK);
+    EXPECT_EQ(presenter.last_error(), S_OK) << "a lost device is no drawing error";
+    EXPECT_FALSE(presenter.has_target());
+    EXPECT_FALSE(presenter.has_bitmap());
     EXPECT_TRUE(GetUpdateRect(window(), nullptr, FALSE)) << "the lost frame is asked for again";
 
-    EXPECT_EQ(paint_shows(renderer, window(), quadrant_layout({0, 25, 200, 100}, red, green, blue, yellow)), "");
-    EXPECT_TRUE(renderer.has_target());
-    EXPECT_EQ(renderer.last_error(), S_OK);
+    EXPECT_EQ(paint_shows(presenter, window(), quadrant_layout({0, 25, 200, 100}, red, green, blue, yellow)), "");
+    EXPECT_TRUE(presenter.has_target());
+    EXPECT_EQ(presenter.last_error(), S_OK);
 }
 
-TEST_F(RendererTest, OtherDrawingFailuresAreKeptUntilAPaintSucceeds) {
-    Renderer& renderer = open(120, 90);
-    renderer.inject_end_draw_result(D2DERR_WRONG_STATE);
-    EXPECT_EQ(renderer.paint(), D2DERR_WRONG_STATE);
-    EXPECT_EQ(renderer.last_error(), D2DERR_WRONG_STATE);
-    EXPECT_TRUE(renderer.has_target());
-    EXPECT_EQ(renderer.paint(), S_OK);
-    EXPECT_EQ(renderer.last_error(), S_OK);
+TEST_F(Direct2DPresenterTest, OtherDrawingFailuresAreKeptUntilAPaintSucceeds) {
+    Direct2DPresenter& presenter = open(120, 90);
+    presenter.inject_end_draw_result(D2DERR_WRONG_STATE);
+    EXPECT_EQ(presenter.paint(), D2DERR_WRONG_STATE);
+    EXPECT_EQ(presenter.last_error(), D2DERR_WRONG_STATE);
+    EXPECT_TRUE(presenter.has_target());
+    EXPECT_EQ(presenter.paint(), S_OK);
+    EXPECT_EQ(presenter.last_error(), S_OK);
 }
 
-TEST_F(RendererTest, SameSizedPictureReusesTheSpareBitmap) {
-    Renderer& renderer = open(200, 150);
-    renderer.set_image(quadrants(factory.Get(), 160, 100));
-    ASSERT_EQ(renderer.paint(), S_OK);
-    renderer.set_image(quadrants(factory.Get(), 160, 100));
-    ASSERT_EQ(renderer.paint(), S_OK);
-    EXPECT_EQ(renderer.spare_reuses(), 1u);
+TEST_F(Direct2DPresenterTest, SameSizedPictureReusesTheSpareBitmap) {
+    Direct2DPresenter& presenter = open(200, 150);
+    presenter.set_image(quadrants(factory.Get(), 160, 100));
+    ASSERT_EQ(presenter.paint(), S_OK);
+    presenter.set_image(quadrants(factory.Get(), 160, 100));
+    ASSERT_EQ(presenter.paint(), S_OK);
+    EXPECT_EQ(presenter.spare_reuses(), 1u);
 
-    renderer.set_image(quadrants(factory.Get(), 120, 100));
-    EXPECT_EQ(paint_shows(renderer, window(), quadrant_layout({40, 25, 120, 100}, red, green, blue, yellow)), "");
-    EXPECT_EQ(renderer.spare_reuses(), 1u) << "another size needs its own bitmap";
+    presenter.set_image(quadrants(factory.Get(), 120, 100));
+    EXPECT_EQ(paint_shows(presenter, window(), quadrant_layout({40, 25, 120, 100}, red, green, blue, yellow)), "");
+    EXPECT_EQ(presenter.spare_reuses(), 1u) << "another size needs its own bitmap";
 
     // A show clears the picture before it sets the next: the spare of the one before still serves.
-    renderer.clear_image();
-    renderer.set_image(quadrants(factory.Get(), 120, 100));
-    ASSERT_EQ(renderer.paint(), S_OK);
-    EXPECT_EQ(renderer.spare_reuses(), 2u);
+    presenter.clear_image();
+    presenter.set_image(quadrants(factory.Get(), 120, 100));
+    ASSERT_EQ(presenter.paint(), S_OK);
+    EXPECT_EQ(presenter.spare_reuses(), 2u);
     // A paint with nothing to show lets the spare go.
-    renderer.clear_image();
-    ASSERT_EQ(renderer.paint(), S_OK);
-    renderer.set_image(quadrants(factory.Get(), 120, 100));
-    ASSERT_EQ(renderer.paint(), S_OK);
-    EXPECT_EQ(renderer.spare_reuses(), 2u);
+    presenter.clear_image();
+    ASSERT_EQ(presenter.paint(), S_OK);
+    presenter.set_image(quadrants(factory.Get(), 120, 100));
+    ASSERT_EQ(presenter.paint(), S_OK);
+    EXPECT_EQ(presenter.spare_reuses(), 2u);
 }
 
-TEST_F(RendererTest, NothingToDrawOnWithoutWindowOrArea) {
-    Renderer renderer;
-    EXPECT_EQ(renderer.paint(), S_FALSE);
-    EXPECT_EQ(renderer.last_error(), E_PENDING);
+TEST_F(Direct2DPresenterTest, NothingToDrawOnWithoutWindowOrArea) {
+    Direct2DPresenter presenter;
+    EXPECT_EQ(presenter.paint(), S_FALSE);
+    EXPECT_EQ(presenter.last_error(), E_PENDING);
 
     lx::test::PresenterWindow window(100, 100);
-    ASSERT_EQ(renderer.create_factory(), S_OK);
-    renderer.attach_window(window.hwnd, {0, 0});  // minimised
-    EXPECT_EQ(renderer.paint(), S_FALSE);
-    EXPECT_EQ(renderer.last_error(), S_OK);
-    EXPECT_FALSE(renderer.has_target());
-    EXPECT_EQ(renderer.prepare_device(), S_FALSE);
-    renderer.resize({100, 100});
-    EXPECT_FALSE(renderer.has_target()) << "resizing never makes a target";
-    EXPECT_EQ(renderer.prepare_device(), S_OK);
-    EXPECT_TRUE(renderer.has_target());
-    EXPECT_EQ(renderer.prepare_device(), S_OK);
-    EXPECT_EQ(renderer.paint(), S_OK);
-    EXPECT_TRUE(renderer.fits_bitmap({4000, 3000}));
-    EXPECT_FALSE(renderer.fits_bitmap({100000, 10}));
+    ASSERT_EQ(presenter.create_factory(), S_OK);
+    presenter.attach_window(window.hwnd, {0, 0});  // minimised
+    EXPECT_EQ(presenter.paint(), S_FALSE);
+    EXPECT_EQ(presenter.last_error(), S_OK);
+    EXPECT_FALSE(presenter.has_target());
+    EXPECT_EQ(presenter.prepare_device(), S_FALSE);
+    presenter.resize({100, 100});
+    EXPECT_FALSE(presenter.has_target()) << "resizing never makes a target";
+    EXPECT_EQ(presenter.prepare_device(), S_OK);
+    EXPECT_TRUE(presenter.has_target());
+    EXPECT_EQ(presenter.prepare_device(), S_OK);
+    EXPECT_EQ(presenter.paint(), S_OK);
+    EXPECT_TRUE(presenter.fits_bitmap({4000, 3000}));
+    EXPECT_FALSE(presenter.fits_bitmap({100000, 10}));
 }
 
 // A picture that reads bytes it does not own, as a RAW file's unevaluated preview chain does: it
@@ -206,7 +206,7 @@ private:
     bool* bytes_alive_;
 };
 
-TEST_F(RendererTest, BytesAPictureReadsOutliveItWhenThePresenterGoes) {
+TEST_F(Direct2DPresenterTest, BytesAPictureReadsOutliveItWhenThePresenterGoes) {
     for (const bool gdi : {false, true}) {
         bool bytes_alive = false;
         {
@@ -224,25 +224,25 @@ TEST_F(RendererTest, BytesAPictureReadsOutliveItWhenThePresenterGoes) {
     }
 }
 
-TEST_F(RendererTest, PictureFailingWhilePulledIsThePicturesFailureNotTheDrawings) {
-    Renderer& renderer = open(120, 90);
-    renderer.set_image(lx::test::failing_picture());
-    EXPECT_EQ(renderer.paint(), S_OK);
-    EXPECT_EQ(renderer.last_error(), S_OK);
-    EXPECT_EQ(renderer.picture_error(), WINCODEC_ERR_BADIMAGE);
-    EXPECT_FALSE(renderer.has_picture());
-    renderer.clear_image();
-    EXPECT_EQ(renderer.picture_error(), S_OK);
+TEST_F(Direct2DPresenterTest, PictureFailingWhilePulledIsThePicturesFailureNotTheDrawings) {
+    Direct2DPresenter& presenter = open(120, 90);
+    presenter.set_image(lx::test::failing_picture());
+    EXPECT_EQ(presenter.paint(), S_OK);
+    EXPECT_EQ(presenter.last_error(), S_OK);
+    EXPECT_EQ(presenter.picture_error(), WINCODEC_ERR_BADIMAGE);
+    EXPECT_FALSE(presenter.has_picture());
+    presenter.clear_image();
+    EXPECT_EQ(presenter.picture_error(), S_OK);
 }
 
-TEST_F(RendererTest, TextPanelDarkensTheLowerLeftCornerUntilItsLinesAreCleared) {
-    Renderer& renderer = open(300, 200);
-    renderer.set_image(quadrants(factory.Get(), 300, 200));
+TEST_F(Direct2DPresenterTest, TextPanelDarkensTheLowerLeftCornerUntilItsLinesAreCleared) {
+    Direct2DPresenter& presenter = open(300, 200);
+    presenter.set_image(quadrants(factory.Get(), 300, 200));
     const Rgb shaded{blue.r * 55 / 100, blue.g * 55 / 100, blue.b * 55 / 100};
     // A point inside the panel's left inset, beside the text, and one far right of the panel.
     auto shows = [&](Rgb inset) {
         for (int attempt = 0; attempt < 20; ++attempt) {
-            renderer.paint();
+            presenter.paint();
             lx::test::PresenterWindow::pump();
             Sleep(50);
             const lx::test::ScreenPixels shot = lx::test::capture_client(window());
@@ -252,21 +252,21 @@ TEST_F(RendererTest, TextPanelDarkensTheLowerLeftCornerUntilItsLinesAreCleared) 
         return false;
     };
 
-    EXPECT_TRUE(renderer.overlay().set_lines({L"p01.jpg", L"Home\t폴더의 처음"}));
-    EXPECT_FALSE(renderer.overlay().set_lines({L"p01.jpg", L"Home\t폴더의 처음"})) << "the same lines change nothing";
+    EXPECT_TRUE(presenter.overlay().set_lines({L"p01.jpg", L"Home\t폴더의 처음"}));
+    EXPECT_FALSE(presenter.overlay().set_lines({L"p01.jpg", L"Home\t폴더의 처음"})) << "the same lines change nothing";
     EXPECT_TRUE(shows(shaded));
-    EXPECT_EQ(renderer.last_error(), S_OK);
-    const std::uint64_t builds = renderer.overlay().layout_builds();
+    EXPECT_EQ(presenter.last_error(), S_OK);
+    const std::uint64_t builds = presenter.overlay().layout_builds();
     EXPECT_EQ(builds, 1u);
-    renderer.paint();
-    EXPECT_EQ(renderer.overlay().layout_builds(), builds) << "an unchanged panel reuses its layouts";
+    presenter.paint();
+    EXPECT_EQ(presenter.overlay().layout_builds(), builds) << "an unchanged panel reuses its layouts";
 
     // A lost device takes the brushes with it; the next frames make them again.
-    renderer.inject_end_draw_result(static_cast<HRESULT>(D2DERR_RECREATE_TARGET));
-    renderer.paint();
+    presenter.inject_end_draw_result(static_cast<HRESULT>(D2DERR_RECREATE_TARGET));
+    presenter.paint();
     EXPECT_TRUE(shows(shaded));
 
-    renderer.overlay().set_lines({});
+    presenter.overlay().set_lines({});
     EXPECT_TRUE(shows(blue));
 }
 
@@ -281,22 +281,22 @@ int ink(const lx::test::ScreenPixels& shot, int x0, int x1, int y0, int y1, int 
     return n;
 }
 
-lx::test::ScreenPixels RendererTest::panel_shot(const std::vector<std::wstring>& lines, float& column) {
-    Renderer& renderer = open(480, 200);
-    renderer.overlay().set_lines(lines);
+lx::test::ScreenPixels Direct2DPresenterTest::panel_shot(const std::vector<std::wstring>& lines, float& column) {
+    Direct2DPresenter& presenter = open(480, 200);
+    presenter.overlay().set_lines(lines);
     lx::test::ScreenPixels shot;
     for (int attempt = 0; attempt < 20; ++attempt) {
-        renderer.paint();
+        presenter.paint();
         lx::test::PresenterWindow::pump();
         Sleep(50);
         shot = lx::test::capture_client(window());
         if (ink(shot, 24, 480, 160, 176) > 0) break;
     }
-    column = renderer.overlay().description_column();
+    column = presenter.overlay().description_column();
     return shot;
 }
 
-TEST_F(RendererTest, HelpDescriptionsStartAtOneMeasuredColumnAndTheArrowsAreDrawn) {
+TEST_F(Direct2DPresenterTest, HelpDescriptionsStartAtOneMeasuredColumnAndTheArrowsAreDrawn) {
     const std::wstring widest_key = L"F11, Enter, 두 번 누르기, 휠 버튼\t전체 화면";
     float column = 0;
     const lx::test::ScreenPixels shot = panel_shot({L"사용법", widest_key, L"Home\t폴더의 처음"}, column);
@@ -334,15 +334,15 @@ TEST_F(RendererTest, HelpDescriptionsStartAtOneMeasuredColumnAndTheArrowsAreDraw
     }
 }
 
-TEST_F(RendererTest, NoPanelInAWindowTooNarrowForIt) {
-    Renderer& renderer = open(48, 120);
-    renderer.overlay().set_lines({L"p01.jpg"});
+TEST_F(Direct2DPresenterTest, NoPanelInAWindowTooNarrowForIt) {
+    Direct2DPresenter& presenter = open(48, 120);
+    presenter.overlay().set_lines({L"p01.jpg"});
     auto background_only = [](int, int, Rgb& colour) {
         colour = lx::test::background_rgb;
         return true;
     };
-    EXPECT_EQ(paint_shows(renderer, window(), background_only), "");
-    EXPECT_EQ(renderer.overlay().layout_builds(), 0u);
+    EXPECT_EQ(paint_shows(presenter, window(), background_only), "");
+    EXPECT_EQ(presenter.overlay().layout_builds(), 0u);
 }
 
 }  // namespace

@@ -24,11 +24,11 @@
 
 namespace lx::win {
 
-class Renderer final : public Presenter {
+class Direct2DPresenter final : public Presenter {
 public:
-    Renderer() = default;
-    Renderer(const Renderer&) = delete;
-    Renderer& operator=(const Renderer&) = delete;
+    Direct2DPresenter() = default;
+    Direct2DPresenter(const Direct2DPresenter&) = delete;
+    Direct2DPresenter& operator=(const Direct2DPresenter&) = delete;
 
     // Fixed before the first paint.
     void set_options(const RendererOptions& options) { options_ = options; }

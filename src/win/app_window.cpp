@@ -28,7 +28,7 @@ HICON load_icon(HINSTANCE instance, int cx, int cy) {
 }  // namespace
 
 AppWindow::AppWindow(const WindowOptions& options)
-    : presenter_(make_presenter(options.renderer)),
+    : presenter_(make_presenter(options.presenter)),
       start_fullscreen_(options.fullscreen),
       info_shown_(options.info),
       slideshow_ms_(std::max(options.slideshow_ms, 0)),

@@ -31,8 +31,8 @@ public:
     Direct2DPresenter& operator=(const Direct2DPresenter&) = delete;
 
     // Fixed before the first paint.
-    void set_options(const RendererOptions& options) { options_ = options; }
-    const RendererOptions& options() const { return options_; }
+    void set_options(const PresenterOptions& options) { options_ = options; }
+    const PresenterOptions& options() const { return options_; }
 
     // The single-threaded Direct2D factory; nothing when it exists.
     HRESULT create_factory();
@@ -128,7 +128,7 @@ private:
     lx::core::PixelSize client_size_;
     HRESULT last_error_ = S_OK;
     HRESULT picture_error_ = S_OK;
-    RendererOptions options_;
+    PresenterOptions options_;
 
     const StartClock* probe_clock_ = nullptr;
     lx::core::TimingProbe* probes_ = nullptr;

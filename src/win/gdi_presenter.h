@@ -26,7 +26,7 @@ namespace lx::win {
 
 class GdiPresenter final : public Presenter {
 public:
-    explicit GdiPresenter(const RendererOptions& options) : options_(options) {}
+    explicit GdiPresenter(const PresenterOptions& options) : options_(options) {}
 
     HRESULT initialize() override { return S_OK; }
     void attach_window(HWND window, lx::core::PixelSize client_size) override;
@@ -99,7 +99,7 @@ private:
     lx::core::PixelSize client_size_;
     HRESULT last_error_ = S_OK;
     HRESULT picture_error_ = S_OK;
-    RendererOptions options_;
+    PresenterOptions options_;
 
     const StartClock* probe_clock_ = nullptr;
     lx::core::TimingProbe* probes_ = nullptr;

@@ -5,8 +5,8 @@
 
 namespace lx::win {
 
-std::unique_ptr<Presenter> make_presenter(const RendererOptions& options) {
-    if (options.gdi) return std::make_unique<GdiPresenter>(options);
+std::unique_ptr<Presenter> make_presenter(const PresenterOptions& options) {
+    if (options.render == lx::core::RenderChoice::gdi) return std::make_unique<GdiPresenter>(options);
     auto direct2d = std::make_unique<Direct2DPresenter>();
     direct2d->set_options(options);
     return direct2d;

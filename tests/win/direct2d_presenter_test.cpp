@@ -67,7 +67,7 @@ TEST_F(Direct2DPresenterTest, DrawsTheFittedPictureOnSoftwareAndHardwareTargets)
     for (const bool software : {true, false}) {
         lx::test::PresenterWindow window(200, 150);
         Direct2DPresenter presenter;
-        presenter.set_options({software, true, false, true});
+        presenter.set_options({software ? lx::core::RenderChoice::software : lx::core::RenderChoice::hardware, true, false, true});
         ASSERT_EQ(presenter.create_factory(), S_OK);
         presenter.attach_window(window.hwnd, {200, 150});
         presenter.set_image(quadrants(factory.Get(), 400, 200));
@@ -210,8 +210,8 @@ TEST_F(Direct2DPresenterTest, BytesAPictureReadsOutliveItWhenThePresenterGoes) {
     for (const bool gdi : {false, true}) {
         bool bytes_alive = false;
         {
-            RendererOptions options;
-            options.gdi = gdi;
+            PresenterOptions options;
+            options.render = gdi ? lx::core::RenderChoice::gdi : lx::core::RenderChoice::software;
             const std::unique_ptr<Presenter> presenter = make_presenter(options);
             DecodedImage image = quadrants(factory.Get(), 16, 16);
             ComPtr<IWICBitmap> inner;

@@ -60,7 +60,7 @@ TEST_F(GdiPresenterTest, ShowsPicturesAsTheDirect2DRendererDoes) {
         const lx::test::ScreenPixels direct2d = lx::test::capture_client(direct2d_window.hwnd);
 
         lx::test::PresenterWindow gdi_window(200, 150, 300, 40);
-        GdiPresenter gdi({.gdi = true});
+        GdiPresenter gdi({.render = lx::core::RenderChoice::gdi});
         gdi.attach_window(gdi_window.hwnd, {200, 150});
         gdi.set_image(c.image);
         EXPECT_EQ(gdi.display_size(), direct2d_presenter.display_size());
@@ -79,7 +79,7 @@ TEST_F(GdiPresenterTest, ShowsPicturesAsTheDirect2DRendererDoes) {
 
 TEST_F(GdiPresenterTest, ZoomPanQuarterTurnAndResize) {
     lx::test::PresenterWindow window(200, 150);
-    GdiPresenter gdi({.gdi = true});
+    GdiPresenter gdi({.render = lx::core::RenderChoice::gdi});
     gdi.attach_window(window.hwnd, {200, 150});
     gdi.set_image(lx::test::quadrant_picture(factory.Get(), 400, 200));
     const PixelSize area{200, 150};
@@ -111,7 +111,7 @@ TEST_F(GdiPresenterTest, ZoomPanQuarterTurnAndResize) {
 
 TEST_F(GdiPresenterTest, AnimationFramesAndSameSizedPicturesReuseTheSurface) {
     lx::test::PresenterWindow window(200, 150);
-    GdiPresenter gdi({.gdi = true});
+    GdiPresenter gdi({.render = lx::core::RenderChoice::gdi});
     gdi.attach_window(window.hwnd, {200, 150});
     gdi.set_image(lx::test::quadrant_picture(factory.Get(), 160, 100));
     ASSERT_EQ(gdi.paint(), S_OK);
@@ -135,7 +135,7 @@ TEST_F(GdiPresenterTest, AnimationFramesAndSameSizedPicturesReuseTheSurface) {
 }
 
 TEST_F(GdiPresenterTest, NothingToDrawOnWithoutWindowOrArea) {
-    GdiPresenter gdi({.gdi = true});
+    GdiPresenter gdi({.render = lx::core::RenderChoice::gdi});
     EXPECT_EQ(gdi.paint(), S_FALSE);
     EXPECT_EQ(gdi.last_error(), E_PENDING);
     EXPECT_EQ(gdi.prepare_device(), E_PENDING);
@@ -155,7 +155,7 @@ TEST_F(GdiPresenterTest, NothingToDrawOnWithoutWindowOrArea) {
 
 TEST_F(GdiPresenterTest, PictureFailingWhilePulledIsThePicturesFailureNotTheDrawings) {
     lx::test::PresenterWindow window(120, 90);
-    GdiPresenter gdi({.gdi = true});
+    GdiPresenter gdi({.render = lx::core::RenderChoice::gdi});
     gdi.attach_window(window.hwnd, {120, 90});
     DecodedImage image = lx::test::failing_picture();
     image.orientation = 8;
@@ -190,7 +190,7 @@ int bright_pixels(const lx::test::ScreenPixels& shot, RECT r) {
 
 TEST_F(GdiPresenterTest, TextPanelsWithHangulInTheLowerLeftCorner) {
     lx::test::PresenterWindow window(300, 200);
-    GdiPresenter gdi({.gdi = true});
+    GdiPresenter gdi({.render = lx::core::RenderChoice::gdi});
     gdi.attach_window(window.hwnd, {300, 200});
     gdi.set_image(lx::test::quadrant_picture(factory.Get(), 300, 200));
     const Rgb shaded{blue.r * 55 / 100, blue.g * 55 / 100, blue.b * 55 / 100};
@@ -229,7 +229,7 @@ TEST_F(GdiPresenterTest, TextPanelsWithHangulInTheLowerLeftCorner) {
 
 TEST_F(GdiPresenterTest, HelpPanelRisesFromTheCornerWithEveryLine) {
     lx::test::PresenterWindow window(640, 720);
-    GdiPresenter gdi({.gdi = true});
+    GdiPresenter gdi({.render = lx::core::RenderChoice::gdi});
     gdi.attach_window(window.hwnd, {640, 720});
     const std::vector<std::wstring> lines = lx::core::build_help_lines();
     gdi.set_overlay_lines(lines);

@@ -49,7 +49,7 @@ inline constexpr UINT about_command = 0x10;
 class ShowCacheView final : public lx::core::ShowCache {
 public:
     explicit ShowCacheView(const ImageCache& cache) : cache_(cache) {}
-    bool ready(const lx::core::CacheKey& key) const override;
+    bool ready(const lx::core::CacheKey& key) const override { return cache_.holds(key); }
     bool coming(const lx::core::CacheKey& key) const override { return cache_.is_coming(key); }
 
 private:

@@ -61,11 +61,6 @@ DisplaySettings AppWindow::display_settings() const {
     return {downscale_quality_, color_, monitor_profile_, static_cast<std::uint32_t>(precision_)};
 }
 
-bool ShowCacheView::ready(const CacheKey& key) const {
-    DecodedImage image;
-    return cache_.peek(key, image);
-}
-
 void AppWindow::update_peak_cache_bytes() {
     const std::uint64_t held = cache_.total_bytes();
     if (held > peak_cache_bytes_) peak_cache_bytes_ = held;

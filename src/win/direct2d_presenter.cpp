@@ -108,7 +108,7 @@ void Direct2DPresenter::resize(PixelSize client_size) {
 
 void Direct2DPresenter::set_image(const DecodedImage& image) {
     source_ = image.source;
-    pixels_ = image.pixels;
+    preview_bytes_ = image.preview_bytes;
     decoded_size_ = image.decoded_size;
     source_size_ = image.source_size;
     orientation_ = image.orientation;
@@ -170,7 +170,7 @@ HRESULT Direct2DPresenter::ensure_bitmap() {
     if (FAILED(hr) && !materialized && HRESULT_FACILITY(hr) != direct2d_facility) {
         picture_error_ = hr;
         source_.Reset();
-        pixels_.reset();
+        preview_bytes_.reset();
         return S_OK;
     }
     return hr;

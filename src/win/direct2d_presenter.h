@@ -112,7 +112,7 @@ private:
 
     // One copy of the picture's record. The bytes an unevaluated source reads are declared first,
     // so that they outlive it.
-    std::shared_ptr<const std::vector<std::uint8_t>> pixels_;
+    std::shared_ptr<const std::vector<std::uint8_t>> preview_bytes_;
     Microsoft::WRL::ComPtr<IWICBitmapSource> source_;
     lx::core::PixelSize decoded_size_;
     lx::core::PixelSize source_size_;

@@ -216,8 +216,8 @@ TEST_F(Direct2DPresenterTest, BytesAPictureReadsOutliveItWhenThePresenterGoes) {
             DecodedImage image = quadrants(factory.Get(), 16, 16);
             ComPtr<IWICBitmap> inner;
             ASSERT_EQ(image.source.As(&inner), S_OK);
-            image.pixels = std::make_shared<const std::vector<std::uint8_t>>(64, std::uint8_t{1});
-            *image.source.ReleaseAndGetAddressOf() = new BorrowingSource(inner, image.pixels, &bytes_alive);
+            image.preview_bytes = std::make_shared<const std::vector<std::uint8_t>>(64, std::uint8_t{1});
+            *image.source.ReleaseAndGetAddressOf() = new BorrowingSource(inner, image.preview_bytes, &bytes_alive);
             presenter->set_image(image);
         }  // the image's copies went first; the presenter held the last ones
         EXPECT_TRUE(bytes_alive) << (gdi ? "GDI" : "Direct2D");

@@ -96,7 +96,7 @@ TEST_F(GdiPresenterTest, ZoomPanQuarterTurnAndResize) {
     gdi.set_orientation(6);
     EXPECT_EQ(gdi.display_size(), (PixelSize{200, 400}));
     EXPECT_EQ(shows({}, blue, red, yellow, green), "");
-    EXPECT_EQ(gdi.spare_reuses(), 0u) << "a turn of a landscape needs a surface of the other shape";
+    EXPECT_EQ(gdi.surface_reuses(), 0u) << "a turn of a landscape needs a surface of the other shape";
     // And back: the pixels are laid out again from the turned ones.
     gdi.set_orientation(1);
     EXPECT_EQ(shows({}, red, green, blue, yellow), "");
@@ -117,7 +117,7 @@ TEST_F(GdiPresenterTest, AnimationFramesAndSameSizedPicturesReuseTheSurface) {
     ASSERT_EQ(gdi.paint(), S_OK);
     gdi.set_image(lx::test::quadrant_picture(factory.Get(), 160, 100));
     ASSERT_EQ(gdi.paint(), S_OK);
-    EXPECT_EQ(gdi.spare_reuses(), 1u);
+    EXPECT_EQ(gdi.surface_reuses(), 1u);
 
     // A composed frame, one green row after another, with a pitch wider than the picture.
     const std::int32_t pitch = 170 * 4;

@@ -9,7 +9,6 @@
 
 #include "lx/core/window_title.h"
 #include "src/win/imaging_factory.h"
-#include "src/win/monitor_profile.h"
 #include "src/win/window_metrics.h"
 
 namespace lx::win {
@@ -25,25 +24,24 @@ HICON load_icon(HINSTANCE instance, int cx, int cy) {
                                          GetSystemMetrics(cy), LR_DEFAULTCOLOR));
 }
 
+WindowOptions counts_at_least_zero(WindowOptions options) {
+    options.cache_mb = std::max(options.cache_mb, 0);
+    options.prefetch = std::max(options.prefetch, 0);
+    options.slideshow_ms = std::max(options.slideshow_ms, 0);
+    options.auto_advance = std::max(options.auto_advance, 0);
+    return options;
+}
+
 }  // namespace
 
 AppWindow::AppWindow(const WindowOptions& options)
-    : presenter_(make_presenter(options.presenter)),
-      start_fullscreen_(options.fullscreen),
+    : options_(counts_at_least_zero(options)),
+      presenter_(make_presenter(options.presenter)),
       info_shown_(options.info),
-      slideshow_ms_(std::max(options.slideshow_ms, 0)),
-      auto_advance_(std::max(options.auto_advance, 0)),
-      cache_mb_(std::max(options.cache_mb, 0)),
-      prefetch_(std::max(options.prefetch, 0)),
-      decode_fit_(options.decode_fit),
-      downscale_quality_(options.downscale_quality),
-      color_(options.color),
-      precision_(options.precision),
-      measure_memory_(options.measure_memory),
-      timing_(options.timing),
-      exit_after_first_frame_(options.exit_after_first_frame) {
+      slideshow_ms_(options_.slideshow_ms),
+      auto_advance_(options_.auto_advance) {
     frame_.remember(options.placement, options.maximized);
-    if (measure_memory_) presenter_->attach_memory_samples(&memory_samples_);
+    if (options_.measure_memory) presenter_->attach_memory_samples(&memory_samples_);
     // Flipping a number of times without an interval flips as fast as pictures can be shown.
     if (auto_advance_ > 0 && slideshow_ms_ == 0) slideshow_ms_ = 1;
 }
@@ -102,7 +100,7 @@ bool AppWindow::create_window(HINSTANCE instance) {
     ChangeWindowMessageFilterEx(hwnd_, WM_DROPFILES, MSGFLT_ALLOW, nullptr);
     ChangeWindowMessageFilterEx(hwnd_, copy_global_data, MSGFLT_ALLOW, nullptr);
 
-    if (start_fullscreen_) set_fullscreen(true);
+    if (options_.fullscreen) set_fullscreen(true);
     return true;
 }
 
@@ -271,7 +269,7 @@ void AppWindow::on_paint() {
     if (clock_ != nullptr && startup_probe_ != nullptr && !first_present_recorded_ && SUCCEEDED(drawn)) {
         startup_probe_->mark("present", clock_->now_ms());
         first_present_recorded_ = true;
-        if (exit_after_first_frame_) PostQuitMessage(0);
+        if (options_.exit_after_first_frame) PostQuitMessage(0);
     }
     if (drawn != last_paint_result_) {
         last_paint_result_ = drawn;
@@ -300,17 +298,16 @@ void AppWindow::on_timer(UINT_PTR id) {
 }
 
 void AppWindow::on_window_pos_changed() {
-    if (color_ == 0) return;
-    const HMONITOR monitor = MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST);
-    if (monitor == profile_monitor_) return;
-    profile_monitor_ = monitor;
-    use_monitor_profile(profile_for_window(hwnd_));
+    if (monitor_.mode() == 0) return;
+    if (monitor_.move_to(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST), hwnd_)) convert_for_new_profile();
 }
 
 void AppWindow::use_monitor_profile(std::wstring profile) {
-    if (color_ == 0 || profile == monitor_profile_) return;
-    monitor_profile_ = std::move(profile);
-    if (cache_.set_monitor_profile(monitor_profile_)) {
+    if (monitor_.use(std::move(profile))) convert_for_new_profile();
+}
+
+void AppWindow::convert_for_new_profile() {
+    if (cache_.set_monitor_profile(monitor_.profile())) {
         // The picture on screen is handed over again once the worker has converted it anew.
         show_.forget_shown();
         update_plan();

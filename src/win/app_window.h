@@ -33,6 +33,7 @@
 #include "src/win/animation_player.h"
 #include "src/win/decoded_image.h"
 #include "src/win/image_cache.h"
+#include "src/win/monitor_colour.h"
 #include "src/win/presenter.h"
 #include "src/win/run_records.h"
 #include "src/win/start_clock.h"
@@ -131,6 +132,8 @@ private:
     void on_paint();
     void on_timer(UINT_PTR id);
     void on_window_pos_changed();
+    // The cache converts for the monitor's new profile; the picture on screen follows.
+    void convert_for_new_profile();
     void on_drop_files(HDROP drop);
     // A message box owned by the window; see the held-back messages below.
     void message_box(const std::wstring& text, UINT type);
@@ -197,6 +200,8 @@ private:
     void offer_decode_memory(const DecodedImage& image);
     void sample_before_destroy();
 
+    // What the entry asked for, counts at least 0; never changed afterwards.
+    const WindowOptions options_;
     // Window.
     HWND hwnd_ = nullptr;
     // Drawing, chosen by the drawing options before the window is created; destroyed last.
@@ -216,7 +221,6 @@ private:
     std::int32_t bytes_per_pixel_ = 4;
     lx::core::PixelSize last_decoded_source_;
 
-    bool start_fullscreen_ = false;
     double early_decode_start_ms_ = -1.0;
     bool folder_scanned_ = false;
     bool info_shown_ = false;
@@ -248,15 +252,8 @@ private:
     bool resize_pending_ = false;
     lx::core::TimerRecord timers_;
 
-    // Options.
-    std::int32_t cache_mb_ = 128;
-    std::int32_t prefetch_ = 2;
-    bool decode_fit_ = true;
-    bool downscale_quality_ = true;
-    std::int32_t color_ = 1;
-    std::int32_t precision_ = 0;
-    std::wstring monitor_profile_;
-    HMONITOR profile_monitor_ = nullptr;
+    // The monitor the window is on and its colour profile (monitor_colour.h).
+    MonitorColour monitor_{options_.color};
 
     // The animated picture on screen; destroyed before the cache.
     AnimationPlayer animation_;
@@ -267,13 +264,10 @@ private:
     lx::core::PixelSize measured_client_;
     lx::core::PixelSize last_client_;
     std::uint64_t peak_cache_bytes_ = 0;
-    bool measure_memory_ = false;
-    bool timing_ = false;
     const StartClock* clock_ = nullptr;
     lx::core::TimingProbe* startup_probe_ = nullptr;
     lx::core::TimingProbe chain_probe_;
     bool chain_copied_ = false;
-    bool exit_after_first_frame_ = false;
     bool first_present_recorded_ = false;
     lx::core::TransitionLog transitions_;
     lx::core::FrameSamples frames_;

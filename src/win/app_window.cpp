@@ -194,18 +194,10 @@ LRESULT AppWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
             return 0;
         }
         case message_image_ready:
-            if (boxes_up_ > 0) {
-                held_image_ready_ = true;
-            } else {
-                on_image_ready();
-            }
+            if (box_hold_.handle_now(lx::core::HeldNote::image_ready)) on_image_ready();
             return 0;
         case message_scan_folder:
-            if (boxes_up_ > 0) {
-                held_folder_scan_ = true;
-            } else {
-                scan_folder();
-            }
+            if (box_hold_.handle_now(lx::core::HeldNote::folder_scan)) scan_folder();
             return 0;
         default:
             if (LRESULT result = 0; handle_input(message, wparam, lparam, result)) return result;
@@ -215,16 +207,14 @@ LRESULT AppWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
 }
 
 void AppWindow::message_box(const std::wstring& text, UINT type) {
-    ++boxes_up_;
+    box_hold_.box_opened();
     apply_timers();
     MessageBoxW(hwnd_, text.c_str(), lx::core::program_caption, type);
-    --boxes_up_;
+    const lx::core::HeldRelease release = box_hold_.box_closed();
     apply_timers();
-    if (boxes_up_ > 0 || hwnd_ == nullptr) return;
-    if (held_image_ready_) PostMessageW(hwnd_, message_image_ready, 0, 0);
-    if (held_folder_scan_) PostMessageW(hwnd_, message_scan_folder, 0, 0);
-    held_image_ready_ = false;
-    held_folder_scan_ = false;
+    if (hwnd_ == nullptr) return;
+    if (release.image_ready) PostMessageW(hwnd_, message_image_ready, 0, 0);
+    if (release.folder_scan) PostMessageW(hwnd_, message_scan_folder, 0, 0);
 }
 
 void AppWindow::on_destroy() {
@@ -280,7 +270,7 @@ void AppWindow::on_paint() {
 void AppWindow::on_timer(UINT_PTR id) {
     if (id == static_cast<UINT_PTR>(lx::core::timer_id(lx::core::timer_slideshow))) {
         // A tick already queued when a box came up waits with the slideshow.
-        if (boxes_up_ == 0) on_slideshow_tick();
+        if (!box_hold_.box_up()) on_slideshow_tick();
     } else if (id == static_cast<UINT_PTR>(lx::core::timer_id(lx::core::timer_resize_settled))) {
         resize_pending_ = false;
         apply_timers();
@@ -340,7 +330,7 @@ void AppWindow::apply_timers() {
     lx::core::TimerInputs in;
     in.has_window = true;
     in.minimized = IsIconic(hwnd_) != 0;
-    in.slideshow_on = slideshow_on_ && boxes_up_ == 0;
+    in.slideshow_on = slideshow_on_ && !box_hold_.box_up();
     in.slideshow_interval_set = slideshow_ms_ > 0;
     in.slideshow_interval = slideshow_ms_;
     in.resize_pending = resize_pending_;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "lx/core/box_hold.h"
 #include "lx/core/cache_plan.h"
 #include "lx/core/prefetch_cache.h"
 #include "lx/core/capture_summary.h"
@@ -234,12 +235,9 @@ private:
     lx::core::CaptureSummary info_capture_;
     std::uint64_t info_file_bytes_ = 0;
 
-    // A message box runs its own message loop: while one is up the slideshow waits and the worker's
-    // notes and the folder scan are held back, then delivered, so none of them enters a show that is
-    // half-way through its box.
-    std::int32_t boxes_up_ = 0;
-    bool held_image_ready_ = false;
-    bool held_folder_scan_ = false;
+    // While a message box is up the slideshow waits and the worker's notes and the folder scan are
+    // held back (box_hold.h).
+    lx::core::BoxHold box_hold_;
 
     // Placement and full screen (window_frame.h).
     WindowFrame frame_;

@@ -38,12 +38,9 @@ AppWindow::AppWindow(const WindowOptions& options)
     : options_(counts_at_least_zero(options)),
       presenter_(make_presenter(options.presenter)),
       info_shown_(options.info),
-      slideshow_ms_(options_.slideshow_ms),
-      auto_advance_(options_.auto_advance) {
+      slideshow_(options_.slideshow_ms, options_.auto_advance) {
     frame_.remember(options.placement, options.maximized);
     if (options_.measure_memory) presenter_->attach_memory_samples(&memory_samples_);
-    // Flipping a number of times without an interval flips as fast as pictures can be shown.
-    if (auto_advance_ > 0 && slideshow_ms_ == 0) slideshow_ms_ = 1;
 }
 
 AppWindow::~AppWindow() { destroy(); }
@@ -221,7 +218,7 @@ void AppWindow::on_destroy() {
     sample_before_destroy();
     frame_.closing(hwnd_);
     cache_.stop();
-    slideshow_on_ = false;
+    slideshow_.stop();
     resize_pending_ = false;
     stop_animation();
     presenter_->discard_device_resources();
@@ -330,9 +327,9 @@ void AppWindow::apply_timers() {
     lx::core::TimerInputs in;
     in.has_window = true;
     in.minimized = IsIconic(hwnd_) != 0;
-    in.slideshow_on = slideshow_on_ && !box_hold_.box_up();
-    in.slideshow_interval_set = slideshow_ms_ > 0;
-    in.slideshow_interval = slideshow_ms_;
+    in.slideshow_on = slideshow_.on() && !box_hold_.box_up();
+    in.slideshow_interval_set = slideshow_.interval_ms() > 0;
+    in.slideshow_interval = slideshow_.interval_ms();
     in.resize_pending = resize_pending_;
     in.raw_preview = presenter_->raw_preview();
     in.raw_preview_full = presenter_->raw_preview_full();

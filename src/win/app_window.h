@@ -24,6 +24,7 @@
 #include "lx/core/memory_samples.h"
 #include "lx/core/pointer_input.h"
 #include "lx/core/show_state.h"
+#include "lx/core/slideshow.h"
 #include "lx/core/waiting_input.h"
 #include "lx/core/timers.h"
 #include "lx/core/timing_probe.h"
@@ -243,10 +244,7 @@ private:
     WindowFrame frame_;
 
     // Timers.
-    bool slideshow_on_ = false;
-    bool slideshow_started_ = false;
-    std::int32_t slideshow_ms_ = 0;
-    std::int32_t auto_advance_ = 0;
+    lx::core::Slideshow slideshow_;
     bool resize_pending_ = false;
     lx::core::TimerRecord timers_;
 

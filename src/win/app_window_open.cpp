@@ -214,7 +214,7 @@ bool AppWindow::show_current(bool quiet, PlanTiming plan) {
 void AppWindow::show_load_error(const std::wstring& path, HRESULT code) {
     // A run that ends itself (after the first frame, or after its automatic flips) is unattended:
     // a box would hold it open.
-    if (options_.exit_after_first_frame || auto_advance_ > 0) return;
+    if (options_.exit_after_first_frame || slideshow_.auto_advancing()) return;
     wchar_t buffer[260];
     const DWORD length = GetFullPathNameW(path.c_str(), 260, buffer, nullptr);
     const std::wstring full = (length == 0 || length >= 260) ? path : std::wstring(buffer, length);
@@ -346,7 +346,7 @@ void AppWindow::refresh_texts() {
 void AppWindow::refresh_title() {
     if (hwnd_ == nullptr) return;
     lx::core::TitleFields f;
-    f.slideshow = slideshow_on_;
+    f.slideshow = slideshow_.on();
     if (!entry_.path.empty()) {
         f.file_name = lx::core::file_name(entry_.path);
         f.position = show_.shown_index() + 1;
@@ -411,9 +411,7 @@ void AppWindow::scan_folder() {
 }
 
 void AppWindow::start_slideshow_once() {
-    if (slideshow_ms_ <= 0 || slideshow_started_) return;
-    slideshow_started_ = true;
-    slideshow_on_ = true;
+    if (!slideshow_.start_once()) return;
     apply_timers();
     refresh_texts();
 }

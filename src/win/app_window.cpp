@@ -40,14 +40,14 @@ AppWindow::AppWindow(const WindowOptions& options)
       info_shown_(options.info),
       slideshow_(options_.slideshow_ms, options_.auto_advance) {
     frame_.remember(options.placement, options.maximized);
-    if (options_.measure_memory) presenter_->attach_memory_samples(&memory_samples_);
+    if (options_.measure_memory) presenter_->attach_memory_samples(&measures_.memory_samples);
 }
 
 AppWindow::~AppWindow() { destroy(); }
 
 void AppWindow::set_start_probes(const StartClock* clock, lx::core::TimingProbe* probes) {
-    clock_ = clock;
-    startup_probe_ = probes;
+    measures_.clock = clock;
+    measures_.startup_probe = probes;
     presenter_->attach_probes(clock, probes);
 }
 
@@ -121,7 +121,7 @@ lx::core::ClosingWindow AppWindow::placement_to_remember() const {
 }
 
 reports::ClientSize AppWindow::display_area() const {
-    const PixelSize s = measured_client_.valid() ? measured_client_ : last_client_;
+    const PixelSize s = measures_.measured_client.valid() ? measures_.measured_client : measures_.last_client;
     return {s.width, s.height};
 }
 
@@ -228,7 +228,7 @@ void AppWindow::on_destroy() {
 void AppWindow::on_size(WPARAM type) {
     PixelSize size = client_area();
     if (size.valid()) {
-        last_client_ = size;
+        measures_.last_client = size;
     } else {
         size = {};
     }
@@ -253,9 +253,9 @@ void AppWindow::on_paint() {
     sample_after_paint();
 
     const HRESULT drawn = presenter_->last_error();
-    if (clock_ != nullptr && startup_probe_ != nullptr && !first_present_recorded_ && SUCCEEDED(drawn)) {
-        startup_probe_->mark("present", clock_->now_ms());
-        first_present_recorded_ = true;
+    if (measures_.clock != nullptr && measures_.startup_probe != nullptr && !measures_.first_present_recorded && SUCCEEDED(drawn)) {
+        measures_.startup_probe->mark("present", measures_.clock->now_ms());
+        measures_.first_present_recorded = true;
         if (options_.exit_after_first_frame) PostQuitMessage(0);
     }
     if (drawn != last_paint_result_) {

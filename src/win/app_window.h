@@ -37,6 +37,7 @@
 #include "src/win/image_cache.h"
 #include "src/win/monitor_colour.h"
 #include "src/win/presenter.h"
+#include "src/win/run_measures.h"
 #include "src/win/run_records.h"
 #include "src/win/start_clock.h"
 #include "src/win/window_frame.h"
@@ -95,20 +96,20 @@ public:
     // The placement to remember, as recorded when the window was destroyed, with the full-screen and
     // overlay state.
     lx::core::ClosingWindow placement_to_remember() const;
-    const reports::EarlyDecodeRecord& early_decode() const { return early_; }
-    const lx::core::TimingProbe& chain_probe() const { return chain_probe_; }
+    const reports::EarlyDecodeRecord& early_decode() const { return measures_.early; }
+    const lx::core::TimingProbe& chain_probe() const { return measures_.chain_probe; }
     // The client size of the last measured redraw when known, else the last non-empty client size.
     reports::ClientSize display_area() const;
     const lx::core::FileList& file_list() const { return list_; }
     const lx::core::EntryState& entry() const { return entry_; }
     lx::core::CacheCounters cache_counters() const { return cache_.counters(); }
     bool cache_decoding() const { return cache_.decoding(); }
-    std::uint64_t peak_cache_bytes() const { return peak_cache_bytes_; }
-    bool first_present_recorded() const { return first_present_recorded_; }
+    std::uint64_t peak_cache_bytes() const { return measures_.peak_cache_bytes; }
+    bool first_present_recorded() const { return measures_.first_present_recorded; }
     const std::wstring& title() const { return title_; }
     // The lines of the text panel on screen; empty when no panel is shown.
     const std::vector<std::wstring>& panel_lines() const { return presenter_->overlay_lines(); }
-    const lx::core::TransitionLog& transitions() const { return transitions_; }
+    const lx::core::TransitionLog& transitions() const { return measures_.transitions; }
     // The timers as last set on the window: which run, and how often.
     const lx::core::TimerRecord& timers() const { return timers_; }
     const AnimationPlayer& animation() const { return animation_; }
@@ -219,11 +220,9 @@ private:
     std::wstring title_;
     HRESULT last_paint_result_ = S_OK;
 
-    reports::EarlyDecodeRecord early_;
     std::int32_t bytes_per_pixel_ = 4;
     lx::core::PixelSize last_decoded_source_;
 
-    double early_decode_start_ms_ = -1.0;
     bool folder_scanned_ = false;
     bool info_shown_ = false;
 
@@ -256,19 +255,9 @@ private:
     bool paused_by_minimise_ = false;
     std::int64_t animation_delay_ms_ = 0;
 
-    // Measurement records; destroyed first.
-    lx::core::PixelSize measured_client_;
-    lx::core::PixelSize last_client_;
-    std::uint64_t peak_cache_bytes_ = 0;
-    const StartClock* clock_ = nullptr;
-    lx::core::TimingProbe* startup_probe_ = nullptr;
-    lx::core::TimingProbe chain_probe_;
-    bool chain_copied_ = false;
-    bool first_present_recorded_ = false;
-    lx::core::TransitionLog transitions_;
-    lx::core::FrameSamples frames_;
-    lx::core::MemorySamples memory_samples_;
-    std::uint64_t closing_bytes_ = 0;
+
+    // Measurement records (run_measures.h); destroyed first.
+    RunMeasures measures_;
 };
 
 }  // namespace lx::win

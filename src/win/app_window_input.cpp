@@ -160,7 +160,7 @@ void AppWindow::navigate(std::int32_t delta, bool load) {
 
 void AppWindow::record_transition(const lx::core::Transition& transition) {
     if (entry_.path.empty()) return;
-    transitions_.record(entry_.path, transition.start_ms, qpc_ms(), transition.hit);
+    measures_.transitions.record(entry_.path, transition.start_ms, qpc_ms(), transition.hit);
 }
 
 void AppWindow::on_slideshow_tick() {

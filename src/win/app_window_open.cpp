@@ -62,7 +62,7 @@ DisplaySettings AppWindow::display_settings() const {
 
 void AppWindow::update_peak_cache_bytes() {
     const std::uint64_t held = cache_.total_bytes();
-    if (held > peak_cache_bytes_) peak_cache_bytes_ = held;
+    if (held > measures_.peak_cache_bytes) measures_.peak_cache_bytes = held;
 }
 
 bool AppWindow::prepare_first_picture(const std::wstring& path) {
@@ -88,16 +88,16 @@ bool AppWindow::prepare_first_picture(const std::wstring& path) {
     start_cache(nullptr, box);
     cache_.set_measure_memory(options_.measure_memory);
     cache_.set_measure_stages(options_.timing);
-    if (clock_ != nullptr) early_decode_start_ms_ = clock_->now_ms();
+    if (measures_.clock != nullptr) measures_.early_decode_start_ms = measures_.clock->now_ms();
     request_current();
-    early_.prepared_before_window = true;
-    early_.predicted = {predicted.width, predicted.height};
+    measures_.early.prepared_before_window = true;
+    measures_.early.predicted = {predicted.width, predicted.height};
     return true;
 }
 
 void AppWindow::open_path(const std::wstring& path) {
     show_.set_direction(1);
-    const bool early = early_.prepared_before_window && show_.first_open_pending();
+    const bool early = measures_.early.prepared_before_window && show_.first_open_pending();
     if (!early) build_list(path);
     const PixelSize box = current_decode_box();
     if (monitor_.mode() != 0) monitor_.move_to(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST), hwnd_);
@@ -109,8 +109,8 @@ void AppWindow::open_path(const std::wstring& path) {
     const bool profile_changed = cache_.set_monitor_profile(monitor_.profile());
     if (early) {
         const PixelSize actual = client_area();
-        early_.actual = {actual.width, actual.height};
-        early_.kept = !box_changed && !profile_changed;
+        measures_.early.actual = {actual.width, actual.height};
+        measures_.early.kept = !box_changed && !profile_changed;
     }
 
     if (list_.empty()) {
@@ -123,7 +123,7 @@ void AppWindow::open_path(const std::wstring& path) {
     }
     if (show_.first_open_pending() && hwnd_ != nullptr) {
         if (!early) {
-            if (clock_ != nullptr) early_decode_start_ms_ = clock_->now_ms();
+            if (measures_.clock != nullptr) measures_.early_decode_start_ms = measures_.clock->now_ms();
             request_current();
         }
         // The device target is made, and made ready to present, while the worker decodes.
@@ -183,9 +183,9 @@ bool AppWindow::show_current(bool quiet, PlanTiming plan) {
     sample_change_stage(lx::core::ChangeStage::receive_new);
     offer_decode_memory(image);
     show_.first_open_done();
-    if (!chain_copied_ && image.stages.count > 0) {
-        chain_probe_ = image.stages;
-        chain_copied_ = true;
+    if (!measures_.chain_copied && image.stages.count > 0) {
+        measures_.chain_probe = image.stages;
+        measures_.chain_copied = true;
     }
 
     const bool failed = image.result < 0;
@@ -198,12 +198,12 @@ bool AppWindow::show_current(bool quiet, PlanTiming plan) {
         show_.handed_over(key);
         apply_timers();
         start_animation();
-        if (clock_ != nullptr && startup_probe_ != nullptr && !first_present_recorded_) {
-            const double now = clock_->now_ms();
-            if (early_decode_start_ms_ >= 0) {
-                startup_probe_->span("open", early_decode_start_ms_, now);
+        if (measures_.clock != nullptr && measures_.startup_probe != nullptr && !measures_.first_present_recorded) {
+            const double now = measures_.clock->now_ms();
+            if (measures_.early_decode_start_ms >= 0) {
+                measures_.startup_probe->span("open", measures_.early_decode_start_ms, now);
             } else {
-                startup_probe_->mark("open", now);
+                measures_.startup_probe->mark("open", now);
             }
         }
     }
@@ -333,8 +333,8 @@ void AppWindow::redraw_now(bool measure) {
     UpdateWindow(hwnd_);
     const double end = qpc_ms();
     if (measure) {
-        measured_client_ = client_area();
-        frames_.record_repaint(start, end);
+        measures_.measured_client = client_area();
+        measures_.frames.record_repaint(start, end);
     }
 }
 

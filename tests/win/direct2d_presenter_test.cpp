@@ -169,26 +169,11 @@ TEST_F(Direct2DPresenterTest, NothingToDrawOnWithoutWindowOrArea) {
 
 // A picture that reads bytes it does not own, as a RAW file's unevaluated preview chain does: it
 // notes whether those bytes were still there when it was released.
-class BorrowingSource final : public IWICBitmapSource {
+class BorrowingSource final : public lx::test::CountedSource {
 public:
     BorrowingSource(ComPtr<IWICBitmap> inner, std::weak_ptr<const std::vector<std::uint8_t>> bytes, bool* bytes_alive)
         : inner_(std::move(inner)), bytes_(std::move(bytes)), bytes_alive_(bytes_alive) {}
-    ~BorrowingSource() { *bytes_alive_ = !bytes_.expired(); }
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        if (iid == __uuidof(IUnknown) || iid == __uuidof(IWICBitmapSource)) {
-            *out = static_cast<IWICBitmapSource*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const ULONG left = --refs_;
-        if (left == 0) delete this;
-        return left;
-    }
+    ~BorrowingSource() override { *bytes_alive_ = !bytes_.expired(); }
     HRESULT STDMETHODCALLTYPE GetSize(UINT* w, UINT* h) override { return inner_->GetSize(w, h); }
     HRESULT STDMETHODCALLTYPE GetPixelFormat(WICPixelFormatGUID* format) override {
         return inner_->GetPixelFormat(format);
@@ -200,7 +185,6 @@ public:
     }
 
 private:
-    ULONG refs_ = 1;
     ComPtr<IWICBitmap> inner_;
     std::weak_ptr<const std::vector<std::uint8_t>> bytes_;
     bool* bytes_alive_;

@@ -18,6 +18,7 @@
 #include "src/win/decoded_image.h"
 #include "src/win/presenter.h"
 #include "tests/win/screen_pixels.h"
+#include "tests/win/wic_test_support.h"
 
 namespace lx::test {
 
@@ -109,9 +110,10 @@ inline Expected quadrant_layout(lx::core::RectF rect, Rgb top_left, Rgb top_righ
     };
 }
 
-// A picture that was never turned into memory and fails when its pixels are pulled: 64 × 32.
-class FailingSource final : public IWICBitmapSource {
+// The COM half of a test's own bitmap source: counted, deleted with its last reference.
+class CountedSource : public IWICBitmapSource {
 public:
+    virtual ~CountedSource() = default;
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
         if (iid == __uuidof(IUnknown) || iid == __uuidof(IWICBitmapSource)) {
             *out = static_cast<IWICBitmapSource*>(this);
@@ -127,6 +129,14 @@ public:
         if (left == 0) delete this;
         return left;
     }
+
+private:
+    ULONG refs_ = 1;
+};
+
+// A picture that was never turned into memory and fails when its pixels are pulled: 64 × 32.
+class FailingSource final : public CountedSource {
+public:
     HRESULT STDMETHODCALLTYPE GetSize(UINT* w, UINT* h) override {
         *w = 64;
         *h = 32;
@@ -142,9 +152,6 @@ public:
     }
     HRESULT STDMETHODCALLTYPE CopyPalette(IWICPalette*) override { return WINCODEC_ERR_PALETTEUNAVAILABLE; }
     HRESULT STDMETHODCALLTYPE CopyPixels(const WICRect*, UINT, UINT, BYTE*) override { return WINCODEC_ERR_BADIMAGE; }
-
-private:
-    ULONG refs_ = 1;
 };
 
 // The failing picture as a decoded record of its size.
@@ -157,17 +164,8 @@ inline lx::win::DecodedImage failing_picture() {
 
 inline constexpr int screen_tolerance = 24;
 
-// COM and an imaging factory for each test.
-struct PresenterTest : testing::Test {
-    void SetUp() override {
-        ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
-        CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&factory));
-        ASSERT_TRUE(factory);
-    }
-    void TearDown() override {
-        factory.Reset();
-        CoUninitialize();
-    }
+// COM and an imaging factory for each test, as on the window's thread.
+struct PresenterTest : lx::win::testing::WindowThreadWicTest {
     // Paints and reads the screen back until it shows what is expected (a new Direct2D target's
     // first frames reach the screen late); the last difference found, or empty.
     static std::string paint_shows(lx::win::Presenter& presenter, HWND window, const Expected& expected) {
@@ -181,7 +179,6 @@ struct PresenterTest : testing::Test {
         }
         return difference;
     }
-    Microsoft::WRL::ComPtr<IWICImagingFactory> factory;
 };
 
 }  // namespace lx::test

@@ -1,8 +1,11 @@
 #pragma once
-// The one object behind the program's one window. It owns everything of the viewer: the window,
-// the presenter (Direct2D or GDI), the window thread's imaging factory, the folder's file list, the decoded
-// picture cache with its prefetch worker, the entry on screen with its view, the timers' state and
-// the measurement records. The entry builds it on its stack and destroys it after the message loop.
+// The one object behind the program's one window. It keeps the window procedure and wires the
+// viewer's parts: the presenter (Direct2D or GDI), the window thread's imaging factory, the folder's
+// file list, the decoded picture cache with its prefetch worker, the show rules and the entry on
+// screen with its view, the placement (window_frame.h), the slideshow (slideshow.h), the monitor's
+// colour profile (monitor_colour.h), the message-box hold-back (box_hold.h), the animation player
+// and the run's measurement records (run_measures.h). The entry builds it on its stack and destroys
+// it after the message loop.
 
 #include <windows.h>
 #include <shellapi.h>
@@ -254,7 +257,6 @@ private:
     AnimationPlayer animation_;
     bool paused_by_minimise_ = false;
     std::int64_t animation_delay_ms_ = 0;
-
 
     // Measurement records (run_measures.h); destroyed first.
     RunMeasures measures_;

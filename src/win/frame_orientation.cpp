@@ -7,8 +7,10 @@
 
 namespace lx::win {
 
-std::int32_t orientation_from_reader(IWICMetadataQueryReader* reader) {
-    if (reader == nullptr) return 1;
+namespace {
+
+std::optional<std::int32_t> reader_orientation_tag(IWICMetadataQueryReader* reader) {
+    if (reader == nullptr) return std::nullopt;
     for (const wchar_t* query : {L"/app1/ifd/{ushort=274}", L"/ifd/{ushort=274}"}) {
         PROPVARIANT value;
         PropVariantInit(&value);
@@ -18,13 +20,21 @@ std::int32_t orientation_from_reader(IWICMetadataQueryReader* reader) {
         PropVariantClear(&value);
         if (answered) return orientation;
     }
-    return 1;
+    return std::nullopt;
 }
 
-std::int32_t frame_orientation(IWICBitmapFrameDecode* frame) {
-    Microsoft::WRL::ComPtr<IWICMetadataQueryReader> reader;
-    if (frame == nullptr || FAILED(frame->GetMetadataQueryReader(&reader))) return 1;
-    return orientation_from_reader(reader.Get());
+}  // namespace
+
+std::int32_t orientation_from_reader(IWICMetadataQueryReader* reader) {
+    return reader_orientation_tag(reader).value_or(1);
 }
+
+std::optional<std::int32_t> frame_orientation_tag(IWICBitmapFrameDecode* frame) {
+    Microsoft::WRL::ComPtr<IWICMetadataQueryReader> reader;
+    if (frame == nullptr || FAILED(frame->GetMetadataQueryReader(&reader))) return std::nullopt;
+    return reader_orientation_tag(reader.Get());
+}
+
+std::int32_t frame_orientation(IWICBitmapFrameDecode* frame) { return frame_orientation_tag(frame).value_or(1); }
 
 }  // namespace lx::win

@@ -5,6 +5,7 @@
 #include <wincodec.h>
 
 #include <cstdint>
+#include <optional>
 
 namespace lx::win {
 
@@ -14,5 +15,9 @@ std::int32_t orientation_from_reader(IWICMetadataQueryReader* reader);
 
 // The same for a frame's own query reader.
 std::int32_t frame_orientation(IWICBitmapFrameDecode* frame);
+
+// The frame's orientation when its metadata answers the queries above (1 for a value outside 1-8);
+// nothing when there is no reader or no VT_UI2 answer, so that another reader may be asked.
+std::optional<std::int32_t> frame_orientation_tag(IWICBitmapFrameDecode* frame);
 
 }  // namespace lx::win

@@ -12,6 +12,7 @@
 #include "lx/core/key_help.h"
 #include "lx/core/viewport.h"
 #include "src/win/renderer.h"
+#include "tests/win/allocation_failure.h"
 #include "tests/win/presenter_test_support.h"
 #include "tests/win/screen_pixels.h"
 
@@ -230,6 +231,34 @@ TEST_F(GdiPresenterTest, PictureFailingWhilePulledIsThePicturesFailureNotTheDraw
     EXPECT_FALSE(gdi.has_picture());
     gdi.clear_image();
     EXPECT_EQ(gdi.picture_error(), S_OK);
+}
+
+// No memory for a picture-sized buffer while painting (laying a turned picture upright, turning it
+// again): the paint says so as its error and throws nothing; the next paint with memory shows it.
+TEST_F(GdiPresenterTest, NoMemoryForThePicturesPixelsIsThePaintsErrorNotAThrow) {
+    lx::test::PresenterWindow window(200, 160);
+    GdiPresenter gdi({.gdi = true});
+    gdi.attach_window(window.hwnd, {200, 160});
+    DecodedImage image = lx::test::quadrant_picture(factory.Get(), 64, 48);
+    image.orientation = 6;
+    gdi.set_image(image);
+    constexpr std::size_t picture_bytes = 64 * 48 * 4;
+    const auto paint_without_memory = [&] {
+        lx::test::FailAllocations no_memory(picture_bytes);
+        EXPECT_NO_THROW(gdi.paint());
+    };
+    paint_without_memory();
+    EXPECT_EQ(gdi.last_error(), E_OUTOFMEMORY);
+    // Orientation 6: the file's top-left corner at the top right.
+    const RectF turned = lx::core::place({}, {48, 64}, {200, 160});
+    EXPECT_EQ(paint_shows(gdi, window.hwnd, lx::test::quadrant_layout(turned, blue, red, yellow, green)), "");
+    EXPECT_EQ(gdi.last_error(), S_OK);
+
+    gdi.set_orientation(1);  // a quarter turn lays the pixels out anew
+    paint_without_memory();
+    EXPECT_EQ(gdi.last_error(), E_OUTOFMEMORY);
+    const RectF upright = lx::core::place({}, {64, 48}, {200, 160});
+    EXPECT_EQ(paint_shows(gdi, window.hwnd, lx::test::quadrant_layout(upright, red, green, blue, yellow)), "");
 }
 
 // The panel's pixels of a capture, for comparing two panels.

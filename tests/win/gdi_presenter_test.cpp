@@ -102,6 +102,47 @@ TEST_F(GdiPresenterTest, ShowsPicturesAsTheDirect2DRendererDoes) {
     }
 }
 
+// A picture centred with its edges through pixel centres (x.5): both roads take the pixel to the
+// right of the edge (and below it) into the picture, so the two screens have the same columns.
+TEST_F(GdiPresenterTest, EdgesThroughPixelCentresLandOnTheSameColumnsAsDirect2D) {
+    // 101 × 51 in 200 × 150: left and top at 49.5, right at 150.5, bottom at 100.5.
+    const DecodedImage image = lx::test::quadrant_picture(factory.Get(), 101, 51);
+    struct Probe { int x, y; Rgb colour; } probes[] = {
+        {48, 60, background}, {49, 60, red}, {149, 60, green}, {150, 60, background},
+        {70, 48, background}, {70, 49, red}, {70, 99, blue}, {70, 100, background},
+    };
+    const auto shows_edges = [&](Presenter& presenter, HWND window) {
+        std::string wrong;
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            EXPECT_EQ(presenter.paint(), S_OK);
+            lx::test::PresenterWindow::pump();
+            Sleep(50);
+            const lx::test::ScreenPixels shot = lx::test::capture_client(window);
+            wrong.clear();
+            for (const Probe& p : probes) {
+                const Rgb c = shot.at(p.x, p.y);
+                if (!lx::test::close_to(c, p.colour, tolerance))
+                    wrong += std::to_string(p.x) + "," + std::to_string(p.y) + " is " + std::to_string(c.r) + "," +
+                             std::to_string(c.g) + "," + std::to_string(c.b) + "; ";
+            }
+            if (wrong.empty()) break;
+        }
+        return wrong;
+    };
+    lx::test::PresenterWindow direct2d_window(200, 150);
+    Renderer renderer;
+    ASSERT_EQ(renderer.initialize(), S_OK);
+    renderer.attach_window(direct2d_window.hwnd, {200, 150});
+    renderer.set_image(image);
+    EXPECT_EQ(shows_edges(renderer, direct2d_window.hwnd), "") << "Direct2D";
+
+    lx::test::PresenterWindow gdi_window(200, 150, 300, 40);
+    GdiPresenter gdi({.gdi = true});
+    gdi.attach_window(gdi_window.hwnd, {200, 150});
+    gdi.set_image(image);
+    EXPECT_EQ(shows_edges(gdi, gdi_window.hwnd), "") << "GDI";
+}
+
 TEST_F(GdiPresenterTest, ZoomPanQuarterTurnAndResize) {
     lx::test::PresenterWindow window(200, 150);
     GdiPresenter gdi({.gdi = true});

@@ -103,8 +103,8 @@ TEST_F(PanelAndTitle, FollowEveryChangeOfWhatIsOnScreen) {
     } actions[] = {
         {"zoom in", [&] { key(VK_ADD); }},
         {"turn", [&] { key('R'); }},
-        {"fit", [&] { key('0'); }},
         {"actual size", [&] { key('1'); }},
+        {"fit", [&] { key('0'); }},
         {"smaller window", [&] { SetWindowPos(app->hwnd(), nullptr, 0, 0, 520, 400, SWP_NOMOVE | SWP_NOZORDER); }},
         {"full screen", [&] { app->set_fullscreen(true); }},
         {"windowed again", [&] { app->set_fullscreen(false); }},

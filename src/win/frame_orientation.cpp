@@ -7,8 +7,6 @@
 
 namespace lx::win {
 
-namespace {
-
 std::optional<std::int32_t> reader_orientation_tag(IWICMetadataQueryReader* reader) {
     if (reader == nullptr) return std::nullopt;
     for (const wchar_t* query : {L"/app1/ifd/{ushort=274}", L"/ifd/{ushort=274}"}) {
@@ -23,18 +21,10 @@ std::optional<std::int32_t> reader_orientation_tag(IWICMetadataQueryReader* read
     return std::nullopt;
 }
 
-}  // namespace
-
-std::int32_t orientation_from_reader(IWICMetadataQueryReader* reader) {
-    return reader_orientation_tag(reader).value_or(1);
-}
-
 std::optional<std::int32_t> frame_orientation_tag(IWICBitmapFrameDecode* frame) {
     Microsoft::WRL::ComPtr<IWICMetadataQueryReader> reader;
     if (frame == nullptr || FAILED(frame->GetMetadataQueryReader(&reader))) return std::nullopt;
     return reader_orientation_tag(reader.Get());
 }
-
-std::int32_t frame_orientation(IWICBitmapFrameDecode* frame) { return frame_orientation_tag(frame).value_or(1); }
 
 }  // namespace lx::win

@@ -1,13 +1,13 @@
 #!/bin/sh
 # Pictures for the viewer's whole-program tests, drawn with ImageMagick and tagged with exiftool:
-# four coloured quadrants that survive scaling and JPEG, a TIFF that must be shown turned, a PNG
+# four coloured quadrants that survive scaling and JPEG, a TIFF and a JPEG that must be shown turned, a PNG
 # whose right half is transparent, a file that is no picture, GIFs that play and do not, a folder
 # of fifty pictures, one of twenty larger than the screen (they fit, or overflow at 1:1; a quarter
 # turn shows in the size), and one whose second file is broken.
 # Usage: make_viewer_fixtures.sh <folder>
 set -eu
 out=$1
-[ -f "$out/.complete.2" ] && exit 0
+[ -f "$out/.complete.3" ] && exit 0
 mkdir -p "$out/fifty" "$out/twenty" "$out/boxes" "$out/empty"
 quadrants() {  # quadrants <width> <height> <output> [convert options]
   w=$1 h=$2 f=$3
@@ -20,6 +20,8 @@ quadrants() {  # quadrants <width> <height> <output> [convert options]
 quadrants 640 400 "$out/landscape.jpg" -quality 95
 quadrants 400 240 "$out/turned.tif" -compress lzw
 exiftool -q -overwrite_original -Orientation=6 -n "$out/turned.tif"
+quadrants 400 240 "$out/turned.jpg" -quality 95
+exiftool -q -overwrite_original -Orientation=6 -n "$out/turned.jpg"
 convert -size 400x300 xc:none -fill 'rgb(220,30,30)' -draw 'rectangle 0,0 199,299' "$out/alpha.png"
 printf 'this is not a picture\n' >"$out/broken.jpg"
 # Animation: three frames of 100 ms (red, green, blue), looping for ever, in a folder of its own
@@ -39,4 +41,4 @@ for i in 1 3 4 5 6; do
   convert -size 200x150 "xc:rgb(40,$((i * 30)),90)" "$out/boxes/b$i.png"
 done
 printf 'this is not a picture\n' >"$out/boxes/b2.png"
-touch "$out/.complete.2"
+touch "$out/.complete.3"

@@ -64,6 +64,9 @@ public:
 class AppWindow {
 public:
     explicit AppWindow(const WindowOptions& options = {});
+    // Drawing with the given presenter instead of the one the options ask for (a test's own, to
+    // see what each paint put on screen).
+    AppWindow(const WindowOptions& options, std::unique_ptr<Presenter> presenter);
     ~AppWindow();
     AppWindow(const AppWindow&) = delete;
     AppWindow& operator=(const AppWindow&) = delete;
@@ -168,7 +171,8 @@ private:
     void check_resolution();
     void apply_view();
     void redraw_now(bool measure);
-    // The title and the text panel.
+    // The title and the text panel, for the state about to be painted; a panel whose lines change is
+    // painted again.
     void refresh_texts();
     void refresh_title();
     // The panel's lines for what is shown now (app_window_overlay.cpp).

@@ -78,7 +78,7 @@ bool AppWindow::prepare_first_picture(const std::wstring& path) {
     PixelSize predicted;  // unknown in full screen
     if (!start_fullscreen_) {
         const DefaultWindowSize d = default_window_size();
-        predicted = lx::core::predicted_client_size(remembered, rect_usable, d.frame, d.client);
+        predicted = lx::core::predicted_client_size(frame_.first_rect(d.outer), true, d.frame, d.client);
     }
     if (decode_fit_ && !predicted.valid()) return false;
     if (!build_list(path)) return false;

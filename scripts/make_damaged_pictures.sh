@@ -89,6 +89,21 @@ for path in "$src"/*; do
   esac
 done
 
+# An IFD0 entry of a type no classic TIFF reader knows: BigTIFF's LONG8, SLONG8 and IFD8, and a
+# number beyond every table. The entry's count is made 1, so the value stays in the file.
+for tif in "$src/pages-3.tif" "$src/raw-preview-full.dng"; do
+  [ "$(head -c 2 "$tif")" = II ] || continue
+  base=$(basename "$tif")
+  for type in 16 17 18 4000; do
+    f="$out/${base%.*}.entry-type-$type.${base##*.}"
+    cp "$tif" "$f"
+    ifd=$(le32_at "$f" 4)
+    last=$((ifd + 2 + 12 * ($(le16_at "$f" "$ifd") - 1)))
+    put_le16 "$f" $((last + 2)) "$type"
+    put_le32 "$f" $((last + 4)) 1
+  done
+done
+
 # Right bytes behind a wrong extension, and a text behind a picture's.
 cp "$src/no-exif-1.jpg" "$out/jpeg-named.png"
 cp "$src/transparent.png" "$out/png-named.jpg"

@@ -142,11 +142,11 @@ void show_text_box(const std::wstring& text, const std::wstring& caption, UINT i
     if (lx::core::message_box_fits(height, screen.scale, screen.work_area)) {
         MessageBoxW(nullptr, text.c_str(), caption.c_str(), icon);
     } else {
-        show_text_window(text, caption);
+        show_text_window(text, caption, icon);
     }
 }
 
-void show_text_window(const std::wstring& text, const std::wstring& caption) {
+void show_text_window(const std::wstring& text, const std::wstring& caption, UINT icon) {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     const lx::core::ProblemFirst parts = lx::core::split_problem_line(text);
     const MessageFont font;
@@ -178,11 +178,11 @@ void show_text_window(const std::wstring& text, const std::wstring& caption) {
             : nullptr;
     if (window == nullptr) {
         // No window of our own: the plain box still tells the user, if less well.
-        MessageBoxW(nullptr, text.c_str(), caption.c_str(), MB_ICONINFORMATION);
+        MessageBoxW(nullptr, text.c_str(), caption.c_str(), icon);
         return;
     }
-    child(window, 0, L"STATIC", parts.first_line.c_str(), SS_LEFT | SS_NOPREFIX, layout.first_line, text_window_first_line_id,
-          font.get());
+    child(window, 0, L"STATIC", parts.first_line.c_str(), SS_LEFT | SS_NOPREFIX, layout.first_line,
+          text_window_first_line_id, font.get());
     // Wine's edit control faults when it is handed a text with more lines than it shows at once: the
     // text goes into the control while it is tall enough for all of it, and the control then takes
     // its place in the layout (where it scrolls).

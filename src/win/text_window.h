@@ -20,7 +20,8 @@ inline constexpr int text_window_text_id = 101;
 // monitor's work area in one, else the text window.
 void show_text_box(const std::wstring& text, const std::wstring& caption, UINT icon);
 
-// The text window itself, on the primary monitor, whatever the text's size.
-void show_text_window(const std::wstring& text, const std::wstring& caption);
+// The text window itself, on the primary monitor, whatever the text's size; `icon` serves the
+// message box shown instead when the window cannot be made.
+void show_text_window(const std::wstring& text, const std::wstring& caption, UINT icon);
 
 }  // namespace lx::win

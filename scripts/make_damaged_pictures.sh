@@ -89,6 +89,28 @@ for path in "$src"/*; do
   esac
 done
 
+# An IFD0 entry of a type no classic TIFF reader knows: BigTIFF's LONG8, SLONG8 and IFD8, and a
+# number beyond every table. The entry is one the pixels do not need (page number, software, date,
+# white point; else the last), so a codec can still open the file and be asked for its metadata;
+# its count is made 1, so the value stays in the file.
+for tif in "$src/pages-3.tif" "$src/raw-preview-full.dng"; do
+  [ "$(head -c 2 "$tif")" = II ] || continue
+  base=$(basename "$tif")
+  ifd=$(le32_at "$tif" 4)
+  n=$(le16_at "$tif" "$ifd")
+  index=$(od -An -tu2 -v -j$((ifd + 2)) -N$((12 * n)) "$tif" | tr -s ' \n' '  ' |
+    awk -v n="$n" '{for (i = 1; i <= NF; i += 6) tag[(i - 1) / 6] = $i}
+                   END {for (k = 0; k < n; k++) if (tag[k] == 297 || tag[k] == 305 || tag[k] == 306 || tag[k] == 318) {print k; exit}
+                        print n - 1}')
+  entry=$((ifd + 2 + 12 * index))
+  for type in 16 17 18 4000; do
+    f="$out/${base%.*}.entry-type-$type.${base##*.}"
+    cp "$tif" "$f"
+    put_le16 "$f" $((entry + 2)) "$type"
+    put_le32 "$f" $((entry + 4)) 1
+  done
+done
+
 # Right bytes behind a wrong extension, and a text behind a picture's.
 cp "$src/no-exif-1.jpg" "$out/jpeg-named.png"
 cp "$src/transparent.png" "$out/png-named.jpg"

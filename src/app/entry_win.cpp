@@ -161,10 +161,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
     lx::win::legacy_dpi = options.legacy_dpi;
     lx::win::set_dpi_awareness();
 
-    if (options.has_error) {
-        const std::wstring text = lx::app::usage_text(options.error_text);
-        MessageBoxW(nullptr, text.c_str(), L"뵹 Vesk", MB_ICONWARNING);
-    }
+    if (options.has_error) lx::win::write_warning(lx::core::to_utf8(lx::app::usage_text(options.error_text)), L"뵹 Vesk");
 
     const RunMode mode = lx::app::run_mode_of(options);
     if (mode != RunMode::viewer) {

@@ -233,6 +233,11 @@ TEST_F(DecodeChain, TiffCodecMetadataIsAskedOnlyOverASoundDirectoryChain) {
         {"sound", tiff_file(0), true},
         {"next directory beyond the end", tiff_file(4096), false},
         {"directory loop", tiff_file(8), false},
+        {"an entry of BigTIFF's LONG8 type", [] {
+             lx::fixture::TiffWriter t;
+             t.first_ifd(t.ifd({{256, kLong, 1, 1}, {274, kShort, 1, 6}, {0x9000, 16, 1, 0}}));
+             return t.bytes();
+         }(), false},
     };
     const std::wstring path = lx::test::temp_path(L"vesk_chain.tif");
     for (const auto& c : cases) {

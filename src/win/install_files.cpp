@@ -10,6 +10,12 @@ namespace {
 
 bool exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
+bool set_kill_on_close(HANDLE job, bool kill) {
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags = kill ? JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE : 0;
+    return SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits) != 0;
+}
+
 }  // namespace
 
 FileRemoval delete_file_if_present(const std::wstring& path) {
@@ -48,10 +54,12 @@ std::vector<std::wstring> removable_folders(const std::vector<std::wstring>& mad
 }
 
 DeferredDeletion::~DeferredDeletion() {
-    if (helper_.hProcess == nullptr) return;
-    TerminateProcess(helper_.hProcess, 1);  // prepared but never let run
-    CloseHandle(helper_.hThread);
-    CloseHandle(helper_.hProcess);
+    if (helper_.hProcess != nullptr) {
+        TerminateProcess(helper_.hProcess, 1);  // prepared but never let run
+        CloseHandle(helper_.hThread);
+        CloseHandle(helper_.hProcess);
+    }
+    if (job_ != nullptr) CloseHandle(job_);
 }
 
 DeferredDelete DeferredDeletion::prepare(const std::wstring& install_dir, const std::vector<std::wstring>& folders) {
@@ -75,11 +83,23 @@ DeferredDelete DeferredDeletion::prepare(const std::wstring& install_dir, const 
         return DeferredDelete::failed;
     }
     helper_ = process;
+    // Without the job (a process in a job that allows no other may fail here) the helper still
+    // works; it is only not ended if this process is killed before letting it run.
+    job_ = CreateJobObjectW(nullptr, nullptr);
+    if (job_ != nullptr && (!set_kill_on_close(job_, true) || !AssignProcessToJobObject(job_, helper_.hProcess))) {
+        CloseHandle(job_);
+        job_ = nullptr;
+    }
     return DeferredDelete::prepared;
 }
 
 void DeferredDeletion::start() {
     if (helper_.hProcess == nullptr) return;
+    if (job_ != nullptr) {
+        set_kill_on_close(job_, false);  // it must outlive this process now
+        CloseHandle(job_);
+        job_ = nullptr;
+    }
     ResumeThread(helper_.hThread);
     CloseHandle(helper_.hThread);
     CloseHandle(helper_.hProcess);

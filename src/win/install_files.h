@@ -37,7 +37,8 @@ enum class DeferredDelete { prepared, unsafe_path, failed };
 // The command processor that deletes the running installed executable and then removes `folders`
 // once this process has exited. It is created suspended, so that its wait for the exit starts only
 // when `start` lets it run, right before the process ends: however long the report box stays open,
-// the wait is not used up before the process can go. A helper never started is ended unstarted.
+// the wait is not used up before the process can go. A helper never started is ended unstarted, and
+// a job that ends it when its last handle closes ends it too if this process is killed before.
 class DeferredDeletion {
 public:
     DeferredDeletion() = default;
@@ -53,6 +54,7 @@ public:
 
 private:
     PROCESS_INFORMATION helper_{};
+    HANDLE job_ = nullptr;  // the helper's job while it waits unstarted; may stay null
 };
 
 // Keeps the running executable's own file open without delete sharing until the process ends, so no

@@ -148,8 +148,9 @@ TEST_F(Install, UninstallFromTheInstalledCopyDeletesItsFilesOnceItsBoxIsClosedHo
         << to_utf8(message_box_text(box));
 
     // While the box is open the process lives and its executable stays, for longer than the helper
-    // waits for it to go (about a minute); the settings file went at once.
-    EXPECT_EQ(WaitForSingleObject(process.hProcess, 75000), static_cast<DWORD>(WAIT_TIMEOUT));
+    // waits for it to go (61 rounds of about a second; about 95 s under Wine on a busy machine); the
+    // settings file went at once.
+    EXPECT_EQ(WaitForSingleObject(process.hProcess, 120000), static_cast<DWORD>(WAIT_TIMEOUT));
     EXPECT_TRUE(file_exists(installed));
     EXPECT_FALSE(file_exists(dir + L"\\vesk.ini"));
 

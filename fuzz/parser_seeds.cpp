@@ -67,6 +67,15 @@ int main(int argc, char** argv) {
     put("jpeg_frame_size_fuzz", "lossless", jpeg(6000, 4000, 0xC3));
     put("jpeg_frame_size_fuzz", "with_exif", jpeg(64, 48, 0xC1, exif_segment(le)));
 
+    {
+        const Bytes thumb = jpeg(160, 120, 0xC0, {}, 16), large = jpeg(1920, 1280, 0xC2, {}, 16);
+        const Bytes camera = jpeg(6000, 4000, 0xC0, exif_with_thumbnail(false, thumb, 6));
+        put("jpeg_preview_fuzz", "exif_thumbnail", camera);
+        put("jpeg_preview_fuzz", "mpf_both",
+            with_mp_index(camera, {{kMpPrimary, {}}, {kMpUndefined, jpeg(3000, 2000)}, {kMpLargeFullHd, large}}));
+        put("jpeg_preview_fuzz", "mpf_le", with_mp_index(jpeg(4000, 3000), {{kMpPrimary, {}}, {kMpLargeVga, large}}, false));
+    }
+
     put("gif_info_fuzz", "three_frames", GifWriter(20, 10, 2).loop(3).control(0, 2).image(0, 0, 20, 10)
                                              .control(1, 3, true).image(2, 3, 4, 5, 3).control(200, 1).image(0, 0, 20, 10)
                                              .done());

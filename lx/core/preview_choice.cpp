@@ -12,6 +12,11 @@ bool preview_aspect_matches(PixelSize preview, PixelSize picture) {
     return (a > b ? a - b : b - a) * 100 <= b;
 }
 
+PreviewNeed preview_need(bool waits_for_decode, bool key_held) {
+    if (!waits_for_decode) return PreviewNeed::none;
+    return key_held ? PreviewNeed::any : PreviewNeed::large;
+}
+
 int choose_preview(const PixelSize* offers, int count, PixelSize picture, PixelSize fit, PreviewNeed need) {
     if (need == PreviewNeed::none || offers == nullptr) return -1;
     int best = -1;

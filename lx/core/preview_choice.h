@@ -16,6 +16,10 @@ enum class PreviewNeed : std::uint8_t {
     any,    // a key is held: any preview of the picture's aspect
 };
 
+// What the window may show while a picture it is to show waits for the worker: a first picture, a
+// jump or a single flip a large preview, a held key (an auto-repeated key press) any.
+PreviewNeed preview_need(bool waits_for_decode, bool key_held);
+
 // The aspect ratios of `preview` and `picture`, both in the same orientation, differ by at most 1 %.
 bool preview_aspect_matches(PixelSize preview, PixelSize picture);
 

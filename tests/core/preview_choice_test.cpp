@@ -5,6 +5,13 @@
 namespace lx::core {
 namespace {
 
+TEST(PreviewChoice, LargePreviewsForSingleStepsAnyWhileAKeyIsHeld) {
+    EXPECT_EQ(preview_need(false, false), PreviewNeed::none);  // the picture is ready: nothing before it
+    EXPECT_EQ(preview_need(false, true), PreviewNeed::none);
+    EXPECT_EQ(preview_need(true, false), PreviewNeed::large);
+    EXPECT_EQ(preview_need(true, true), PreviewNeed::any);
+}
+
 TEST(PreviewChoice, AspectMustMatchWithinOnePercent) {
     struct Case { PixelSize preview, picture; bool match; } cases[] = {
         {{160, 120}, {6000, 4000}, false},   // a 4:3 thumbnail of a 3:2 picture

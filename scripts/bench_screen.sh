@@ -51,9 +51,9 @@ make_size() {  # make_size <name> <width> <height>
 }
 # Camera-style: the 24-megapixel pictures, each with its own large preview appended.
 make_camera() {
-  dir=$work/camera24
-  [ -f "$dir/.complete" ] && return 0
+  [ -f "$work/camera24/.complete" ] && return 0
   make_size 24mp 6000 4000
+  dir=$work/camera24  # after make_size, which sets its own
   mkdir -p "$dir"
   for i in 1 2 3 4 5; do
     convert "$work/24mp/p$i.jpg" -resize 1920x1280 -quality 85 "$dir/preview.jpg"

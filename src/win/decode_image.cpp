@@ -186,7 +186,8 @@ HRESULT run_chain(IWICImagingFactory* factory, const std::wstring& path, const D
     source = converted;
     marks.mark(DecodeStage::chain_format);
 
-    if (lx::core::scaler_needed(request.high_quality, fit, current)) {
+    // A preview is small already: the presenter's own scaling is cheaper than a second pass here.
+    if (!stand_in.source && lx::core::scaler_needed(request.high_quality, fit, current)) {
         ComPtr<IWICBitmapScaler> scaler;
         hr = factory->CreateBitmapScaler(&scaler);
         if (FAILED(hr)) return hr;

@@ -81,6 +81,14 @@ int main(int argc, char** argv) {
         t.first_ifd(t.ifd({{256, kLong, 1, 40}, {0x9000, 16, 1, 0}}));
         put("tiff_chain_fuzz", "long8_entry", t.bytes());
     }
+    {
+        const Bytes thumb = jpeg(160, 120, 0xC0, {}, 16), large = jpeg(1920, 1280, 0xC2, {}, 16);
+        const Bytes camera = jpeg(6000, 4000, 0xC0, exif_with_thumbnail(false, thumb, 6));
+        put("jpeg_preview_fuzz", "exif_thumbnail", camera);
+        put("jpeg_preview_fuzz", "mpf_both",
+            with_mp_index(camera, {{kMpPrimary, {}}, {kMpUndefined, jpeg(3000, 2000)}, {kMpLargeFullHd, large}}));
+        put("jpeg_preview_fuzz", "mpf_le", with_mp_index(jpeg(4000, 3000), {{kMpPrimary, {}}, {kMpLargeVga, large}}, false));
+    }
 
     put("gif_info_fuzz", "three_frames", GifWriter(20, 10, 2).loop(3).control(0, 2).image(0, 0, 20, 10)
                                              .control(1, 3, true).image(2, 3, 4, 5, 3).control(200, 1).image(0, 0, 20, 10)

@@ -2,7 +2,8 @@
 # Makes the damaged-picture set from the project's test pictures (scripts/make_test_pictures.sh):
 # each picture cut at many lengths, bytes inverted in its head and in its body, a block of its body
 # overwritten, its declared width and height made huge or zero; right bytes behind a wrong
-# extension; empty files of every family. Well over 200 files, none of which may take the viewer
+# extension; empty files of every family; camera-style JPEGs whose preview structures lie (a
+# thumbnail past the end, a thumbnail length that overflows, a Multi-Picture index that loops). Well over 200 files, none of which may take the viewer
 # down. Made again whenever either script is newer than the folder's last making.
 # Usage: make_damaged_pictures.sh <test-picture folder> <folder>
 set -eu
@@ -120,6 +121,10 @@ cp "$src/raw-preview-full.dng" "$out/raw-named.jpg"
 cp "$src/picture.webp" "$out/webp-named.png"
 cp "$src/notes.txt" "$out/text-named.jpg"
 cp "$src/notes.txt" "$out/text-named.tif"
+camera() { python3 "$here/camera_jpeg.py" damage "$src/$1" "$out/$2" "$3"; }
+camera camera-both.jpg camera-thumbnail-past-end.jpg thumbnail-past-end
+camera camera-both.jpg camera-thumbnail-length-overflow.jpg thumbnail-length-overflow
+camera camera-both.jpg camera-mpf-loop.jpg mpf-loop
 for ext in jpg png gif bmp tif dng webp; do
   : >"$out/empty.$ext"
 done

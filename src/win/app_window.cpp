@@ -99,7 +99,7 @@ bool AppWindow::create_window(HINSTANCE instance) {
 }
 
 void AppWindow::show(int show_command) {
-    if (hwnd_ == nullptr) return;
+    if (hwnd_ == nullptr || IsWindowVisible(hwnd_)) return;
     frame_.show(hwnd_, show_command);
 }
 

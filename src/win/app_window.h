@@ -22,6 +22,7 @@
 #include "lx/core/key_commands.h"
 #include "lx/core/memory_samples.h"
 #include "lx/core/pointer_input.h"
+#include "lx/core/preview_choice.h"
 #include "lx/core/show_state.h"
 #include "lx/core/waiting_input.h"
 #include "lx/core/timers.h"
@@ -81,6 +82,8 @@ public:
     bool create_window(HINSTANCE instance);
     // Opens a picture file or a folder in the window (the command-line path or a dropped file).
     void open_path(const std::wstring& path);
+    // How the window is to be shown first, for a first picture whose own preview shows it early.
+    void set_start_show(int show_command) { start_show_command_ = show_command; }
     void show(int show_command);
     void set_fullscreen(bool on);
     // The colour profile of the monitor the window is now on (read when the window moves to another
@@ -166,6 +169,9 @@ private:
     void show_load_error(const std::wstring& path, HRESULT code);
     void on_image_ready();
     void show_from_cache();
+    // Puts the current entry's own embedded preview up while the worker decodes the picture (the
+    // picture replaces it when it arrives); false when the file has none that `need` accepts.
+    bool show_stand_in(lx::core::PreviewNeed need);
     void update_plan();
     void request_current();
     void check_resolution();
@@ -279,6 +285,9 @@ private:
     bool chain_copied_ = false;
     bool exit_after_first_frame_ = false;
     bool first_present_recorded_ = false;
+    int start_show_command_ = SW_SHOWNORMAL;
+    bool stand_in_on_screen_ = false;  // the file's own preview is up in place of the picture
+    bool key_repeating_ = false;       // the last key press was the keyboard's auto-repeat
     lx::core::TransitionLog transitions_;
     lx::core::FrameSamples frames_;
     lx::core::MemorySamples memory_samples_;

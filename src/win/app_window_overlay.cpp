@@ -49,6 +49,7 @@ lx::core::InfoFields AppWindow::info_fields() {
         f.picture_size = presenter_->display_size();
         f.scale = presenter_->effective_scale();
         f.raw_preview = presenter_->raw_preview();
+        f.embedded_preview = stand_in_on_screen_;
         f.bit_depth = presenter_->bit_depth();
     }
     if (animation_.active()) {

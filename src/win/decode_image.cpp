@@ -9,6 +9,7 @@
 #include "lx/core/viewport.h"
 #include "src/win/color_transform.h"
 #include "src/win/dither_to_8bit.h"
+#include "src/win/embedded_preview.h"
 #include "src/win/file_byte_source.h"
 #include "src/win/frame_orientation.h"
 #include "src/win/materialize.h"
@@ -160,6 +161,15 @@ HRESULT run_chain(IWICImagingFactory* factory, const std::wstring& path, const D
     if (FAILED(hr)) return hr;
     const PixelSize source_size{static_cast<std::int32_t>(frame_width), static_cast<std::int32_t>(frame_height)};
     PixelSize current = source_size;
+    const PixelSize fit = lx::core::fit_decode_size(source_size, request.target);
+    // A preview stands in for the picture as a much reduced decode of it: the same layout size, the
+    // picture's colour profile and orientation.
+    EmbeddedPreview stand_in;
+    if (request.preview != lx::core::PreviewNeed::none && !preview.decoder) {
+        stand_in = open_embedded_preview(factory, path, decoder.Get(), frame.Get(), source_size, fit, request.preview);
+        if (!stand_in.source) return WINCODEC_ERR_CODECNOTHUMBNAIL;
+        current = stand_in.size;
+    }
     marks.mark(DecodeStage::open_decoder);
 
     std::int32_t bit_depth = 8;
@@ -168,14 +178,16 @@ HRESULT run_chain(IWICImagingFactory* factory, const std::wstring& path, const D
         const std::uint32_t bits = bits_per_channel(factory, frame_format);
         if (bits != 0) bit_depth = static_cast<std::int32_t>(bits);
     }
-    bool wide = lx::core::wants_16bit(bit_depth, request.precision);
-    const PixelSize fit = lx::core::fit_decode_size(source_size, request.target);
+    bool wide = !stand_in.source && lx::core::wants_16bit(bit_depth, request.precision);
 
     ComPtr<IWICBitmapSource> source;
     const ComPtr<IWICBitmap> reduced =
-        reduced_decode(factory, frame.Get(), source_size, request.target, fit,
-                       wide ? GUID_WICPixelFormat64bppPRGBA : GUID_WICPixelFormat32bppPBGRA);
-    if (reduced) {
+        stand_in.source ? nullptr
+                        : reduced_decode(factory, frame.Get(), source_size, request.target, fit,
+                                         wide ? GUID_WICPixelFormat64bppPRGBA : GUID_WICPixelFormat32bppPBGRA);
+    if (stand_in.source) {
+        source = stand_in.source;
+    } else if (reduced) {
         UINT w = 0;
         UINT h = 0;
         reduced->GetSize(&w, &h);
@@ -199,7 +211,8 @@ HRESULT run_chain(IWICImagingFactory* factory, const std::wstring& path, const D
     source = converted;
     marks.mark(DecodeStage::chain_format);
 
-    if (lx::core::scaler_needed(request.high_quality, fit, current)) {
+    // A preview is small already: the presenter's own scaling is cheaper than a second pass here.
+    if (!stand_in.source && lx::core::scaler_needed(request.high_quality, fit, current)) {
         ComPtr<IWICBitmapScaler> scaler;
         hr = factory->CreateBitmapScaler(&scaler);
         if (FAILED(hr)) return hr;
@@ -258,7 +271,7 @@ HRESULT run_chain(IWICImagingFactory* factory, const std::wstring& path, const D
         from_preview ? preview.orientation : file_orientation(decoder.Get(), frame.Get(), path);
 
     image.source = source;
-    image.pixels = in_memory ? nullptr : preview.bytes;
+    image.pixels = in_memory ? nullptr : stand_in.source ? stand_in.bytes : preview.bytes;
     image.decoded_size = current;
     image.source_size = source_size;
     image.orientation = orientation;
@@ -267,6 +280,7 @@ HRESULT run_chain(IWICImagingFactory* factory, const std::wstring& path, const D
     image.wide_pixels = wide_pixels;
     image.raw_preview = from_preview;
     image.raw_preview_full = from_preview && preview.near_full;
+    image.embedded_preview = stand_in.source != nullptr;
     return S_OK;
 }
 

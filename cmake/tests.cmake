@@ -40,6 +40,10 @@ else()
   vesk_test_area(app_tests SOURCES ${APP_TESTS} LIBS vesk_portable)
 endif()
 
+# The decision records are numbered one to a record, and what the sources name of them exists.
+add_test(NAME decision_records COMMAND sh ${CMAKE_SOURCE_DIR}/tests/docs/decision_records.sh ${CMAKE_SOURCE_DIR})
+set_tests_properties(decision_records PROPERTIES TIMEOUT 30)
+
 if(VESK_TSAN)
   # The picture cache and its worker alone: what CI runs under ThreadSanitizer, quick to build.
   vesk_test_area(cache_race_tests SOURCES tests/core/prefetch_cache_test.cpp tests/core/prefetch_cache_stress_test.cpp

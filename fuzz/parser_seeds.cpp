@@ -67,6 +67,29 @@ int main(int argc, char** argv) {
     put("jpeg_frame_size_fuzz", "lossless", jpeg(6000, 4000, 0xC3));
     put("jpeg_frame_size_fuzz", "with_exif", jpeg(64, 48, 0xC1, exif_segment(le)));
 
+    {
+        // Two pages, values outside the entries, an orientation; and the same directory with an
+        // entry of BigTIFF's LONG8 type, which the chain check refuses.
+        for (const bool big : {false, true}) {
+            TiffWriter t(big);
+            const std::uint32_t bits = t.data({8, 0, 8, 0, 8, 0});
+            const std::uint32_t second = t.ifd({{256, kLong, 1, 20}, {257, kLong, 1, 10}});
+            t.first_ifd(t.ifd({{256, kLong, 1, 40}, {258, kShort, 3, bits}, {274, kShort, 1, 6}}, second));
+            put("tiff_chain_fuzz", big ? "two_pages_be" : "two_pages_le", t.bytes());
+        }
+        TiffWriter t;
+        t.first_ifd(t.ifd({{256, kLong, 1, 40}, {0x9000, 16, 1, 0}}));
+        put("tiff_chain_fuzz", "long8_entry", t.bytes());
+    }
+    {
+        const Bytes thumb = jpeg(160, 120, 0xC0, {}, 16), large = jpeg(1920, 1280, 0xC2, {}, 16);
+        const Bytes camera = jpeg(6000, 4000, 0xC0, exif_with_thumbnail(false, thumb, 6));
+        put("jpeg_preview_fuzz", "exif_thumbnail", camera);
+        put("jpeg_preview_fuzz", "mpf_both",
+            with_mp_index(camera, {{kMpPrimary, {}}, {kMpUndefined, jpeg(3000, 2000)}, {kMpLargeFullHd, large}}));
+        put("jpeg_preview_fuzz", "mpf_le", with_mp_index(jpeg(4000, 3000), {{kMpPrimary, {}}, {kMpLargeVga, large}}, false));
+    }
+
     put("gif_info_fuzz", "three_frames", GifWriter(20, 10, 2).loop(3).control(0, 2).image(0, 0, 20, 10)
                                              .control(1, 3, true).image(2, 3, 4, 5, 3).control(200, 1).image(0, 0, 20, 10)
                                              .done());

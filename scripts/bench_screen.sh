@@ -5,14 +5,19 @@
 # pictures and to pictures not decoded yet, and the peak resident memory while flipping. In the same
 # run: vesk.exe with the GDI presenter and with Direct2D (software target), and two bare probe
 # programs of the project's own (WIC decode, then GDI StretchDIBits; WIC decode, then Direct2D), on
-# three sizes of JPEG (about 2.7, 12 and 24 megapixels). Medians and spreads side by side.
+# three sizes of JPEG (about 2.7, 12 and 24 megapixels), and on camera-style 24-megapixel JPEGs that
+# carry their own large preview (Multi-Picture, 1920 x 1280, the picture scaled down, so the marker
+# is in it too: vesk.exe's first picture and misses are its preview's, the probes decode the whole
+# picture). Medians and spreads side by side.
 # Not a test: it prints figures and judges nothing.
-# Usage: bench_screen.sh [rounds] [flips per run]   (uses the Windows build in build/windows)
+# Usage: bench_screen.sh [rounds] [flips per run] [sets]   (uses the Windows build in build/windows;
+# sets: any of 2.7mp 12mp 24mp camera24, all by default)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build/windows
 rounds=${1:-3}
 flips=${2:-4}
+sets=${3:-2.7mp 12mp 24mp camera24}
 cd "$root"
 "$root/scripts/setup.sh"
 [ -f "$build/build.ninja" ] || cmake --preset windows >/dev/null
@@ -44,9 +49,27 @@ make_size() {  # make_size <name> <width> <height>
   rm -f "$dir/noise.png"
   touch "$dir/.complete"
 }
-make_size 2.7mp 2016 1344
-make_size 12mp 4000 3000
-make_size 24mp 6000 4000
+# Camera-style: the 24-megapixel pictures, each with its own large preview appended.
+make_camera() {
+  [ -f "$work/camera24/.complete" ] && return 0
+  make_size 24mp 6000 4000
+  dir=$work/camera24  # after make_size, which sets its own
+  mkdir -p "$dir"
+  for i in 1 2 3 4 5; do
+    convert "$work/24mp/p$i.jpg" -resize 1920x1280 -quality 85 "$dir/preview.jpg"
+    python3 "$root/scripts/camera_jpeg.py" mpf "$work/24mp/p$i.jpg" "$dir/preview.jpg" "$dir/p$i.jpg"
+  done
+  rm -f "$dir/preview.jpg"
+  touch "$dir/.complete"
+}
+for size in $sets; do
+  case $size in
+    2.7mp) make_size 2.7mp 2016 1344 ;;
+    12mp) make_size 12mp 4000 3000 ;;
+    24mp) make_size 24mp 6000 4000 ;;
+    camera24) make_camera ;;
+  esac
+done
 
 state=$build/wine
 "$root/scripts/wine.sh" start "$state" >/dev/null 2>&1
@@ -85,7 +108,7 @@ run_one() {
 }
 
 wine_run=$build/wine-run
-for size in 2.7mp 12mp 24mp; do
+for size in $sets; do
   files=""
   for i in 1 2 3 4 5; do files="$files $(winpath "$work/$size/p$i.jpg")"; done
   first=$(winpath "$work/$size/p1.jpg")
@@ -120,19 +143,19 @@ function stats(key,   n, a, i, m) {
   sizes[$1] = 1; programs[$2] = 1
 }
 END {
-  split("2.7mp 12mp 24mp", size_order, " ")
+  ns = split("2.7mp 12mp 24mp camera24", size_order, " ")
   split("vesk-gdi vesk-d2d probe-gdi probe-d2d", program_order, " ")
   split("first flip miss", kinds, " ")
   names["first"] = "first picture (ms from process start)"
   names["flip"] = "prefetched flip (ms from key press)"
   names["miss"] = "flip to a picture not decoded yet (ms from key press)"
   for (k = 1; k <= 3; k++) {
-    printf "\n%s\n%-6s %-10s %7s %7s %-15s %2s\n", names[kinds[k]], "size", "program", "median", "p95", "range", "n"
-    for (s = 1; s <= 3; s++) for (p = 1; p <= 4; p++)
-      printf "%-6s %-10s %s\n", size_order[s], program_order[p], stats(size_order[s] " " program_order[p] " " kinds[k])
+    printf "\n%s\n%-8s %-10s %7s %7s %-15s %2s\n", names[kinds[k]], "size", "program", "median", "p95", "range", "n"
+    for (s = 1; s <= ns; s++) for (p = 1; p <= 4; p++)
+      if (size_order[s] in sizes) printf "%-8s %-10s %s\n", size_order[s], program_order[p], stats(size_order[s] " " program_order[p] " " kinds[k])
   }
   printf "\nfirst picture: vesk-gdi median / probe-gdi median\n"
-  for (s = 1; s <= 3; s++) {
+  for (s = 1; s <= ns; s++) {
     a = size_order[s] " vesk-gdi first"; b = size_order[s] " probe-gdi first"
     if (count[a] && count[b]) {
       n = count[a]; for (i = 1; i <= n; i++) x[i] = v[a, i]; sort(x, n); ma = (n % 2) ? x[(n + 1) / 2] : (x[n / 2] + x[n / 2 + 1]) / 2
@@ -141,7 +164,7 @@ END {
     }
   }
   printf "\npeak resident memory while flipping (MB, VmHWM of the process), median and range\n"
-  for (s = 1; s <= 3; s++) for (p = 1; p <= 4; p++) {
+  for (s = 1; s <= ns; s++) for (p = 1; p <= 4; p++) {
     key = size_order[s] " " program_order[p] " memory"
     if (count[key]) printf "%-6s %-10s %s\n", size_order[s], program_order[p], stats(key)
   }

@@ -2,7 +2,8 @@
 # Makes the damaged-picture set from the project's test pictures (scripts/make_test_pictures.sh):
 # each picture cut at many lengths, bytes inverted in its head and in its body, a block of its body
 # overwritten, its declared width and height made huge or zero; right bytes behind a wrong
-# extension; empty files of every family. Well over 200 files, none of which may take the viewer
+# extension; empty files of every family; camera-style JPEGs whose preview structures lie (a
+# thumbnail past the end, a thumbnail length that overflows, a Multi-Picture index that loops). Well over 200 files, none of which may take the viewer
 # down. Made again whenever either script is newer than the folder's last making.
 # Usage: make_damaged_pictures.sh <test-picture folder> <folder>
 set -eu
@@ -89,6 +90,28 @@ for path in "$src"/*; do
   esac
 done
 
+# An IFD0 entry of a type no classic TIFF reader knows: BigTIFF's LONG8, SLONG8 and IFD8, and a
+# number beyond every table. The entry is one the pixels do not need (page number, software, date,
+# white point; else the last), so a codec can still open the file and be asked for its metadata;
+# its count is made 1, so the value stays in the file.
+for tif in "$src/pages-3.tif" "$src/raw-preview-full.dng"; do
+  [ "$(head -c 2 "$tif")" = II ] || continue
+  base=$(basename "$tif")
+  ifd=$(le32_at "$tif" 4)
+  n=$(le16_at "$tif" "$ifd")
+  index=$(od -An -tu2 -v -j$((ifd + 2)) -N$((12 * n)) "$tif" | tr -s ' \n' '  ' |
+    awk -v n="$n" '{for (i = 1; i <= NF; i += 6) tag[(i - 1) / 6] = $i}
+                   END {for (k = 0; k < n; k++) if (tag[k] == 297 || tag[k] == 305 || tag[k] == 306 || tag[k] == 318) {print k; exit}
+                        print n - 1}')
+  entry=$((ifd + 2 + 12 * index))
+  for type in 16 17 18 4000; do
+    f="$out/${base%.*}.entry-type-$type.${base##*.}"
+    cp "$tif" "$f"
+    put_le16 "$f" $((entry + 2)) "$type"
+    put_le32 "$f" $((entry + 4)) 1
+  done
+done
+
 # Right bytes behind a wrong extension, and a text behind a picture's.
 cp "$src/no-exif-1.jpg" "$out/jpeg-named.png"
 cp "$src/transparent.png" "$out/png-named.jpg"
@@ -98,6 +121,10 @@ cp "$src/raw-preview-full.dng" "$out/raw-named.jpg"
 cp "$src/picture.webp" "$out/webp-named.png"
 cp "$src/notes.txt" "$out/text-named.jpg"
 cp "$src/notes.txt" "$out/text-named.tif"
+camera() { python3 "$here/camera_jpeg.py" damage "$src/$1" "$out/$2" "$3"; }
+camera camera-both.jpg camera-thumbnail-past-end.jpg thumbnail-past-end
+camera camera-both.jpg camera-thumbnail-length-overflow.jpg thumbnail-length-overflow
+camera camera-both.jpg camera-mpf-loop.jpg mpf-loop
 for ext in jpg png gif bmp tif dng webp; do
   : >"$out/empty.$ext"
 done

@@ -2,7 +2,9 @@
 # Draws the project's own set of test pictures, the folder --self-check and the damaged-picture set
 # start from: every EXIF orientation 1-8, ICC-tagged JPEG and PNG, 16-bit PNG and TIFF gradients, a
 # three-page TIFF, a five-frame animated GIF and a still one, camera-RAW-style TIFFs with a small and
-# a near-full embedded JPEG preview, a progressive JPEG, a 24-megapixel JPEG, a WebP (which opens
+# a near-full embedded JPEG preview, camera-style JPEGs carrying an EXIF thumbnail, a Multi-Picture
+# large preview, both, a stale thumbnail of another aspect, or turned by EXIF orientation 6 (every
+# preview is magenta, a colour no picture has, so the screen shows which is up), a progressive JPEG, a 24-megapixel JPEG, a WebP (which opens
 # only where a WebP codec is installed), a text file, two JPEGs without EXIF, a transparent PNG, and
 # names that only natural order sorts right ("사진 2" before "사진 10").
 # Drawn again whenever this script is newer than the folder's last drawing.
@@ -110,6 +112,34 @@ convert -size 400x300 gradient:'#c04030-#f0e0a0' -font "$font" -pointsize 48 -fi
         -annotate +0+0 "RAW" -quality 90 "$tmp/full.jpg"
 raw_style raw-preview-small.dng "$tmp/small.jpg"
 raw_style raw-preview-full.dng "$tmp/full.jpg"
+
+# Camera-style JPEGs: the picture itself, and previews of the same aspect drawn in magenta, a colour
+# only previews have; the stale thumbnail (square, from before a crop) is green, a colour nothing
+# else has. EXIF first (exiftool writes IFD1), then the Multi-Picture index, which exiftool keeps.
+camera_picture() {  # camera_picture <path> <text>
+  convert -size 1800x1200 "gradient:#183048-#e0c890" -font "$font" -pointsize 64 -fill white -gravity center \
+          -annotate +0+0 "$2" -quality 88 "$1"
+  exiftool -q -overwrite_original -Make=Vesk -Model="Vesk Mark II" -DateTimeOriginal="2024:06:01 09:00:00" "$1"
+}
+mpf() { python3 "$(dirname "$0")/camera_jpeg.py" mpf "$@"; }
+preview() {  # preview <file> <size> <colour>
+  convert -size "$2" xc:"$3" -fill '#202020' -draw 'rectangle 0,0 40,40' -quality 85 "$tmp/$1"
+}
+preview thumb.jpg 240x160 '#ff00ff'
+preview large.jpg 1200x800 '#ff00ff'
+preview stale.jpg 160x160 '#00ff00'
+camera_picture "$out/camera-thumbnail.jpg" "EXIF thumbnail"
+exiftool -q -overwrite_original "-ThumbnailImage<=$tmp/thumb.jpg" "$out/camera-thumbnail.jpg"
+camera_picture "$tmp/large-only.jpg" "MPF preview"
+mpf "$tmp/large-only.jpg" "$tmp/large.jpg" "$out/camera-large-preview.jpg"
+camera_picture "$tmp/both.jpg" "both previews"
+exiftool -q -overwrite_original "-ThumbnailImage<=$tmp/thumb.jpg" "$tmp/both.jpg"
+mpf "$tmp/both.jpg" "$tmp/large.jpg" "$out/camera-both.jpg"
+camera_picture "$out/camera-stale-thumbnail.jpg" "stale thumbnail"
+exiftool -q -overwrite_original "-ThumbnailImage<=$tmp/stale.jpg" "$out/camera-stale-thumbnail.jpg"
+camera_picture "$tmp/turned.jpg" "EXIF 6"
+exiftool -q -overwrite_original -Orientation=6 -n "-ThumbnailImage<=$tmp/thumb.jpg" "$tmp/turned.jpg"
+mpf "$tmp/turned.jpg" "$tmp/large.jpg" "$out/camera-orientation-6.jpg"
 
 # A progressive JPEG, a 24-megapixel one, a WebP.
 label "progressive.jpg" "progressive" 1200x800 '#304050' '#d0e0c0' -interlace Plane -quality 88

@@ -1,13 +1,15 @@
 #!/bin/sh
 # Pictures for the viewer's whole-program tests, drawn with ImageMagick and tagged with exiftool:
-# four coloured quadrants that survive scaling and JPEG, a TIFF that must be shown turned, a PNG
+# four coloured quadrants that survive scaling and JPEG, a TIFF and a JPEG that must be shown turned, a PNG
 # whose right half is transparent, a file that is no picture, GIFs that play and do not, a folder
 # of fifty pictures, one of twenty larger than the screen (they fit, or overflow at 1:1; a quarter
-# turn shows in the size), and one whose second file is broken.
+# turn shows in the size), one whose second file is broken, and camera-style 24-megapixel JPEGs
+# (slow to decode, so their own previews show first): one with a magenta large preview and
+# thumbnail, one whose previews are stale (square, green), one without any.
 # Usage: make_viewer_fixtures.sh <folder>
 set -eu
 out=$1
-[ -f "$out/.complete.2" ] && exit 0
+[ -f "$out/.complete.6" ] && exit 0
 mkdir -p "$out/fifty" "$out/twenty" "$out/boxes" "$out/empty"
 quadrants() {  # quadrants <width> <height> <output> [convert options]
   w=$1 h=$2 f=$3
@@ -20,6 +22,8 @@ quadrants() {  # quadrants <width> <height> <output> [convert options]
 quadrants 640 400 "$out/landscape.jpg" -quality 95
 quadrants 400 240 "$out/turned.tif" -compress lzw
 exiftool -q -overwrite_original -Orientation=6 -n "$out/turned.tif"
+quadrants 400 240 "$out/turned.jpg" -quality 95
+exiftool -q -overwrite_original -Orientation=6 -n "$out/turned.jpg"
 convert -size 400x300 xc:none -fill 'rgb(220,30,30)' -draw 'rectangle 0,0 199,299' "$out/alpha.png"
 printf 'this is not a picture\n' >"$out/broken.jpg"
 # Animation: three frames of 100 ms (red, green, blue), looping for ever, in a folder of its own
@@ -39,4 +43,25 @@ for i in 1 3 4 5 6; do
   convert -size 200x150 "xc:rgb(40,$((i * 30)),90)" "$out/boxes/b$i.png"
 done
 printf 'this is not a picture\n' >"$out/boxes/b2.png"
-touch "$out/.complete.2"
+# Camera-style JPEGs: the pictures are noise, which makes them slow to decode, around a flat
+# blue-grey middle; magenta and green only previews have.
+mkdir -p "$out/camera"
+tmp=$(mktemp -d)
+convert -size 6000x4000 xc:'#405080' -seed 7 +noise Random -fill '#405080' \
+        -draw 'rectangle 2000,1300 4000,2700' -quality 80 "$tmp/picture.jpg"
+for name in a-preview b-stale c-plain; do
+  cp "$tmp/picture.jpg" "$out/camera/$name.jpg"
+done
+convert -size 1920x1280 xc:'#ff00ff' -quality 90 "$tmp/large.jpg"
+convert -size 240x160 xc:'#ff00ff' -quality 90 "$tmp/thumb.jpg"
+convert -size 1600x1600 xc:'#00ff00' -quality 90 "$tmp/stale-large.jpg"
+convert -size 160x160 xc:'#00ff00' -quality 90 "$tmp/stale-thumb.jpg"
+exiftool -q -overwrite_original "-ThumbnailImage<=$tmp/thumb.jpg" "$out/camera/a-preview.jpg"
+exiftool -q -overwrite_original "-ThumbnailImage<=$tmp/stale-thumb.jpg" "$out/camera/b-stale.jpg"
+for pair in a-preview:large b-stale:stale-large; do
+  name=${pair%%:*}
+  mv "$out/camera/$name.jpg" "$tmp/$name.jpg"
+  python3 "$(dirname "$0")/camera_jpeg.py" mpf "$tmp/$name.jpg" "$tmp/${pair#*:}.jpg" "$out/camera/$name.jpg"
+done
+rm -rf "$tmp"
+touch "$out/.complete.6"

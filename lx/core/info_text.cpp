@@ -64,7 +64,11 @@ std::vector<std::wstring> build_info_lines(const InfoFields& fields) {
     }
     append_part(facts, format_page(fields.page, fields.page_count));
     if (fields.bit_depth > 8) append_part(facts, print<32>(L"%dbit", fields.bit_depth));
-    if (fields.raw_preview) append_part(facts, L"RAW 프리뷰");
+    if (fields.embedded_preview) {
+        append_part(facts, L"미리 보기");
+    } else if (fields.raw_preview) {
+        append_part(facts, L"RAW 프리뷰");
+    }
     if (!facts.empty()) lines.push_back(std::move(facts));
 
     if (!fields.taken.empty()) lines.push_back(fields.taken);

@@ -20,6 +20,7 @@ struct InfoFields {
     std::uint64_t file_bytes = 0;
     float scale = 1.0f;  // effective scale of the view
     bool raw_preview = false;
+    bool embedded_preview = false;  // the file's own preview stands in while the picture decodes
     std::int32_t frame = 0;  // animation frame shown + 1
     std::int32_t frame_count = 0;
     bool paused = false;  // held, or stopped after its last loop

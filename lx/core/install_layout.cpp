@@ -49,26 +49,58 @@ bool safe_on_command_line(std::wstring_view path) {
     return path.find_first_of(L"%^&|<>\"!") == std::wstring_view::npos;
 }
 
-std::wstring self_delete_command(std::wstring_view system_dir, std::wstring_view dir) {
+namespace {
+
+constexpr std::wstring_view kMadeInstallFolder = L"vesk";
+constexpr std::wstring_view kMadeBothFolders = L"Programs\\vesk";
+
+}  // namespace
+
+RegistryPlan made_folders_plan(MadeFolders made) {
+    RegistryPlan plan;
+    if (!made.install_folder && !made.programs_folder) return plan;
+    // Programs made means the install folder in it was made too.
+    const std::wstring_view data = made.programs_folder ? kMadeBothFolders : kMadeInstallFolder;
+    plan.writes.push_back({std::wstring(kUninstallKey), std::wstring(kMadeFoldersValueName), std::wstring(data)});
+    plan.undo.push_back({std::wstring(kUninstallKey), L""});
+    return plan;
+}
+
+MadeFolders made_folders_from(std::wstring_view recorded) {
+    if (recorded == kMadeBothFolders) return {true, true};
+    if (recorded == kMadeInstallFolder) return {true, false};
+    return {};
+}
+
+std::vector<std::wstring> made_folder_paths(std::wstring_view install_dir, MadeFolders made) {
+    std::vector<std::wstring> folders;
+    if (install_dir.empty()) return folders;
+    if (made.install_folder) folders.emplace_back(install_dir);
+    if (made.programs_folder) folders.push_back(parent_folder(install_dir));
+    return folders;
+}
+
+std::wstring self_delete_command(std::wstring_view system_dir, std::wstring_view dir,
+                                 const std::vector<std::wstring>& folders) {
     if (system_dir.empty() || dir.empty() || !safe_on_command_line(system_dir) || !safe_on_command_line(dir)) {
         return {};
     }
-    const std::vector<std::wstring> files = installed_files(dir);
-    const std::wstring exe = quoted(files[0]);
+    for (const std::wstring& folder : folders) {
+        if (folder.empty() || !safe_on_command_line(folder)) return {};
+    }
+    const std::wstring exe = quoted(installed_exe_path(dir));
     // The running executable cannot be deleted until its process has exited (it also holds its own
     // file open without delete sharing), so each round retries the delete after a pause of about a
-    // second. The first round that finds it gone deletes the settings file, removes the folder and
-    // the Programs folder holding it (no /s: each only when empty) and ends the command processor.
-    // Everything sits inside the loop's bracketed body, so nothing depends on where a command
-    // processor ends a loop body; one round more than the pauses leaves room for the clean-up after
-    // a delete in the last one.
+    // second. The first round that finds it gone removes the folders (no /s: each only when empty)
+    // and ends the command processor. Everything sits inside the loop's bracketed body, so nothing
+    // depends on where a command processor ends a loop body; one round more than the pauses leaves
+    // room for the clean-up after a delete in the last one.
     std::wstring cleanup;
-    for (std::size_t i = 1; i < files.size(); ++i) cleanup += L"del /f /q " + quoted(files[i]) + L" & ";
-    cleanup += L"rmdir " + quoted(dir) + L" & rmdir " + quoted(parent_folder(dir)) + L" & exit";
-    std::wstring command = quoted(join_path(system_dir, L"cmd.exe")) + L" /d /c for /l %i in (1,1,61) do (if exist " +
-                           exe + L" (" + quoted(join_path(system_dir, L"ping.exe")) +
-                           L" -n 2 127.0.0.1 >nul & del /f /q " + exe + L") else (" + cleanup + L"))";
-    return command;
+    for (const std::wstring& folder : folders) cleanup += L"rmdir " + quoted(folder) + L" & ";
+    cleanup += L"exit";
+    return quoted(join_path(system_dir, L"cmd.exe")) + L" /d /c for /l %i in (1,1,61) do (if exist " + exe + L" (" +
+           quoted(join_path(system_dir, L"ping.exe")) + L" -n 2 127.0.0.1 >nul & del /f /q " + exe + L") else (" +
+           cleanup + L"))";
 }
 
 std::wstring default_apps_uri() {

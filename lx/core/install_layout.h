@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "lx/core/registry_plan.h"
+
 namespace lx::core {
 
 inline constexpr std::wstring_view kInstallFolderName = L"vesk";
@@ -34,12 +36,32 @@ bool same_path(std::wstring_view a, std::wstring_view b);
 // (% ^ & | < > " !); only such a path may be placed on a command line.
 bool safe_on_command_line(std::wstring_view path);
 
-// The command line that removes the installed files and the folder once the running copy has
-// exited: the command processor from `system_dir` (by full path, never the search path) retries
-// deleting the executable about once a second for about a minute; once it is gone it deletes the
-// settings file and removes the folder, and then the Programs folder holding it, each only when empty. Empty when either folder is empty or not safe on a
-// command line: such a path never reaches the command processor.
-std::wstring self_delete_command(std::wstring_view system_dir, std::wstring_view dir);
+// Which of the two folders an install created. Only those are ever removed by an uninstall: a folder
+// that was there before (other programs may live in `Programs`) stays even when it is empty.
+struct MadeFolders {
+    bool install_folder = false;
+    bool programs_folder = false;  // the `Programs` folder holding the install folder
+};
+
+// The record of the made folders: one value in the program's uninstall entry, so it lasts as long as
+// the installation and goes with the entry when the uninstall removes it. A plan of that one value
+// (with the entry's undo), checked by the registration's rules; no writes when nothing was made.
+RegistryPlan made_folders_plan(MadeFolders made);
+// The record read back; any other text (or none) means nothing was made.
+MadeFolders made_folders_from(std::wstring_view recorded);
+inline constexpr std::wstring_view kMadeFoldersValueName = L"MadeFolders";
+
+// The folders an uninstall may remove, innermost first: the install folder, then `Programs`.
+std::vector<std::wstring> made_folder_paths(std::wstring_view install_dir, MadeFolders made);
+
+// The command line that deletes the running installed executable once its process has exited: the
+// command processor from `system_dir` (by full path, never the search path) retries deleting the
+// executable about once a second for about a minute; once it is gone it removes each of `folders`
+// in order (each only when empty) and ends. It deletes no other file: the settings file is deleted
+// by the process itself. Empty when a folder is empty or not safe on a command line: such a path
+// never reaches the command processor.
+std::wstring self_delete_command(std::wstring_view system_dir, std::wstring_view dir,
+                                 const std::vector<std::wstring>& folders);
 
 // The Settings page where the user may choose the program as a default app.
 std::wstring default_apps_uri();

@@ -77,6 +77,51 @@ std::vector<std::string> split_csv_fields(std::string_view line) {
     return fields;
 }
 
+namespace {
+
+// Length of the well-formed UTF-8 sequence at the start of `s` (shortest form, no surrogates, at
+// most U+10FFFF), or 0.
+std::size_t utf8_sequence_length(std::string_view s) {
+    const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned char lead = b(0);
+    if (lead < 0x80) return 1;
+    std::size_t n = 0;
+    unsigned char low = 0x80, high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        n = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        n = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        n = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (s.size() < n || b(1) < low || b(1) > high) return 0;
+    for (std::size_t i = 2; i < n; ++i) {
+        if (b(i) < 0x80 || b(i) > 0xBF) return 0;
+    }
+    return n;
+}
+
+}  // namespace
+
+bool is_csv_text(std::string_view text) {
+    const std::size_t first_line_end = text.find('\n');
+    if (text.substr(0, first_line_end).find(',') == std::string_view::npos) return false;
+    while (!text.empty()) {
+        const unsigned char c = static_cast<unsigned char>(text.front());
+        if ((c < 0x20 && c != '\t' && c != '\r' && c != '\n') || c == 0x7F) return false;
+        const std::size_t n = utf8_sequence_length(text);
+        if (n == 0) return false;
+        text.remove_prefix(n);
+    }
+    return true;
+}
+
 CsvKind classify_csv_header(std::string_view first_line) {
     if (first_line == transition_csv_header) return CsvKind::transition;
     constexpr std::string_view total = ",total";

@@ -40,6 +40,10 @@ std::vector<std::string> split_csv_lines(std::string_view text);
 // Fields split on every comma; the last field is always present.
 std::vector<std::string> split_csv_fields(std::string_view line);
 
+// True for text that can be a CSV at all: well-formed UTF-8 with no control characters but tab,
+// CR and LF, whose first line holds a comma. A picture or other binary file is not.
+bool is_csv_text(std::string_view text);
+
 enum class CsvKind { unrecognised, timing, transition };
 CsvKind classify_csv_header(std::string_view first_line);
 

@@ -123,8 +123,12 @@ StretchSpan visible_span(float offset, float scale, std::int32_t source_length, 
     const double last = std::ceil((static_cast<double>(visible) - offset) / scale);
     span.source_begin = static_cast<std::int32_t>(std::clamp(first, 0.0, static_cast<double>(source_length)));
     span.source_end = static_cast<std::int32_t>(std::clamp(last, 0.0, static_cast<double>(source_length)));
-    span.target_begin = static_cast<std::int32_t>(std::lround(offset + span.source_begin * static_cast<double>(scale)));
-    span.target_end = static_cast<std::int32_t>(std::lround(offset + span.source_end * static_cast<double>(scale)));
+    // A pixel belongs to the picture when its centre lies inside, an edge through a centre taking
+    // the pixel to its right or below: the rule Direct2D rasterises by, so an edge at x.5 lands on
+    // the same column on both roads.
+    const auto edge = [](double at) { return static_cast<std::int32_t>(std::ceil(at - 0.5)); };
+    span.target_begin = edge(offset + span.source_begin * static_cast<double>(scale));
+    span.target_end = edge(offset + span.source_end * static_cast<double>(scale));
     return span;
 }
 

@@ -31,7 +31,8 @@ void shade_rounded_rect(std::span<std::uint32_t> pixels, std::int32_t width, std
 
 // One axis of a stretched copy that draws only what can be seen: the whole source pixels
 // [source_begin, source_end) that reach the visible [0, visible) of a destination where the source
-// starts at `offset` and each source pixel is `scale` long, and where they land, rounded.
+// starts at `offset` and each source pixel is `scale` long, and where they land: the first and the
+// end pixel whose centre the edges cover (an edge at x.5 starts or ends at pixel x).
 struct StretchSpan {
     std::int32_t source_begin = 0;
     std::int32_t source_end = 0;

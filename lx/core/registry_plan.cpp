@@ -8,7 +8,6 @@ namespace {
 
 const std::wstring kProgIdKey = L"Software\\Classes\\" + std::wstring(kProgId);
 const std::wstring kApplicationKey = L"Software\\Classes\\Applications\\" + std::wstring(kExeFileName);
-const std::wstring kUninstallKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + std::wstring(kAppName);
 const std::wstring kAppRootKey = L"Software\\" + std::wstring(kAppName);
 const std::wstring kCapabilitiesKey = kAppRootKey + L"\\Capabilities";
 constexpr std::wstring_view kRegisteredApplicationsKey = L"Software\\RegisteredApplications";
@@ -72,15 +71,16 @@ RegistryPlan build_registry_plan(RegistryScope scope, std::wstring_view exe_path
         undo(open_with_progids_key(ext), kProgId);
     }
 
-    write(kUninstallKey, L"DisplayName", display_name);
-    write(kUninstallKey, L"DisplayVersion", std::wstring(kDisplayVersion));
-    write(kUninstallKey, L"DisplayIcon", exe);
-    write(kUninstallKey, L"Publisher", display_name);
-    write(kUninstallKey, L"InstallLocation", parent_folder(exe));
-    write(kUninstallKey, L"UninstallString", quoted(exe) + L" --uninstall");
-    write(kUninstallKey, L"NoModify", L"1");
-    write(kUninstallKey, L"NoRepair", L"1");
-    undo(kUninstallKey, L"");
+    const std::wstring uninstall_key(kUninstallKey);
+    write(uninstall_key, L"DisplayName", display_name);
+    write(uninstall_key, L"DisplayVersion", std::wstring(kDisplayVersion));
+    write(uninstall_key, L"DisplayIcon", exe);
+    write(uninstall_key, L"Publisher", display_name);
+    write(uninstall_key, L"InstallLocation", parent_folder(exe));
+    write(uninstall_key, L"UninstallString", quoted(exe) + L" --uninstall");
+    write(uninstall_key, L"NoModify", L"1");
+    write(uninstall_key, L"NoRepair", L"1");
+    undo(uninstall_key, L"");
 
     write(kCapabilitiesKey, L"ApplicationName", display_name);
     write(kCapabilitiesKey, L"ApplicationDescription", std::wstring(kDescription));

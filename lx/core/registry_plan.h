@@ -17,6 +17,8 @@ inline constexpr std::wstring_view kExeFileName = L"vesk.exe";
 inline constexpr std::wstring_view kDisplayName = L"뵹 Vesk";
 inline constexpr std::wstring_view kDescription = L"사진을 즉시 열어 즉시 넘겨 보는 뷰어";
 inline constexpr std::wstring_view kDisplayVersion = L"1.0";
+// The program's entry in the list of installed programs.
+inline constexpr std::wstring_view kUninstallKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Vesk";
 
 // One value to write; every value is REG_SZ. An empty value name is the key's default value.
 struct RegistryWrite {

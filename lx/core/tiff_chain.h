@@ -13,7 +13,8 @@ namespace lx::core {
 struct TiffChain {
     bool tiff = false;             // the source starts with a TIFF header
     bool sound = false;            // every IFD and every value its entries point to lies wholly inside,
-                                   // no IFD repeats, the chain ends with 0
+                                   // every entry is of a classic TIFF type (1..13), no IFD repeats, the
+                                   // chain ends with 0
     std::int32_t pages = 0;        // IFDs read before the chain ended or broke
     std::int32_t orientation = 1;  // IFD0's orientation tag; 1 when absent or outside 1..8
 };

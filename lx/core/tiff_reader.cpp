@@ -123,11 +123,17 @@ bool read_ifd_tags(ByteSource& source, bool big_endian, std::uint64_t offset, If
         tags = IfdTags{};
         return false;
     }
-    std::uint16_t n = 0;
-    read_u16(source, offset, big_endian, n);
-    std::uint32_t next;
-    tags.next_ifd = read_u32(source, offset + 2 + 12 * std::uint64_t{n}, big_endian, next) ? next : 0;
+    tags.next_ifd = next_ifd_link(source, big_endian, offset);
     return true;
+}
+
+std::uint32_t next_ifd_link(ByteSource& source, bool big_endian, std::uint64_t offset) {
+    std::uint16_t n;
+    std::uint32_t next;
+    if (!read_u16(source, offset, big_endian, n) || !read_u32(source, offset + 2 + 12 * std::uint64_t{n}, big_endian, next)) {
+        return 0;
+    }
+    return next;
 }
 
 namespace {

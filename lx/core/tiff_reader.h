@@ -55,6 +55,10 @@ IfdRead read_ifd_entries(ByteSource& source, bool big_endian, std::uint64_t offs
 bool ifd_value_offset(ByteSource& source, bool big_endian, std::uint64_t base, const IfdEntry& entry,
                       std::uint64_t& value_offset);
 
+// The stored next-IFD link of the IFD at absolute `offset` (relative to its structure's start, as
+// stored); 0 when there is none or it cannot be read.
+std::uint32_t next_ifd_link(ByteSource& source, bool big_endian, std::uint64_t offset);
+
 struct TagSlot {
     bool present = false;
     std::uint32_t value = 0;         // filled only for inline values

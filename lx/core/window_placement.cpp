@@ -58,6 +58,29 @@ PixelSize predicted_client_size(const PlacementRect& remembered, bool usable, Pi
     return {static_cast<std::int32_t>(width), static_cast<std::int32_t>(height)};
 }
 
+PlacementRect first_window_rect(const PlacementRect& remembered, bool usable, PixelSize default_outer,
+                                const ScreenRect& work_area) {
+    const std::int64_t area_width = static_cast<std::int64_t>(work_area.right) - work_area.left;
+    const std::int64_t area_height = static_cast<std::int64_t>(work_area.bottom) - work_area.top;
+    PlacementRect rect = remembered;
+    if (!usable) {
+        rect.width = default_outer.width;
+        rect.height = default_outer.height;
+        if (area_width > 0 && area_height > 0) {
+            // Centred; a rectangle larger than the area is brought inside below.
+            rect.x = static_cast<std::int32_t>(work_area.left + std::max<std::int64_t>(0, (area_width - rect.width) / 2));
+            rect.y = static_cast<std::int32_t>(work_area.top + std::max<std::int64_t>(0, (area_height - rect.height) / 2));
+        }
+    }
+    if (area_width <= 0 || area_height <= 0) return rect;
+    const std::int64_t width = std::min<std::int64_t>(rect.width, area_width);
+    const std::int64_t height = std::min<std::int64_t>(rect.height, area_height);
+    const std::int64_t x = std::clamp<std::int64_t>(rect.x, work_area.left, work_area.right - width);
+    const std::int64_t y = std::clamp<std::int64_t>(rect.y, work_area.top, work_area.bottom - height);
+    return {static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), static_cast<std::int32_t>(width),
+            static_cast<std::int32_t>(height)};
+}
+
 bool starts_minimized(int show_command) {
     return show_command == 2 || show_command == 6 || show_command == 7 || show_command == 11;
 }

@@ -59,6 +59,15 @@ PixelSize default_client_size(std::int32_t dpi);
 PixelSize predicted_client_size(const PlacementRect& remembered, bool usable, PixelSize frame_thickness,
                                 PixelSize default_client);
 
+// The rectangle the window is created at. A usable remembered rectangle keeps its place and size
+// as far as the work area of its monitor allows; otherwise the default outer size is centred in the
+// primary monitor's work area. Either way a side longer than the work area is shortened to it and
+// the rectangle is then moved inside, so the caption and the window's edges stay on the screen.
+// `work_area` is the work area of the monitor the rectangle is on (of the primary monitor without a
+// usable rectangle); an empty work area leaves the rectangle as it is.
+PlacementRect first_window_rect(const PlacementRect& remembered, bool usable, PixelSize default_outer,
+                                const ScreenRect& work_area);
+
 // SW_SHOWMINIMIZED, SW_MINIMIZE, SW_SHOWMINNOACTIVE and SW_FORCEMINIMIZE all start minimised.
 bool starts_minimized(int show_command);
 

@@ -32,7 +32,11 @@ std::wstring build_title(const TitleFields& f) {
         } else {
             title = prefix + f.file_name + separator + std::to_wstring(f.picture_size.width) + L"×" +
                     std::to_wstring(f.picture_size.height) + separator + whole_percent(f.scale);
-            if (f.raw_preview) title += L" — RAW 프리뷰";
+            if (f.embedded_preview) {
+                title += L" — 미리 보기";
+            } else if (f.raw_preview) {
+                title += L" — RAW 프리뷰";
+            }
             if (const std::wstring page = format_page(f.page, f.page_count); !page.empty()) {
                 title += separator + page;
             }

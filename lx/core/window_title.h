@@ -22,6 +22,7 @@ struct TitleFields {
     PixelSize picture_size;  // oriented size in the file
     float scale = 1.0f;      // effective scale of the view
     bool raw_preview = false;
+    bool embedded_preview = false;  // the file's own preview stands in while the picture decodes
     std::int32_t page = 0;
     std::int32_t page_count = 1;
     bool slideshow = false;

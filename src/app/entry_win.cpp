@@ -47,8 +47,10 @@ std::vector<std::wstring> command_line_arguments() {
 }
 
 // The report of a report mode, or nothing for a mode that has no report builder in this build.
-// `factory` is set (or empty when its creation failed) for the modes that need one.
-bool build_report(RunMode mode, const Options& options, IWICImagingFactory* factory, std::string& report) {
+// `factory` is set (or empty when its creation failed) for the modes that need one; the uninstall
+// prepares in `after_report` what is left to do once the report was shown.
+bool build_report(RunMode mode, const Options& options, IWICImagingFactory* factory, std::string& report,
+                  lx::win::DeferredDeletion& after_report) {
     switch (mode) {
         case RunMode::usage:
             report = lx::core::to_utf8(lx::app::usage_text(L""));
@@ -78,7 +80,7 @@ bool build_report(RunMode mode, const Options& options, IWICImagingFactory* fact
             report = lx::app::run_install();
             return true;
         case RunMode::uninstall:
-            report = lx::app::run_uninstall();
+            report = lx::app::run_uninstall(after_report);
             return true;
         case RunMode::self_check:
             report = lx::reports::self_check_report(
@@ -115,6 +117,8 @@ int run_viewer(HINSTANCE instance, int show_command, const Options& options, con
             exit_code = 1;
         } else {
             startup_probe.mark("window", clock.now_ms());
+            // The window appears with the first picture, or earlier with the file's own preview.
+            app.set_start_show(show_command);
             if (!options.path.empty()) app.open_path(options.path);
             app.show(show_command);
             if (options.idle_cpu > 0) {
@@ -161,22 +165,22 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
     lx::win::legacy_dpi = options.legacy_dpi;
     lx::win::set_dpi_awareness();
 
-    if (options.has_error) {
-        const std::wstring text = lx::app::usage_text(options.error_text);
-        MessageBoxW(nullptr, text.c_str(), L"뵹 Vesk", MB_ICONWARNING);
-    }
+    if (options.has_error) lx::win::write_warning(lx::core::to_utf8(lx::app::usage_text(options.error_text)), L"뵹 Vesk");
 
     const RunMode mode = lx::app::run_mode_of(options);
     if (mode != RunMode::viewer) {
         std::string report;
         bool built = false;
+        lx::win::DeferredDeletion after_report;
         {
             Microsoft::WRL::ComPtr<IWICImagingFactory> factory;
             if (lx::app::run_mode_needs_imaging_factory(mode)) lx::win::create_imaging_factory(factory);
-            built = build_report(mode, options, factory.Get(), report);
+            built = build_report(mode, options, factory.Get(), report, after_report);
         }  // the factory is released before the report is shown
         if (built) lx::win::write_report(report, lx::app::report_title(lx::app::report_title_index(mode)));
         CoUninitialize();
+        // Only now, with the report box closed, does the helper's wait for this process begin.
+        after_report.start();
         return 0;
     }
 

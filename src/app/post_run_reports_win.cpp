@@ -36,8 +36,15 @@ void error_write(std::string_view text) {
 }
 
 void append_or_complain(const std::wstring& path, std::string_view header, std::string_view rows) {
-    if (lx::win::append_csv(path, header, rows) == lx::win::CsvWrite::refused) {
-        error_write(lx::reports::csv_refused_text(lx::core::to_utf8(path), header));
+    switch (lx::win::append_csv(path, header, rows)) {
+        case lx::win::CsvWrite::refused:
+            error_write(lx::reports::csv_refused_text(lx::core::to_utf8(path), header));
+            break;
+        case lx::win::CsvWrite::failed:
+            error_write(lx::reports::csv_append_failed_text(lx::core::to_utf8(path)));
+            break;
+        case lx::win::CsvWrite::written:
+            break;
     }
 }
 

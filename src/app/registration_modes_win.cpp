@@ -11,6 +11,7 @@
 #include "src/reports/registration_report.h"
 #include "src/win/former_name_sweep.h"
 #include "src/win/install_files.h"
+#include "src/win/install_record.h"
 #include "src/win/registry_writer.h"
 #include "src/win/shell_links.h"
 #include "src/win/system_paths.h"
@@ -50,7 +51,8 @@ std::string run_install() {
     lx::win::clean_former_name(r.former_cleaned, r.former_failed);  // even when the copy then fails
 
     r.already_in_place = lx::core::same_path(current, target);
-    if (!r.already_in_place && !lx::win::place_executable(current, r.install_dir, target)) {
+    lx::core::MadeFolders made;
+    if (!r.already_in_place && !lx::win::place_executable(current, r.install_dir, target, made)) {
         return lx::core::to_utf8(lx::reports::install_report(r));
     }
     r.exe_placed = true;
@@ -59,6 +61,8 @@ std::string run_install() {
         else ++r.shortcuts_failed;
     }
     r.registration = lx::win::register_exe(target);  // the installed copy, not the running one
+    // Kept with the registration, so only an installation the uninstall can find is recorded.
+    if (r.registration.values_written > 0) lx::win::record_made_folders(target, made);
     notify_associations_changed();
     if (r.registration.values_written > 0) {
         const std::wstring uri = lx::core::default_apps_uri();
@@ -68,8 +72,10 @@ std::string run_install() {
     return lx::core::to_utf8(lx::reports::install_report(r));
 }
 
-std::string run_uninstall() {
+std::string run_uninstall(lx::win::DeferredDeletion& after_report) {
     lx::reports::UninstallResult r;
+    // Read before the registration goes: the record lives in the uninstall entry.
+    const lx::core::MadeFolders made = lx::win::recorded_made_folders();
     lx::win::unregister_all(r.registry_done, r.registry_failed);
     lx::win::clean_former_name(r.former_cleaned, r.former_failed);
     notify_associations_changed();
@@ -81,28 +87,38 @@ std::string run_uninstall() {
     r.install_dir = own_install_folder();
     if (r.install_dir.empty()) return lx::core::to_utf8(lx::reports::uninstall_report(r));
 
+    const std::vector<std::wstring> files = lx::core::installed_files(r.install_dir);
+    auto delete_installed_file = [&r](const std::wstring& file) {
+        const lx::win::FileRemoval removal = lx::win::delete_file_if_present(file);
+        if (removal == lx::win::FileRemoval::deleted) ++r.files_deleted;
+        else if (removal == lx::win::FileRemoval::failed) ++r.files_failed;
+    };
+    // A folder that is a junction or any other link, or one the install did not make, is never
+    // removed: removing it would cut a link other programs' files live behind.
+    const std::vector<std::wstring> folders =
+        lx::win::removable_folders(lx::core::made_folder_paths(r.install_dir, made));
+
     const std::wstring current = lx::win::current_exe_path();
-    if (lx::core::same_path(current, lx::core::installed_exe_path(r.install_dir))) {
+    if (lx::core::same_path(current, files.front())) {
         // The running file cannot go while it runs: a helper deletes it once this process has exited.
+        // Every other file goes now, through the same check as below, so the helper deletes nothing
+        // but the executable (a delete command given a folder would empty it, through a link too).
         lx::win::hold_own_file_until_exit(current);
-        if (lx::win::start_deferred_delete(r.install_dir) == lx::win::DeferredDelete::started) {
+        for (std::size_t i = 1; i < files.size(); ++i) delete_installed_file(files[i]);
+        if (after_report.prepare(r.install_dir, folders) == lx::win::DeferredDelete::prepared) {
             r.deletion_deferred = true;
             return lx::core::to_utf8(lx::reports::uninstall_report(r));
         }
         r.remove_by_hand = true;
     }
-    for (const std::wstring& file : lx::core::installed_files(r.install_dir)) {
-        const lx::win::FileRemoval removal = lx::win::delete_file_if_present(file);
-        if (removal == lx::win::FileRemoval::deleted) ++r.files_deleted;
-        else if (removal == lx::win::FileRemoval::failed) ++r.files_failed;
-    }
+    for (const std::wstring& file : files) delete_installed_file(file);
     // Never removed with its contents: a file the user put there keeps the folder.
-    if (GetFileAttributesW(r.install_dir.c_str()) != INVALID_FILE_ATTRIBUTES &&
-        !RemoveDirectoryW(r.install_dir.c_str())) {
-        r.folder_kept = true;
+    for (const std::wstring& folder : folders) {
+        if (!RemoveDirectoryW(folder.c_str())) {
+            if (folder == r.install_dir) r.folder_kept = true;
+            break;  // the folder holding it is not empty either
+        }
     }
-    // The Programs folder the install may have made goes too, but only when nothing else is in it.
-    if (!r.folder_kept) RemoveDirectoryW(lx::core::parent_folder(r.install_dir).c_str());
     return lx::core::to_utf8(lx::reports::uninstall_report(r));
 }
 

@@ -4,11 +4,15 @@
 
 #include <string>
 
+#include "src/win/install_files.h"
+
 namespace lx::app {
 
 std::string run_register();
 std::string run_unregister();
 std::string run_install();
-std::string run_uninstall();
+// A helper that deletes the running installed copy is prepared in `after_report`; the caller lets it
+// run once the report has been shown, right before the process ends.
+std::string run_uninstall(lx::win::DeferredDeletion& after_report);
 
 }  // namespace lx::app

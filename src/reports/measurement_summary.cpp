@@ -65,9 +65,19 @@ std::string csv_refused_text(std::string_view path_utf8, std::string_view header
            " 이 아니다. 다른 것을 잰 파일이거나 열 목록이 다른 파일이라 그대로 두었다.\n";
 }
 
+std::string csv_append_failed_text(std::string_view path_utf8) {
+    return "CSV 에 덧붙이지 못했다: " + std::string(path_utf8) +
+           "\n  열거나 쓰지 못했다. 다른 프로그램이 열어 잠가 두었거나 쓸 수 없는 자리다. 이번 실행의 값은 빠졌다.\n";
+}
+
 std::string summarize_csv_text(std::string_view text, std::int32_t timing_mode) {
     const std::vector<std::string> lines = lx::core::split_csv_lines(text);
     if (lines.empty()) return "잰 것이 없다. CSV 가 비어 있다.\n";
+    // Nothing of a file that is no CSV is echoed: its bytes could be anything, a picture's included.
+    if (!lx::core::is_csv_text(text)) {
+        return "CSV 가 아니다. 쉼표로 나눈 글자 줄이 아닌 파일이라 요약할 것이 없다.\n"
+               "  --timing-csv 나 --transition-csv 로 쓴 파일을 준다.\n";
+    }
     switch (lx::core::classify_csv_header(lines.front())) {
         case lx::core::CsvKind::transition:
             return summarize_transitions(lines);

@@ -18,7 +18,11 @@ std::string csv_open_failed_text(std::string_view path_utf8);
 // not `header`.
 std::string csv_refused_text(std::string_view path_utf8, std::string_view header);
 
-// The report over a file's whole text; `timing_mode` 1 is cold, anything else warm.
+// The error-output note for a measurement file that could not be opened or written to.
+std::string csv_append_failed_text(std::string_view path_utf8);
+
+// The report over a file's whole text; `timing_mode` 1 is cold, anything else warm. A file that is
+// not CSV text is named as such, and none of its bytes is shown.
 std::string summarize_csv_text(std::string_view text, std::int32_t timing_mode);
 
 // The start-up table of a timing file: one row per column (`names`, the last being "total"), the

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "lx/core/window_title.h"
 #include "src/win/imaging_factory.h"
@@ -34,9 +35,11 @@ WindowOptions counts_at_least_zero(WindowOptions options) {
 
 }  // namespace
 
-AppWindow::AppWindow(const WindowOptions& options)
+AppWindow::AppWindow(const WindowOptions& options) : AppWindow(options, make_presenter(options.presenter)) {}
+
+AppWindow::AppWindow(const WindowOptions& options, std::unique_ptr<Presenter> presenter)
     : options_(counts_at_least_zero(options)),
-      presenter_(make_presenter(options.presenter)),
+      presenter_(std::move(presenter)),
       info_shown_(options.info),
       slideshow_(options_.slideshow_ms, options_.auto_advance) {
     frame_.remember(options.placement, options.maximized);
@@ -66,21 +69,10 @@ bool AppWindow::create_window(HINSTANCE instance) {
     if (FAILED(presenter_->initialize())) return false;
     if (FAILED(create_imaging_factory(imaging_factory_))) return false;
 
-    const DefaultWindowSize d = default_window_size();
-    int x = CW_USEDEFAULT;
-    int y = CW_USEDEFAULT;
-    int width = d.outer.width;
-    int height = d.outer.height;
-    if (frame_.remembered_rect_usable()) {
-        const PlacementRect& remembered = frame_.memory().rect();
-        x = remembered.x;
-        y = remembered.y;
-        width = remembered.width;
-        height = remembered.height;
-    }
+    const PlacementRect at = frame_.first_rect(default_window_size().outer);
     // The window procedure binds hwnd_ on WM_NCCREATE.
-    if (CreateWindowExW(0, window_class_name, lx::core::program_caption, WS_OVERLAPPEDWINDOW, x, y, width, height,
-                        nullptr, nullptr, instance, this) == nullptr) {
+    if (CreateWindowExW(0, window_class_name, lx::core::program_caption, WS_OVERLAPPEDWINDOW, at.x, at.y, at.width,
+                        at.height, nullptr, nullptr, instance, this) == nullptr) {
         hwnd_ = nullptr;
         return false;
     }
@@ -102,7 +94,7 @@ bool AppWindow::create_window(HINSTANCE instance) {
 }
 
 void AppWindow::show(int show_command) {
-    if (hwnd_ == nullptr) return;
+    if (hwnd_ == nullptr || IsWindowVisible(hwnd_)) return;
     frame_.show(hwnd_, show_command);
 }
 
@@ -246,10 +238,21 @@ void AppWindow::on_size(WPARAM type) {
 }
 
 void AppWindow::on_paint() {
-    PAINTSTRUCT ps;
-    BeginPaint(hwnd_, &ps);
-    presenter_->paint();
-    EndPaint(hwnd_, &ps);
+    // The panel and the title say what this paint shows, whatever changed since they were last set
+    // (a resize, a better variant, an animation's start).
+    refresh_texts();
+    {
+        // EndPaint on every road out of the paint, a thrown one included.
+        struct PaintScope {
+            HWND window;
+            PAINTSTRUCT ps{};
+            explicit PaintScope(HWND w) : window(w) { BeginPaint(window, &ps); }
+            ~PaintScope() { EndPaint(window, &ps); }
+            PaintScope(const PaintScope&) = delete;
+            PaintScope& operator=(const PaintScope&) = delete;
+        } scope(hwnd_);
+        presenter_->paint();
+    }
     sample_after_paint();
 
     const HRESULT drawn = presenter_->last_error();

@@ -26,6 +26,7 @@
 #include "lx/core/key_commands.h"
 #include "lx/core/memory_samples.h"
 #include "lx/core/pointer_input.h"
+#include "lx/core/preview_choice.h"
 #include "lx/core/show_state.h"
 #include "lx/core/slideshow.h"
 #include "lx/core/waiting_input.h"
@@ -71,6 +72,9 @@ public:
 class AppWindow {
 public:
     explicit AppWindow(const WindowOptions& options = {});
+    // Drawing with the given presenter instead of the one the options ask for (a test's own, to
+    // see what each paint put on screen).
+    AppWindow(const WindowOptions& options, std::unique_ptr<Presenter> presenter);
     ~AppWindow();
     AppWindow(const AppWindow&) = delete;
     AppWindow& operator=(const AppWindow&) = delete;
@@ -85,6 +89,8 @@ public:
     bool create_window(HINSTANCE instance);
     // Opens a picture file or a folder in the window (the command-line path or a dropped file).
     void open_path(const std::wstring& path);
+    // How the window is to be shown first, for a first picture whose own preview shows it early.
+    void set_start_show(int show_command) { start_show_command_ = show_command; }
     void show(int show_command);
     void set_fullscreen(bool on);
     // The colour profile of the monitor the window is now on (read when the window moves to another
@@ -172,12 +178,16 @@ private:
     void show_load_error(const std::wstring& path, HRESULT code);
     void on_image_ready();
     void show_from_cache();
+    // Puts the current entry's own embedded preview up while the worker decodes the picture (the
+    // picture replaces it when it arrives); false when the file has none that `need` accepts.
+    bool show_stand_in(lx::core::PreviewNeed need);
     void update_plan();
     void request_current();
     void check_resolution();
     void apply_view();
     void redraw_now(bool measure);
-    // The title and the text panel.
+    // The title and the text panel, for the state about to be painted; a panel whose lines change is
+    // painted again.
     void refresh_texts();
     void refresh_title();
     // The panel's lines for what is shown now (app_window_overlay.cpp).
@@ -222,6 +232,7 @@ private:
     lx::core::EntryState entry_;
     std::wstring title_;
     HRESULT last_paint_result_ = S_OK;
+    bool stand_in_on_screen_ = false;  // the file's own preview is up in place of the picture
 
     std::int32_t bytes_per_pixel_ = 4;
     lx::core::PixelSize last_decoded_source_;
@@ -232,6 +243,7 @@ private:
     // Input.
     lx::core::DragTracker drag_;
     std::int32_t wheel_remainder_ = 0;
+    bool key_repeating_ = false;  // the last key press was the keyboard's auto-repeat
     bool help_shown_ = false;
     // The facts of the information panel that come from the file, read once per path.
     std::wstring info_path_;
@@ -244,6 +256,7 @@ private:
 
     // Placement and full screen (window_frame.h).
     WindowFrame frame_;
+    int start_show_command_ = SW_SHOWNORMAL;
 
     // Timers.
     lx::core::Slideshow slideshow_;

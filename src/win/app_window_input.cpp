@@ -35,6 +35,7 @@ bool AppWindow::handle_input(UINT message, WPARAM wparam, LPARAM lparam, LRESULT
     result = 0;
     switch (message) {
         case WM_KEYDOWN: {
+            key_repeating_ = (lparam & 0x40000000) != 0;  // the key was already down: auto-repeat
             const std::int32_t code = lx::core::key_code(static_cast<std::uint32_t>(wparam));
             return execute(lx::core::key_command(code, current_modifiers(), key_state()));
         }
@@ -142,7 +143,9 @@ void AppWindow::navigate(std::int32_t delta, bool load) {
     if (step == lx::core::FlipStep::wait_for_worker) {
         update_plan();
         if (show_.keep_waiting()) {
-            // The worker's notification shows it; the window stays free meanwhile.
+            // The worker's notification shows the picture; meanwhile the file's own preview, and the
+            // window stays free.
+            show_stand_in(lx::core::preview_need(true, key_repeating_));
             apply_timers();
             return;
         }

@@ -72,7 +72,7 @@ bool AppWindow::prepare_first_picture(const std::wstring& path) {
     PixelSize predicted;  // unknown in full screen
     if (!options_.fullscreen) {
         const DefaultWindowSize d = default_window_size();
-        predicted = lx::core::predicted_client_size(remembered, rect_usable, d.frame, d.client);
+        predicted = lx::core::predicted_client_size(frame_.first_rect(d.outer), true, d.frame, d.client);
     }
     if (options_.decode_fit && !predicted.valid()) return false;
     if (!build_list(path)) return false;
@@ -128,6 +128,8 @@ void AppWindow::open_path(const std::wstring& path) {
         }
         // The device target is made, and made ready to present, while the worker decodes.
         presenter_->prepare_device();
+        if (!cache_view_.ready(lx::core::first_variant(list_.path_at(list_.current()))))
+            show_stand_in(lx::core::preview_need(true, false));
     }
     show_current(false);
     redraw_now(false);
@@ -149,6 +151,7 @@ bool AppWindow::show_current(bool quiet, PlanTiming plan) {
         return false;
     }
     start_change_sample(path);
+    stand_in_on_screen_ = false;
     entry_.reset_entry();
     apply_timers();
     stop_animation();
@@ -239,6 +242,33 @@ void AppWindow::on_image_ready() {
             break;
     }
     update_peak_cache_bytes();
+}
+
+bool AppWindow::show_stand_in(lx::core::PreviewNeed need) {
+    const std::wstring path = list_.path_at(list_.current());
+    if (need == lx::core::PreviewNeed::none || path.empty() || hwnd_ == nullptr) return false;
+    DecodeRequest request = make_decode_request(
+        display_settings(), lx::core::make_target(lx::core::DecodePurpose::show, current_decode_box(), {}));
+    request.preview = need;
+    DecodedImage image;
+    if (FAILED(decode_image(imaging_factory_.Get(), path, request, image, nullptr, nullptr)) ||
+        !presenter_->fits_bitmap(image.decoded_size))
+        return false;
+    // The entry on screen is the new one, still pending: its picture replaces the preview when the
+    // worker's note shows it, and zooming past fit waits for it as for any reduced picture.
+    stop_animation();
+    entry_.reset_entry();
+    entry_.path = path;
+    entry_.set_decoded(false, image.orientation, true, image.page_count);
+    presenter_->set_view(entry_.view);
+    presenter_->set_image(image);
+    show_.forget_shown();
+    show_.relisted(list_.current());
+    stand_in_on_screen_ = true;
+    if (show_.first_open_pending()) show(start_show_command_);
+    redraw_now(false);
+    refresh_texts();
+    return true;
 }
 
 void AppWindow::show_from_cache() {
@@ -356,6 +386,7 @@ void AppWindow::refresh_title() {
             f.picture_size = presenter_->display_size();
             f.scale = presenter_->effective_scale();
             f.raw_preview = presenter_->raw_preview();
+            f.embedded_preview = stand_in_on_screen_;
             if (!animation_.active()) {
                 f.page = entry_.page;
                 f.page_count = entry_.page_count;

@@ -10,13 +10,17 @@
 namespace lx::win {
 
 void AppWindow::refresh_overlay() {
+    bool changed = false;
     if (help_shown_) {
-        presenter_->set_overlay_lines(lx::core::build_help_lines());
+        changed = presenter_->set_overlay_lines(lx::core::build_help_lines());
     } else if (info_shown_) {
-        presenter_->set_overlay_lines(lx::core::build_info_lines(info_fields()));
+        changed = presenter_->set_overlay_lines(lx::core::build_info_lines(info_fields()));
     } else {
-        presenter_->set_overlay_lines({});
+        changed = presenter_->set_overlay_lines({});
     }
+    // New lines with no paint of their own coming (the folder counted after the first frame) still
+    // reach the screen; a paint already due takes them along.
+    if (changed && hwnd_ != nullptr) InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
 lx::core::InfoFields AppWindow::info_fields() {
@@ -45,6 +49,7 @@ lx::core::InfoFields AppWindow::info_fields() {
         f.picture_size = presenter_->display_size();
         f.scale = presenter_->effective_scale();
         f.raw_preview = presenter_->raw_preview();
+        f.embedded_preview = stand_in_on_screen_;
         f.bit_depth = presenter_->bit_depth();
     }
     if (animation_.active()) {

@@ -18,6 +18,22 @@ bool read_file_text(const std::wstring& path, std::string& text) {
     return true;
 }
 
+namespace {
+
+// True when the file's last byte is a line feed; the file pointer moves, which appending ignores.
+bool ends_with_line_end(HANDLE file) {
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(file, &size) || size.QuadPart <= 0) return false;
+    LARGE_INTEGER last;
+    last.QuadPart = size.QuadPart - 1;
+    char byte = 0;
+    DWORD got = 0;
+    return SetFilePointerEx(file, last, nullptr, FILE_BEGIN) && ReadFile(file, &byte, 1, &got, nullptr) && got == 1 &&
+           byte == '\n';
+}
+
+}  // namespace
+
 CsvWrite append_csv(const std::wstring& path, std::string_view header, std::string_view rows) {
     // Reading the start needs read access; every write still lands at the end of the file.
     const HANDLE file = CreateFileW(path.c_str(), FILE_READ_DATA | FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
@@ -40,8 +56,9 @@ CsvWrite append_csv(const std::wstring& path, std::string_view header, std::stri
             bytes = std::string(header) + "\r\n";
             break;
         case lx::core::CsvAppend::rows:
-            // A file that is the header alone, without its line end, gets the line end first.
-            if (start.find('\n') == std::string::npos) bytes = "\r\n";
+            // A file whose last line has no line end (the header alone, or a row cut off by another
+            // writer) gets one first, so the new row is never glued to it.
+            if (!ends_with_line_end(file)) bytes = "\r\n";
             break;
     }
     bytes += rows;

@@ -1,5 +1,6 @@
 #include "src/win/decode_image.h"
 
+#include "lx/core/capture_info.h"
 #include "lx/core/decode_rules.h"
 #include "lx/core/format_table.h"
 #include "lx/core/path_helpers.h"
@@ -8,6 +9,7 @@
 #include "lx/core/viewport.h"
 #include "src/win/color_transform.h"
 #include "src/win/dither_to_8bit.h"
+#include "src/win/embedded_preview.h"
 #include "src/win/file_byte_source.h"
 #include "src/win/frame_orientation.h"
 #include "src/win/materialize.h"
@@ -19,6 +21,7 @@
 #include "src/win/win_missing.h"
 
 #include <memory>
+#include <optional>
 #include <new>
 
 namespace lx::win {
@@ -95,18 +98,32 @@ ComPtr<IWICBitmap> reduced_decode(IWICImagingFactory* factory, IWICBitmapFrameDe
     return bitmap;
 }
 
-// The frame's orientation from the codec's metadata, except from a TIFF codec whose file's directory
-// chain the own reader finds damaged: having failed to read a later directory, such a codec can
-// fault inside its metadata reader (Wine's does), so IFD0's orientation comes from the own reader.
-std::int32_t codec_safe_orientation(IWICBitmapDecoder* decoder, IWICBitmapFrameDecode* frame,
-                                    const std::wstring& path) {
-    GUID container = {};
-    if (FAILED(decoder->GetContainerFormat(&container)) || container != GUID_ContainerFormatTiff)
-        return frame_orientation(frame);
+// The orientation the program's own EXIF reader finds in the file (a JPEG's APP1 segment or a
+// TIFF structure); 1 when it finds none.
+std::int32_t own_reader_orientation(const std::wstring& path) {
     FileByteSource file(path);
-    const auto buffered = std::make_unique<lx::core::BufferedByteSource>(file, 4096);
-    const lx::core::TiffChain chain = lx::core::read_tiff_chain(*buffered);
-    return chain.sound ? frame_orientation(frame) : chain.orientation;
+    if (!file.is_open() || file.size() == 0) return 1;
+    lx::core::BufferedByteSource buffered(file, 1024);
+    lx::core::CaptureInfo info;
+    std::int32_t status = lx::core::capture_no_exif;
+    return lx::core::read_capture_info(buffered, info, status) ? lx::core::sanitize_orientation(info.orientation) : 1;
+}
+
+// The frame's orientation from the codec's metadata, and from the program's own EXIF reader when
+// that metadata carries none (Wine's JPEG codec reads no metadata at all). Except from a TIFF codec
+// whose file's directory chain the own reader finds damaged: having failed to read a later
+// directory, such a codec can fault inside its metadata reader (Wine's does), so IFD0's orientation
+// comes from the own reader.
+std::int32_t file_orientation(IWICBitmapDecoder* decoder, IWICBitmapFrameDecode* frame, const std::wstring& path) {
+    GUID container = {};
+    if (SUCCEEDED(decoder->GetContainerFormat(&container)) && container == GUID_ContainerFormatTiff) {
+        FileByteSource file(path);
+        const auto buffered = std::make_unique<lx::core::BufferedByteSource>(file, 4096);
+        const lx::core::TiffChain chain = lx::core::read_tiff_chain(*buffered);
+        if (!chain.sound) return chain.orientation;
+    }
+    if (const std::optional<std::int32_t> tagged = frame_orientation_tag(frame)) return *tagged;
+    return own_reader_orientation(path);
 }
 
 // Writes the picture fields of `image` only at the end, so a failure leaves the record as it was.
@@ -127,14 +144,32 @@ HRESULT run_chain(IWICImagingFactory* factory, const std::wstring& path, const D
     hr = decoder->GetFrameCount(&frames);
     const std::int32_t page_count = lx::core::page_count_of(SUCCEEDED(hr), frames);
     ComPtr<IWICBitmapFrameDecode> frame;
-    hr = decoder->GetFrame(lx::core::frame_to_decode(request.frame_index, page_count), &frame);
-    if (FAILED(hr)) return hr;
     UINT frame_width = 0;
     UINT frame_height = 0;
+    // An empty image (0 x 0; some GIF encoders write one before the first frame) has no picture:
+    // the first image after it that has pixels stands in for it.
+    for (UINT index = lx::core::frame_to_decode(request.frame_index, page_count);; ++index) {
+        frame.Reset();
+        hr = decoder->GetFrame(index, &frame);
+        if (FAILED(hr)) return hr;
+        hr = frame->GetSize(&frame_width, &frame_height);
+        if (FAILED(hr)) return hr;
+        const bool empty = frame_width == 0 || frame_height == 0;
+        if (!empty || index + 1 >= static_cast<UINT>(page_count)) break;
+    }
     hr = usable_source_size(frame.Get(), frame_width, frame_height);
     if (FAILED(hr)) return hr;
     const PixelSize source_size{static_cast<std::int32_t>(frame_width), static_cast<std::int32_t>(frame_height)};
     PixelSize current = source_size;
+    const PixelSize fit = lx::core::fit_decode_size(source_size, request.target);
+    // A preview stands in for the picture as a much reduced decode of it: the same layout size, the
+    // picture's colour profile and orientation.
+    EmbeddedPreview stand_in;
+    if (request.preview != lx::core::PreviewNeed::none && !preview.decoder) {
+        stand_in = open_embedded_preview(factory, path, decoder.Get(), frame.Get(), source_size, fit, request.preview);
+        if (!stand_in.source) return WINCODEC_ERR_CODECNOTHUMBNAIL;
+        current = stand_in.size;
+    }
     marks.mark(DecodeStage::open_decoder);
 
     std::int32_t bit_depth = 8;
@@ -143,14 +178,16 @@ HRESULT run_chain(IWICImagingFactory* factory, const std::wstring& path, const D
         const std::uint32_t bits = bits_per_channel(factory, frame_format);
         if (bits != 0) bit_depth = static_cast<std::int32_t>(bits);
     }
-    bool wide = lx::core::wants_16bit(bit_depth, request.precision);
-    const PixelSize fit = lx::core::fit_decode_size(source_size, request.target);
+    bool wide = !stand_in.source && lx::core::wants_16bit(bit_depth, request.precision);
 
     ComPtr<IWICBitmapSource> source;
     const ComPtr<IWICBitmap> reduced =
-        reduced_decode(factory, frame.Get(), source_size, request.target, fit,
-                       wide ? GUID_WICPixelFormat64bppPRGBA : GUID_WICPixelFormat32bppPBGRA);
-    if (reduced) {
+        stand_in.source ? nullptr
+                        : reduced_decode(factory, frame.Get(), source_size, request.target, fit,
+                                         wide ? GUID_WICPixelFormat64bppPRGBA : GUID_WICPixelFormat32bppPBGRA);
+    if (stand_in.source) {
+        source = stand_in.source;
+    } else if (reduced) {
         UINT w = 0;
         UINT h = 0;
         reduced->GetSize(&w, &h);
@@ -174,7 +211,8 @@ HRESULT run_chain(IWICImagingFactory* factory, const std::wstring& path, const D
     source = converted;
     marks.mark(DecodeStage::chain_format);
 
-    if (lx::core::scaler_needed(request.high_quality, fit, current)) {
+    // A preview is small already: the presenter's own scaling is cheaper than a second pass here.
+    if (!stand_in.source && lx::core::scaler_needed(request.high_quality, fit, current)) {
         ComPtr<IWICBitmapScaler> scaler;
         hr = factory->CreateBitmapScaler(&scaler);
         if (FAILED(hr)) return hr;
@@ -230,10 +268,10 @@ HRESULT run_chain(IWICImagingFactory* factory, const std::wstring& path, const D
 
     const bool from_preview = preview.decoder != nullptr;
     const std::int32_t orientation =
-        from_preview ? preview.orientation : codec_safe_orientation(decoder.Get(), frame.Get(), path);
+        from_preview ? preview.orientation : file_orientation(decoder.Get(), frame.Get(), path);
 
     image.source = source;
-    image.preview_bytes = in_memory ? nullptr : preview.bytes;
+    image.preview_bytes = in_memory ? nullptr : stand_in.source ? stand_in.bytes : preview.bytes;
     image.decoded_size = current;
     image.source_size = source_size;
     image.orientation = orientation;
@@ -242,6 +280,7 @@ HRESULT run_chain(IWICImagingFactory* factory, const std::wstring& path, const D
     image.wide_pixels = wide_pixels;
     image.raw_preview = from_preview;
     image.raw_preview_full = from_preview && preview.near_full;
+    image.embedded_preview = stand_in.source != nullptr;
     return S_OK;
 }
 

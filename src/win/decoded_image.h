@@ -4,6 +4,7 @@
 
 #include "lx/core/decode_memory.h"
 #include "lx/core/decode_target.h"
+#include "lx/core/preview_choice.h"
 #include "lx/core/timing_probe.h"
 #include "lx/core/viewport.h"
 
@@ -22,7 +23,7 @@ namespace lx::win {
 // record is the empty one (before a decode, and what a failed decode leaves; the caller then
 // stores the failure code in `result`).
 struct DecodedImage {
-    // A camera RAW file's embedded preview bytes that an unevaluated `source` still reads from;
+    // Embedded preview bytes (a camera RAW file's, or a JPEG's own preview) that an unevaluated `source` still reads from;
     // null whenever `source` is materialized. Declared first so that it outlives `source`.
     std::shared_ptr<const std::vector<std::uint8_t>> preview_bytes;
     // The pixels, always GUID_WICPixelFormat32bppPBGRA: an in-memory IWICBitmap when materialized,
@@ -36,6 +37,7 @@ struct DecodedImage {
     bool wide_pixels = false;          // came through the 16-bit chain and the own ditherer
     bool raw_preview = false;          // from a camera RAW file's embedded preview
     bool raw_preview_full = false;     // that preview is at least 4/5 of the sensor in both directions
+    bool embedded_preview = false;     // the file's own small preview, standing in until the picture is decoded
     HRESULT result = S_OK;             // written by the caller that keeps the record
     lx::core::DecodeMemory memory;     // filled only when the decode is handed a pointer to it
     lx::core::TimingProbe stages;      // likewise
@@ -55,6 +57,9 @@ struct DecodeRequest {
     std::uint32_t precision = 0;      // --precision: 0 auto, 1 8bit
     std::int32_t frame_index = 0;     // the frame (page) to decode
     bool sensor_decode = false;       // camera RAW: skip the embedded preview
+    // Not none: decode the preview the file carries of itself that this need accepts, in place of
+    // the picture (WINCODEC_ERR_CODECNOTHUMBNAIL when it has none).
+    lx::core::PreviewNeed preview = lx::core::PreviewNeed::none;
 };
 
 // The display options a request takes over unchanged.

@@ -7,8 +7,8 @@
 
 namespace lx::win {
 
-std::int32_t orientation_from_reader(IWICMetadataQueryReader* reader) {
-    if (reader == nullptr) return 1;
+std::optional<std::int32_t> reader_orientation_tag(IWICMetadataQueryReader* reader) {
+    if (reader == nullptr) return std::nullopt;
     for (const wchar_t* query : {L"/app1/ifd/{ushort=274}", L"/ifd/{ushort=274}"}) {
         PROPVARIANT value;
         PropVariantInit(&value);
@@ -18,13 +18,13 @@ std::int32_t orientation_from_reader(IWICMetadataQueryReader* reader) {
         PropVariantClear(&value);
         if (answered) return orientation;
     }
-    return 1;
+    return std::nullopt;
 }
 
-std::int32_t frame_orientation(IWICBitmapFrameDecode* frame) {
+std::optional<std::int32_t> frame_orientation_tag(IWICBitmapFrameDecode* frame) {
     Microsoft::WRL::ComPtr<IWICMetadataQueryReader> reader;
-    if (frame == nullptr || FAILED(frame->GetMetadataQueryReader(&reader))) return 1;
-    return orientation_from_reader(reader.Get());
+    if (frame == nullptr || FAILED(frame->GetMetadataQueryReader(&reader))) return std::nullopt;
+    return reader_orientation_tag(reader.Get());
 }
 
 }  // namespace lx::win

@@ -5,14 +5,16 @@
 #include <wincodec.h>
 
 #include <cstdint>
+#include <optional>
 
 namespace lx::win {
 
 // Asks "/app1/ifd/{ushort=274}" (JPEG) and then "/ifd/{ushort=274}" (TIFF); the first answer that is
-// a VT_UI2 gives the orientation, 1 when it lies outside 1-8. No reader or no such answer gives 1.
-std::int32_t orientation_from_reader(IWICMetadataQueryReader* reader);
+// a VT_UI2 gives the orientation, 1 when it lies outside 1-8. Nothing when there is no reader or no
+// such answer, so that another reader may be asked.
+std::optional<std::int32_t> reader_orientation_tag(IWICMetadataQueryReader* reader);
 
 // The same for a frame's own query reader.
-std::int32_t frame_orientation(IWICBitmapFrameDecode* frame);
+std::optional<std::int32_t> frame_orientation_tag(IWICBitmapFrameDecode* frame);
 
 }  // namespace lx::win

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <limits>
+#include <new>
 
 #include "lx/core/pixel_ops.h"
 #include "src/win/dpi.h"
@@ -164,7 +165,11 @@ HRESULT GdiPresenter::update_pixels(const void* rows, std::int32_t pitch) {
     if (pitch / 4 < decoded_size_.width) return E_INVALIDARG;
     // The rows cover the whole picture: nothing needs pulling from the source first.
     if (const HRESULT hr = make_picture_surface(); FAILED(hr)) return hr;
-    lay_upright_over_background(static_cast<const std::uint32_t*>(rows), static_cast<std::size_t>(pitch / 4));
+    try {
+        lay_upright_over_background(static_cast<const std::uint32_t*>(rows), static_cast<std::size_t>(pitch / 4));
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;  // thrown before a pixel moved: the surface keeps the frame it had
+    }
     return S_OK;
 }
 
@@ -211,7 +216,14 @@ HRESULT GdiPresenter::paint() {
         back_probe_recorded_ = true;
     }
 
-    const HRESULT picture_result = ensure_picture();
+    HRESULT picture_result = S_OK;
+    try {
+        picture_result = ensure_picture();
+    } catch (const std::bad_alloc&) {
+        // No memory for the picture's pixels: this frame shows the background and the panel, the
+        // title says why, and the next paint tries again.
+        picture_result = E_OUTOFMEMORY;
+    }
     if (FAILED(picture_result)) last_error_ = picture_result;
     if (first_frame && probe_clock_ != nullptr) probes_->mark("bitmap", probe_clock_->now_ms());
 

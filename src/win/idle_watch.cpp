@@ -54,7 +54,9 @@ bool pump_messages_for(double seconds, lx::core::IdleRecord* record) {
             }
             if (record != nullptr) ++record->wakeups;
             MSG msg;
-            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            // The queue is drained only while time is left: a window that invalidates itself in its
+            // paint, or a timer due again before its handler returns, never leaves it empty.
+            while (counter_seconds() < start + seconds && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
                 if (record != nullptr) record->count_message(msg.message, msg.wParam);
                 if (msg.message == WM_QUIT) {
                     quit = true;

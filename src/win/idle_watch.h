@@ -13,8 +13,9 @@ class AppWindow;
 lx::core::CpuSnapshot cpu_snapshot();
 
 // Pumps the thread's messages for `seconds`, counting them into `record` when given (which is
-// cleared first). A quit message ends the pump at once and is neither dispatched nor posted again;
-// the result tells whether one came.
+// cleared first), and returns when the time is up even while messages keep coming. A quit message
+// ends the pump at once and is neither dispatched nor posted again; the result tells whether one
+// came.
 bool pump_messages_for(double seconds, lx::core::IdleRecord* record);
 
 struct IdleWatch {

@@ -3,25 +3,24 @@
 #include "lx/core/byte_source.h"
 #include "lx/core/raw_preview.h"
 #include "src/win/file_byte_source.h"
+#include "src/win/memory_decoder.h"
 
 #include <new>
 
 namespace lx::win {
 namespace {
 
-// Reads the preview's bytes and closes the file when it returns; null when anything fails.
+// Reads the preview's bytes; null when anything fails.
 std::shared_ptr<std::vector<std::uint8_t>> read_preview(const std::wstring& path, lx::core::RawPreviewInfo& info) {
-    FileByteSource file(path);
-    if (!file.is_open() || file.size() == 0) return nullptr;
     {
+        FileByteSource file(path);
+        if (!file.is_open() || file.size() == 0) return nullptr;
         // The buffered source carries 64 KiB inline: keep it on the heap, not on a worker's stack.
         auto buffered = std::make_unique<lx::core::BufferedByteSource>(file, 1024);
         if (!lx::core::find_raw_preview(*buffered, info)) return nullptr;
     }
     if (info.length == 0 || info.length > max_raw_preview_bytes) return nullptr;
-    auto bytes = std::make_shared<std::vector<std::uint8_t>>(static_cast<std::size_t>(info.length));
-    if (!file.read_at(info.offset, info.length, bytes->data())) return nullptr;
-    return bytes;
+    return read_file_range(path, info.offset, info.length);
 }
 
 }  // namespace
@@ -33,14 +32,8 @@ RawPreviewDecoder open_raw_preview(IWICImagingFactory* factory, const std::wstri
         lx::core::RawPreviewInfo info;
         std::shared_ptr<std::vector<std::uint8_t>> bytes = read_preview(path, info);
         if (!bytes) return result;
-        Microsoft::WRL::ComPtr<IWICStream> stream;
-        if (FAILED(factory->CreateStream(&stream)) ||
-            FAILED(stream->InitializeFromMemory(bytes->data(), static_cast<DWORD>(bytes->size()))))
-            return result;
-        Microsoft::WRL::ComPtr<IWICBitmapDecoder> decoder;
-        if (FAILED(factory->CreateDecoderFromStream(stream.Get(), nullptr, WICDecodeMetadataCacheOnDemand, &decoder)))
-            return result;
-        result.decoder = decoder;
+        result.decoder = open_memory_decoder(factory, *bytes);
+        if (!result.decoder) return RawPreviewDecoder{};
         result.bytes = std::move(bytes);
         result.orientation = info.orientation;
         result.near_full = lx::core::preview_is_near_full(info);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "lx/core/utf8.h"
+#include "src/win/text_window.h"
 
 namespace lx::win {
 
@@ -21,8 +22,12 @@ bool console_write(std::string_view report) {
     const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
     if (out != nullptr && out != INVALID_HANDLE_VALUE) {
         const DWORD type = GetFileType(out);
-        if (type == FILE_TYPE_DISK || type == FILE_TYPE_PIPE) {
-            // Redirected: the bytes go out exactly as built; no console, no code page change.
+        DWORD console_mode = 0;
+        // Redirected to a file, a pipe, or a character device that is no console (NUL, a serial
+        // line, /dev/null under Wine): the bytes go out exactly as built; no console, no code page
+        // change, and no box that would hold up an unattended run.
+        if (type == FILE_TYPE_DISK || type == FILE_TYPE_PIPE ||
+            (type == FILE_TYPE_CHAR && !GetConsoleMode(out, &console_mode))) {
             return write_all(out, report);
         }
     }
@@ -43,12 +48,15 @@ bool console_write(std::string_view report) {
 }
 
 void report_box(std::string_view report, const std::wstring& caption) {
-    const std::wstring text = lx::core::from_utf8(report);
-    MessageBoxW(nullptr, text.c_str(), caption.c_str(), MB_ICONINFORMATION);
+    show_text_box(lx::core::from_utf8(report), caption, MB_ICONINFORMATION);
 }
 
 void write_report(std::string_view report, const std::wstring& caption) {
     if (!console_write(report)) report_box(report, caption);
+}
+
+void write_warning(std::string_view warning, const std::wstring& caption) {
+    if (!console_write(warning)) show_text_box(lx::core::from_utf8(warning), caption, MB_ICONWARNING);
 }
 
 }  // namespace lx::win

@@ -20,6 +20,17 @@ bool WindowFrame::remembered_rect_usable() const {
     return rect.has_size() && lx::core::placement_visible(rect, monitor_rects());
 }
 
+PlacementRect WindowFrame::first_rect(lx::core::PixelSize default_outer) const {
+    const bool usable = remembered_rect_usable();
+    const PlacementRect& remembered = memory_.rect();
+    const RECT r{remembered.x, remembered.y, remembered.x + remembered.width, remembered.y + remembered.height};
+    const HMONITOR monitor =
+        usable ? MonitorFromRect(&r, MONITOR_DEFAULTTONEAREST) : MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+    MONITORINFO info{sizeof info};
+    const ScreenRect work = GetMonitorInfoW(monitor, &info) ? screen_rect(info.rcWork) : ScreenRect{};
+    return lx::core::first_window_rect(remembered, usable, default_outer, work);
+}
+
 void WindowFrame::show(HWND window, int show_command) {
     switch (memory_.first_show(show_command)) {
         case lx::core::FirstShow::plain:

@@ -17,6 +17,9 @@ public:
     void remember(const lx::core::PlacementRect& rect, bool maximized) { memory_.remember(rect, maximized); }
     // The remembered rectangle has a size and shows enough on some monitor.
     bool remembered_rect_usable() const;
+    // Where the window is created: the usable remembered rectangle, else `default_outer` centred on
+    // the primary monitor; brought inside the work area of its monitor (window_placement.h).
+    lx::core::PlacementRect first_rect(lx::core::PixelSize default_outer) const;
     const lx::core::PlacementMemory& memory() const { return memory_; }
     bool fullscreen() const { return memory_.fullscreen(); }
 

@@ -207,6 +207,58 @@ inline Bytes exif_segment(const Bytes& tiff) {
     return s.bytes;
 }
 
+// An APP1 EXIF block whose IFD1 names a thumbnail stored inside the block, and IFD0 the orientation.
+inline Bytes exif_with_thumbnail(bool big_endian, const Bytes& thumbnail, std::uint16_t orientation = 1) {
+    TiffWriter t(big_endian);
+    const std::uint32_t at = t.data(thumbnail);
+    const std::uint32_t ifd1 = t.ifd({{513, kLong, 1, at}, {514, kLong, 1, static_cast<std::uint32_t>(thumbnail.size())}});
+    t.first_ifd(t.ifd({{0x0112, kShort, 1, orientation}}, ifd1));
+    return exif_segment(t.bytes());
+}
+
+// MP image attributes: the primary image, and the large-thumbnail classes a camera writes.
+constexpr std::uint32_t kMpPrimary = 0x20030000, kMpLargeVga = 0x00010001, kMpLargeFullHd = 0x00010002,
+                        kMpUndefined = 0x00000000;
+
+struct MpImage {
+    std::uint32_t attribute;
+    Bytes jpeg;  // empty for the primary image (offset 0, size left to the caller)
+};
+
+// A JPEG carrying a Multi-Picture index after its own picture: APP2 "MPF\0" with the MP index IFD;
+// each further image is appended after the primary image, with its offset counted from the MP
+// header's byte-order field. `picture` is the primary JPEG without the APP2 segment; the segment
+// goes right after its SOI.
+inline Bytes with_mp_index(const Bytes& picture, const std::vector<MpImage>& images, bool big_endian = true) {
+    const std::uint32_t n = static_cast<std::uint32_t>(images.size());
+    // Segment: marker(2) length(2) "MPF\0"(4) header(8) IFD: count(2) 3 entries(36) next(4), then the entry list.
+    const std::uint32_t header_to_list = 8 + 2 + 36 + 4;
+    const std::uint32_t segment_bytes = 8 + header_to_list + 16 * n;
+    const std::uint32_t header_in_file = 2 + 8;  // SOI, then the segment's marker, length and "MPF\0"
+    std::uint32_t next = static_cast<std::uint32_t>(picture.size()) + segment_bytes - header_in_file;
+    ByteWriter s(big_endian);
+    s.bytes = {0xFF, 0xE2, static_cast<std::uint8_t>((segment_bytes - 2) >> 8), static_cast<std::uint8_t>(segment_bytes - 2)};
+    s.text(std::string_view("MPF\0", 4));
+    s.text(big_endian ? "MM" : "II"), s.u16(42), s.u32(8);
+    s.u16(3);
+    s.u16(0xB000), s.u16(7), s.u32(4), s.text("0100");
+    s.u16(0xB001), s.u16(kLong), s.u32(1), s.u32(n);
+    s.u16(0xB002), s.u16(7), s.u32(16 * n), s.u32(header_to_list);
+    s.u32(0);
+    for (const MpImage& image : images) {
+        s.u32(image.attribute);
+        s.u32(static_cast<std::uint32_t>(image.jpeg.empty() ? picture.size() + segment_bytes : image.jpeg.size()));
+        s.u32(image.jpeg.empty() ? 0 : next);
+        s.u16(0), s.u16(0);
+        next += static_cast<std::uint32_t>(image.jpeg.size());
+    }
+    Bytes file(picture.begin(), picture.begin() + 2);
+    file.insert(file.end(), s.bytes.begin(), s.bytes.end());
+    file.insert(file.end(), picture.begin() + 2, picture.end());
+    for (const MpImage& image : images) file.insert(file.end(), image.jpeg.begin(), image.jpeg.end());
+    return file;
+}
+
 // A RAF file: the fixed header naming the JPEG preview at offset 84 (offset) and 88 (length).
 inline Bytes raf(const Bytes& preview, std::uint32_t preview_offset = 148) {
     ByteWriter r(true);

@@ -87,6 +87,9 @@ TEST(InfoText, PartsWithoutValuesLeaveNoSeparator) {
     InfoFields raw;
     raw.raw_preview = true;
     EXPECT_EQ(build_info_lines(raw), (Lines{L"RAW 프리뷰"}));
+    InfoFields camera;
+    camera.embedded_preview = true;
+    EXPECT_EQ(build_info_lines(camera), (Lines{L"미리 보기"}));
 }
 
 TEST(InfoText, FailedEntryShowsPositionAndFileSizeOnly) {

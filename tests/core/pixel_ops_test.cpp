@@ -66,6 +66,12 @@ TEST(PixelOps, VisibleSpanKeepsOnlyWhatReachesTheWindow) {
         {-1001, 4, 1000, 800, {250, 451, -1, 803}},  // a part pixel at each side
         {900, 1, 100, 800, {0, 0, 900, 900}},        // wholly to the right
         {-500, 1, 100, 800, {100, 100, -400, -400}}, // wholly to the left
+        // Edges through pixel centres take the pixel to their right, as Direct2D fills.
+        {199.5f, 1, 401, 800, {0, 401, 199, 600}},
+        {10.5f, 2, 5, 800, {0, 5, 10, 20}},
+        {10.49f, 1, 5, 800, {0, 5, 10, 15}},
+        {10.51f, 1, 5, 800, {0, 5, 11, 16}},
+        {-0.5f, 1, 10, 800, {0, 10, -1, 9}},
     };
     for (const Case& c : cases) {
         const StretchSpan s = visible_span(c.offset, c.scale, c.length, c.visible);

@@ -66,6 +66,24 @@ TEST(TiffChain, DamagedChainsAreNotSound) {
     }
 }
 
+TEST(TiffChain, AnEntryOfATypeOutsideTheClassicTableIsDamage) {
+    // LONG8, SLONG8 and IFD8 belong to BigTIFF; 0 and 14 lie outside every table. A small count keeps
+    // each value where a reader that guessed its size would still find bytes.
+    for (std::uint16_t type : {16, 17, 18, 0, 14, 0xFFFF}) {
+        TiffWriter t;
+        t.first_ifd(t.ifd({{256, kLong, 1, 10}, {274, kShort, 1, 6}, {0x9000, type, 1, 0}}));
+        const TiffChain c = chain_of(t.bytes());
+        EXPECT_TRUE(c.tiff) << type;
+        EXPECT_FALSE(c.sound) << type;
+        EXPECT_EQ(c.orientation, 6) << type;  // IFD0's own tag still turns the picture
+    }
+    for (std::uint16_t type : {1, 2, 6, 7, 13}) {  // classic types whose values fit in the entry
+        TiffWriter t;
+        t.first_ifd(t.ifd({{256, kLong, 1, 10}, {0x9000, type, 1, 0}}));
+        EXPECT_TRUE(chain_of(t.bytes()).sound) << type;
+    }
+}
+
 TEST(TiffChain, OtherBytesAreNoTiff) {
     for (const Bytes& b : {Bytes{}, Bytes{0xFF, 0xD8, 0xFF, 0xE0, 0, 0, 0, 0}, Bytes{'I', 'I', 42, 0}}) {
         const TiffChain c = chain_of(b);

@@ -46,6 +46,33 @@ TEST(WindowPlacement, DefaultAndPredictedClientSizes) {
     EXPECT_EQ(predicted_client_size({10, 10, 16, 639}, true, frame, fallback), (PixelSize{}));  // unknown
 }
 
+TEST(WindowPlacement, FirstWindowFitsTheWorkArea) {
+    const ScreenRect laptop{0, 0, 1280, 760};  // 1280 × 800 with a 40-pixel taskbar below
+    const PixelSize default_outer{1288, 812};  // 1280 × 800 of client and its frame
+    struct Case { PlacementRect remembered; bool usable; ScreenRect work; PlacementRect want; } cases[] = {
+        // No remembered rectangle: the default size, shortened to the work area.
+        {{}, false, laptop, {0, 0, 1280, 760}},
+        // On a large screen the default is centred.
+        {{}, false, {0, 0, 1920, 1040}, {316, 114, 1288, 812}},
+        {{}, false, {1920, 0, 3840, 1040}, {2236, 114, 1288, 812}},
+        // A remembered rectangle inside the area stays where it was.
+        {{100, 120, 700, 520}, true, laptop, {100, 120, 700, 520}},
+        // Larger than the area: shortened and moved inside.
+        {{-20, 30, 2000, 1500}, true, laptop, {0, 0, 1280, 760}},
+        {{300, 200, 1200, 700}, true, laptop, {80, 60, 1200, 700}},
+        // Hanging over an edge of a work area that leaves out a taskbar on the left.
+        {{-50, 700, 640, 480}, true, {60, 0, 1280, 800}, {60, 320, 640, 480}},
+        // Far coordinates from an edited file do not wrap around.
+        {{2147483000, 0, 2147483000, 600}, true, laptop, {0, 0, 1280, 600}},
+        // Without a work area the rectangle is left as it is.
+        {{10, 20, 3000, 2000}, true, {}, {10, 20, 3000, 2000}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(first_window_rect(c.remembered, c.usable, default_outer, c.work), c.want)
+            << c.remembered.x << "," << c.remembered.y << " " << c.remembered.width << "x" << c.remembered.height;
+    }
+}
+
 TEST(WindowPlacement, EveryMinimisedShowCommandCounts) {
     for (int command = 0; command <= 11; ++command) {
         const bool minimised = command == 2 || command == 6 || command == 7 || command == 11;

@@ -41,6 +41,8 @@ TEST(WindowTitle, Texts) {
     raw.raw_preview = true;
     raw.page = 0;
     raw.page_count = 2;
+    TitleFields camera = shown(L"DSC_0001.JPG", 7, 30);
+    camera.embedded_preview = true;
     TitleFields one_page = shown(L"x.jpg", 1, 2);
     one_page.page_count = 1;
 
@@ -54,6 +56,7 @@ TEST(WindowTitle, Texts) {
         {failed_drawing, L"열 수 없음: 4/10 — broken.jpg — 뵹 Vesk [그리기 오류 0x88990001]"},
         {scan, L"▶ 5/10 — scan.tif — 2000×3000 — 21% — 페이지 2/3 — 뵹 Vesk"},
         {raw, L"2/2 — IMG_1.CR2 — 6000×4000 — 100% — RAW 프리뷰 — 페이지 1/2 — 뵹 Vesk"},
+        {camera, L"7/30 — DSC_0001.JPG — 6000×4000 — 16% — 미리 보기 — 뵹 Vesk"},
         {one_page, L"1/2 — x.jpg — 6000×4000 — 16% — 뵹 Vesk"},
     };
     for (const auto& c : cases) EXPECT_EQ(build_title(c.fields), c.title);

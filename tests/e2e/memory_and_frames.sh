@@ -1,6 +1,10 @@
 #!/bin/sh
 # --memory after thirty flips prints the stages of a decode and of a change of picture and judges
-# the peak; the flips' transition CSV summarises to the transition report. --frame-stats after real
+# the peak, and the peak stays within its bound: the program's own base on this road (the peak of a
+# run that shows one picture of the same folder and exits), plus the cache's budget, plus the
+# pictures in flight (the worker's decode and its converted copy, and the presenter's copy of the one
+# on screen: three pictures); the cache's own count stays within its budget. The flips' transition
+# CSV summarises to the transition report. --frame-stats after real
 # zoom and pan input (xdotool) and two flips prints frame times and the hit rate. Every run is
 # bounded; the viewer is killed if the script ends early. VESK_VIEWER_OPTIONS (such as --render
 # software) are passed to the viewer.
@@ -16,11 +20,30 @@ fail() { echo "FAIL: $*"; failed=1; }
 has() { grep -qF -- "$2" "$1" || fail "no '$2' in:
 $(cat "$1")"; }
 
+budget_mb=16
 rc=0
-timeout 90 "$WINE_RUN" "$VESK_EXE" ${VESK_VIEWER_OPTIONS:-} --no-settings --memory --auto-advance 30 \
-  --transition-csv "$(win "$work/flips.csv")" "$(win "$VESK_VIEWER_FIXTURES/fifty")" </dev/null \
+timeout 60 "$WINE_RUN" "$VESK_EXE" ${VESK_VIEWER_OPTIONS:-} --no-settings --memory --cache-mb "$budget_mb" \
+  --exit-after-first-frame "$(win "$VESK_VIEWER_FIXTURES/fifty/p01.jpg")" </dev/null >"$work/base.txt" 2>/dev/null ||
+  rc=$?
+[ "$rc" -eq 0 ] || fail "--memory of one picture: exit code $rc"
+rc=0
+timeout 90 "$WINE_RUN" "$VESK_EXE" ${VESK_VIEWER_OPTIONS:-} --no-settings --memory --cache-mb "$budget_mb" \
+  --auto-advance 30 --transition-csv "$(win "$work/flips.csv")" "$(win "$VESK_VIEWER_FIXTURES/fifty")" </dev/null \
   >"$work/memory.txt" 2>/dev/null || rc=$?
 [ "$rc" -eq 0 ] || fail "--memory: exit code $rc"
+mb() { sed -n "s/^  $2 \([0-9][0-9.]*\) MB.*/\1/p" "$1" | head -n 1; }
+base=$(mb "$work/base.txt" "최대 작업 집합")
+peak=$(mb "$work/memory.txt" "최대 작업 집합")
+cache=$(mb "$work/memory.txt" "그 가운데 캐시가 스스로 센 최대")
+one=$(mb "$work/memory.txt" "한 장")
+if [ -z "$base" ] || [ -z "$peak" ] || [ -z "$cache" ] || [ -z "$one" ]; then
+  fail "the memory reports lack a figure (base '$base', peak '$peak', cache '$cache', one picture '$one')"
+else
+  bound=$(awk -v b="$base" -v c="$budget_mb" -v o="$one" 'BEGIN { printf "%.1f", b + c + 3 * o }')
+  echo "memory: peak $peak MB; bound $bound MB = base $base + budget $budget_mb + 3 × $one; cache's own peak $cache MB"
+  awk -v p="$peak" -v l="$bound" 'BEGIN { exit !(p <= l) }' || fail "the peak $peak MB is above its bound $bound MB"
+  awk -v c="$cache" -v l="$budget_mb" 'BEGIN { exit !(c <= l) }' || fail "the cache counted $cache MB, above its $budget_mb MB budget"
+fi
 for line in "메모리 — fifty" "  최대 작업 집합 " "  한 장을 푸는 동안 — " "  한 장을 바꾸는 동안 — " \
             "    앞 장 놓기 " "    새 장 받기 " "    비트맵 올리기 " "    그린 뒤 " "  가장 무거웠던 장: p" \
             "  캐시가 한 일: 읽기 "; do

@@ -4,7 +4,8 @@
 # title's position follows; +, -, 0, 1 and Ctrl+wheel zoom (the title's percent); in full screen
 # the arrows flip while the picture fits and pan once it overflows, and so does a drag (pixels of the
 # screen); R and Shift+R turn it (the title's size); F11, Enter, a double-click and the middle button
-# enter full screen and Esc leaves it (the window's geometry); Esc in a window quits with code 0.
+# enter full screen and Esc leaves it (the window's geometry, and the title's percent of the fitted
+# picture); Esc in a window quits with code 0.
 # Every wait is bounded; the viewer is killed if the script ends early. VESK_VIEWER_OPTIONS (such as
 # --render software) are passed to the viewer.
 set -eu
@@ -45,8 +46,12 @@ set -- $(xdotool getdisplaygeometry)
 screen="${1}x${2}"
 cx=$(($1 / 2))
 cy=$(($2 / 2))
-fullscreen() { [ "$(geometry)" = "$screen" ]; }
-windowed() { [ "$(geometry)" != "$screen" ]; }
+# The pictures are 1600 × 1000; fitted to the whole screen they stand at this percent.
+screen_fit=$(awk -v w="$1" -v h="$2" 'BEGIN { s = w / 1600; if (h / 1000 < s) s = h / 1000; printf "%d", s * 100 + 0.5 }')
+# A window as large as the work area can have the screen's geometry (no taskbar here); its client
+# area is still smaller, and the title's percent of a fitted picture says which it is.
+fullscreen() { [ "$(geometry)" = "$screen" ] && [ "$(percent)" = "$screen_fit" ]; }
+windowed() { [ "$(percent)" != "$screen_fit" ]; }
 # The colour on screen at a point, as the nearest of the fixture's four (or "other").
 colour_at() {
   import -window root -crop "1x1+$1+$2" txt:- 2>/dev/null |

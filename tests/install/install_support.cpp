@@ -9,6 +9,7 @@
 #include <set>
 
 #include "lx/core/install_layout.h"
+#include "lx/core/path_helpers.h"
 #include "lx/core/utf8.h"
 #include "src/win/system_paths.h"
 #include "tests/win/temp_files.h"
@@ -146,6 +147,55 @@ bool folder_exists(const std::wstring& path) {
 
 std::wstring install_dir() {
     return lx::core::install_folder(lx::win::known_folder(FOLDERID_LocalAppData), lx::core::kInstallFolderName);
+}
+
+namespace {
+
+// Wine's own export that names a Windows path's place in the host's file system.
+std::string unix_path(const std::wstring& path) {
+    using ToUnix = char*(CDECL*)(const wchar_t*);
+    const auto to_unix =
+        reinterpret_cast<ToUnix>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    if (to_unix == nullptr) return {};
+    char* name = to_unix(path.c_str());
+    if (name == nullptr) return {};
+    std::string out = name;
+    HeapFree(GetProcessHeap(), 0, name);
+    return out;
+}
+
+}  // namespace
+
+bool make_folder_link(const std::wstring& link, const std::wstring& target) {
+    if (!folder_exists(target)) return false;
+    const std::string unix_target = unix_path(target);
+    const std::string unix_parent = unix_path(lx::core::parent_folder(link));
+    if (unix_target.empty() || unix_parent.empty()) {  // not Wine: a real junction
+        const ProgramRun run = run_program(lx::win::system_folder() + L"\\cmd.exe",
+                                           {L"/c", L"mklink", L"/j", link, target}, 30000);
+        return run.exit_code == 0 && folder_link_intact(link);
+    }
+    // Wine starts a host program given by its path on the host's root drive; its process handle is
+    // not signalled when that program ends, so the link itself is waited for.
+    std::wstring command = L"ln -s \"" + lx::core::from_utf8(unix_target) + L"\" \"" +
+                           lx::core::from_utf8(unix_parent + "/") + lx::core::file_name(link) + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(L"Z:\\bin\\ln", command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process)) {
+        return false;
+    }
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    for (int i = 0; i < 100 && !folder_link_intact(link); ++i) Sleep(50);
+    return folder_link_intact(link);
+}
+
+bool folder_link_intact(const std::wstring& link) {
+    const DWORD a = GetFileAttributesW(link.c_str());
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+           (a & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
 ShortcutFacts read_shortcut(const std::wstring& link_path) {

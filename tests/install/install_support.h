@@ -37,6 +37,12 @@ bool file_exists(const std::wstring& path);
 bool folder_exists(const std::wstring& path);
 std::wstring install_dir();  // %LOCALAPPDATA%\Programs\vesk
 
+// A link at `link` to the existing folder `target`: a junction on Windows; under Wine, which makes
+// no junction, a symbolic link in the prefix, which Wine shows as a reparse point the same way.
+bool make_folder_link(const std::wstring& link, const std::wstring& target);
+// The link is there, is a reparse point, and still leads to a folder.
+bool folder_link_intact(const std::wstring& link);
+
 struct ShortcutFacts {
     bool loaded = false;
     std::wstring target;

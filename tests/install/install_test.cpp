@@ -85,7 +85,8 @@ TEST_F(Install, FromOutsidePlacesTheFileMakesBothShortcutsAndRegistersTheInstall
     EXPECT_TRUE(file_exists(links[1]));
 
     // A running path that did not fit its buffer (empty) is a failed copy, never a placed file.
-    EXPECT_FALSE(lx::win::place_executable(L"", dir, installed));
+    lx::core::MadeFolders made;
+    EXPECT_FALSE(lx::win::place_executable(L"", dir, installed, made));
     EXPECT_EQ(file_size(installed), marked_size);
 }
 
@@ -123,7 +124,7 @@ TEST_F(Install, UninstallFromOutsideLeavesTheProfileAndRegistryAsBeforeAndKeepsA
     EXPECT_FALSE(file_exists(lx::core::installed_exe_path(dir)));
 }
 
-TEST_F(Install, UninstallFromTheInstalledCopyDeletesItsFilesOnceItHasExited) {
+TEST_F(Install, UninstallFromTheInstalledCopyDeletesItsFilesOnceItsBoxIsClosedHoweverLate) {
     const std::wstring dir = install_dir();
     const std::wstring installed = lx::core::installed_exe_path(dir);
     ASSERT_EQ(run_vesk_at(vesk_exe_path(), {L"--install"}).exit_code, 0u);
@@ -146,10 +147,12 @@ TEST_F(Install, UninstallFromTheInstalledCopyDeletesItsFilesOnceItHasExited) {
     EXPECT_NE(message_box_text(box).find(L"파일: 이 창을 닫으면 곧 지워진다 (" + dir + L")"), std::wstring::npos)
         << to_utf8(message_box_text(box));
 
-    // While the box is open the process lives, and its files stay.
-    EXPECT_EQ(WaitForSingleObject(process.hProcess, 5000), static_cast<DWORD>(WAIT_TIMEOUT));
+    // While the box is open the process lives and its executable stays, for longer than the helper
+    // waits for it to go (61 rounds of about a second; about 95 s under Wine on a busy machine); the
+    // settings file went at once.
+    EXPECT_EQ(WaitForSingleObject(process.hProcess, 120000), static_cast<DWORD>(WAIT_TIMEOUT));
     EXPECT_TRUE(file_exists(installed));
-    EXPECT_TRUE(file_exists(dir + L"\\vesk.ini"));
+    EXPECT_FALSE(file_exists(dir + L"\\vesk.ini"));
 
     PostMessageW(box, WM_COMMAND, IDOK, 0);
     EXPECT_EQ(WaitForSingleObject(process.hProcess, 30000), static_cast<DWORD>(WAIT_OBJECT_0));
@@ -220,6 +223,108 @@ TEST_F(Install, InstallSweepsAFormerNameInstallationOnce) {
 
     const ProgramRun second = run_vesk_at(vesk_exe_path(), {L"--install"});
     EXPECT_FALSE(contains(second.output, "옛 이름")) << second.output;
+}
+
+// Where the install meets a folder it did not make, or a link, on either road of the uninstall.
+struct FolderCase {
+    const char* name;
+    bool programs_is_link;       // %LOCALAPPDATA%\Programs moved elsewhere and linked back
+    bool install_dir_is_link;    // the install folder itself is a link
+    bool from_installed_copy;
+};
+
+void PrintTo(const FolderCase& c, std::ostream* out) { *out << c.name; }
+
+class UninstallBeside : public Install, public ::testing::WithParamInterface<FolderCase> {};
+
+TEST_P(UninstallBeside, AFolderItDidNotMakeOrALinkStays) {
+    const FolderCase c = GetParam();
+    const std::wstring programs = lx::win::known_folder(FOLDERID_LocalAppData) + L"\\Programs";
+    const std::wstring dir = install_dir();
+    const std::wstring installed = lx::core::installed_exe_path(dir);
+    const std::wstring elsewhere = lx::win::known_folder(FOLDERID_Profile) + L"\\elsewhere";
+    ASSERT_TRUE(CreateDirectoryW(elsewhere.c_str(), nullptr));
+    ASSERT_FALSE(folder_exists(programs)) << "the prefix already has a Programs folder";
+    if (c.programs_is_link) {
+        ASSERT_TRUE(make_folder_link(programs, elsewhere));
+    } else {
+        ASSERT_TRUE(CreateDirectoryW(programs.c_str(), nullptr));  // there before, empty
+        if (c.install_dir_is_link) {
+            ASSERT_TRUE(make_folder_link(dir, elsewhere));
+        }
+    }
+    // Nothing installed yet: an uninstall touches none of it.
+    ASSERT_EQ(run_vesk_at(vesk_exe_path(), {L"--uninstall"}).exit_code, 0u);
+    EXPECT_TRUE(folder_exists(programs));
+
+    ASSERT_EQ(run_vesk_at(vesk_exe_path(), {L"--install"}).exit_code, 0u);
+    ASSERT_TRUE(file_exists(installed));
+    const ProgramRun run = run_vesk_at(c.from_installed_copy ? installed : vesk_exe_path(), {L"--uninstall"});
+    ASSERT_TRUE(run.started);
+    EXPECT_EQ(run.exit_code, 0u);
+    const ULONGLONG ended = GetTickCount64();
+    while (file_exists(installed) && GetTickCount64() - ended < 15000) Sleep(100);
+    ASSERT_FALSE(file_exists(installed)) << run.output;
+    if (c.from_installed_copy) Sleep(2000);  // the helper's folder removal follows the executable's
+
+    if (c.programs_is_link) {
+        EXPECT_TRUE(folder_link_intact(programs));
+        EXPECT_FALSE(folder_exists(dir));  // made by the install, a plain folder: gone
+    } else {
+        EXPECT_TRUE(folder_exists(programs));
+        EXPECT_EQ(GetFileAttributesW(programs.c_str()) & FILE_ATTRIBUTE_REPARSE_POINT, 0u);
+        if (c.install_dir_is_link) {
+            EXPECT_TRUE(folder_link_intact(dir));
+        } else {
+            EXPECT_FALSE(folder_exists(dir));
+        }
+    }
+    EXPECT_TRUE(folder_exists(elsewhere));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Install, UninstallBeside,
+    ::testing::Values(FolderCase{"ProgramsLinkFromOutside", true, false, false},
+                      FolderCase{"ProgramsLinkFromTheInstalledCopy", true, false, true},
+                      FolderCase{"InstallFolderLinkFromOutside", false, true, false},
+                      FolderCase{"InstallFolderLinkFromTheInstalledCopy", false, true, true},
+                      FolderCase{"ProgramsMadeBeforeFromOutside", false, false, false},
+                      FolderCase{"ProgramsMadeBeforeFromTheInstalledCopy", false, false, true}),
+    [](const ::testing::TestParamInfo<FolderCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Install, UninstallFromTheInstalledCopyLeavesAFolderNamedLikeTheSettingsFile) {
+    // A folder under the settings file's name, once plain and once a link to a folder elsewhere: the
+    // files in it are not the program's, whatever a delete command would make of that name.
+    const std::wstring dir = install_dir();
+    const std::wstring installed = lx::core::installed_exe_path(dir);
+    const std::wstring settings = dir + L"\\vesk.ini";
+    const std::wstring elsewhere = lx::win::known_folder(FOLDERID_Profile) + L"\\elsewhere";
+    ASSERT_TRUE(CreateDirectoryW(elsewhere.c_str(), nullptr));
+    ASSERT_TRUE(write_file(elsewhere + L"\\메모.txt", std::string_view("mine")));
+    for (const bool link : {false, true}) {
+        SCOPED_TRACE(link ? "link" : "plain folder");
+        ASSERT_EQ(run_vesk_at(vesk_exe_path(), {L"--install"}).exit_code, 0u);
+        if (link) {
+            ASSERT_TRUE(make_folder_link(settings, elsewhere));
+        } else {
+            ASSERT_TRUE(CreateDirectoryW(settings.c_str(), nullptr));
+            ASSERT_TRUE(write_file(settings + L"\\메모.txt", std::string_view("mine")));
+        }
+        const ProgramRun run = run_vesk_at(installed, {L"--uninstall"});
+        ASSERT_TRUE(run.started);
+        EXPECT_TRUE(contains(run.output, "파일: 이 창을 닫으면 곧 지워진다 (" + to_utf8(dir) + ")\n")) << run.output;
+        const ULONGLONG ended = GetTickCount64();
+        while (file_exists(installed) && GetTickCount64() - ended < 15000) Sleep(100);
+        EXPECT_FALSE(file_exists(installed));
+        Sleep(2000);  // whatever the helper does after the executable went
+        EXPECT_TRUE(file_exists(settings + L"\\메모.txt"));
+        EXPECT_TRUE(folder_exists(dir));  // not empty, so it stays
+        if (!link) {
+            ASSERT_TRUE(DeleteFileW((settings + L"\\메모.txt").c_str()));
+            ASSERT_TRUE(RemoveDirectoryW(settings.c_str()));
+        }
+    }
+    EXPECT_TRUE(file_exists(elsewhere + L"\\메모.txt"));
 }
 
 }  // namespace

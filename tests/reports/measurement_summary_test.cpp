@@ -54,6 +54,22 @@ TEST(SummarizeCsv, MalformedRowsAreSkippedAndEmptyFilesSaySo) {
               std::string::npos);
 }
 
+TEST(SummarizeCsv, AFileThatIsNoCsvIsNamedAndNoneOfItsBytesIsShown) {
+    const std::string not_csv =
+        "CSV 가 아니다. 쉼표로 나눈 글자 줄이 아닌 파일이라 요약할 것이 없다.\n  --timing-csv 나 --transition-csv 로 쓴 파일을 준다.\n";
+    const std::string jpeg_head("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01,\n\x01", 16);
+    struct Case { const char* what; std::string text; } cases[] = {
+        {"a JPEG's first bytes", jpeg_head},
+        {"a comma line with a NUL further on", std::string("a,b\r\n1,2\0\r\n", 11)},
+        {"a byte that is no UTF-8", "a,b\r\n\xC0\xAF,1\r\n"},
+        {"a cut UTF-8 sequence", "a,b\r\n\xED\x95"},
+        {"text without a comma", "그냥 적어 둔 글\n둘째 줄\n"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(summarize_csv_text(c.text, 0), not_csv) << c.what;
+    // Korean names and tabs are text: such a file is read as a CSV.
+    EXPECT_EQ(summarize_csv_text("이름,\t값\r\n", 0), "무엇을 잰 CSV 인지 알 수 없다. 머리글: 이름,\t값\n");
+}
+
 TEST(SummarizeCsv, ATransitionFileGivesOnlyTheTransitionReport) {
     const std::string csv = "image,hit,ms\r\na.jpg,1,10.00\r\nb,c.jpg,1,12.00\r\nd.jpg,1,8.00\r\n"
                             "e.jpg,0,120.00\r\nbroken,1,x\r\nshort,1\r\n";

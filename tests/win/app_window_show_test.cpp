@@ -13,6 +13,7 @@
 #include "lx/core/key_commands.h"
 #include "lx/core/utf8.h"
 #include "src/win/app_window.h"
+#include "tests/win/allocation_failure.h"
 #include "tests/win/picture_writer.h"
 #include "tests/win/raw_style_file.h"
 #include "tests/win/screen_pixels.h"
@@ -235,6 +236,26 @@ TEST_F(ShowRoads, CtrlPageKeysStepThroughPagesStopAtTheEndsAndAFailedPageChanges
     key(VK_NEXT, true);
     EXPECT_EQ(app->entry().page, 1);
     EXPECT_EQ(app->entry().view, before);
+}
+
+// The GDI road lays a turned picture out anew in its paint: without the memory for it the title
+// carries the drawing's failure mark, nothing escapes the paint, and the next paint clears the mark.
+TEST_F(ShowRoads, GdiPaintWithoutMemoryForThePictureMarksTheTitle) {
+    WindowOptions options = lx::test::options_at({40, 40, 600, 450});
+    options.presenter.render = lx::core::RenderChoice::gdi;
+    app.emplace(options);
+    ASSERT_TRUE(app->create_window(GetModuleHandleW(nullptr)));
+    app->show(SW_SHOWNORMAL);
+    app->open_path(lx::test::viewer_fixture(L"turned.tif"));  // 400 x 240, orientation 6
+    ASSERT_FALSE(app->entry().failed);
+    ASSERT_EQ(app->title().find(L"[그리기 오류"), std::wstring::npos) << lx::core::to_utf8(app->title());
+    {
+        lx::test::FailAllocations no_memory(400 * 240 * 4);
+        key('R');  // a quarter turn, painted at once
+    }
+    EXPECT_NE(app->title().find(L"[그리기 오류 0x8007000E]"), std::wstring::npos) << lx::core::to_utf8(app->title());
+    RedrawWindow(app->hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_EQ(app->title().find(L"[그리기 오류"), std::wstring::npos) << lx::core::to_utf8(app->title());
 }
 
 TEST_F(ShowRoads, DpiChangeTakesTheSuggestedRectangle) {

@@ -125,6 +125,30 @@ TEST_F(AppWindowTest, SystemMenuEndsWithTheAboutItem) {
     EXPECT_EQ(GetMenuItemID(menu, last - 1), 0u) << "a separator before it";
 }
 
+TEST_F(AppWindowTest, FirstWindowFitsTheWorkAreaAndTheEarlyDecodeFitsTheWindow) {
+    // No remembered rectangle (the default client area alone is as large as the virtual screen), and
+    // a remembered one larger than the screen.
+    for (const lx::core::PlacementRect remembered :
+         {lx::core::PlacementRect{}, lx::core::PlacementRect{-20, 30, 3000, 2000}}) {
+        AppWindow app(lx::test::options_at(remembered));
+        const std::wstring path = fixture(L"landscape.jpg");
+        ASSERT_TRUE(app.prepare_first_picture(path));
+        ASSERT_TRUE(app.create_window(GetModuleHandleW(nullptr)));
+        app.open_path(path);
+        app.show(SW_SHOWNORMAL);
+        RECT r{};
+        GetWindowRect(app.hwnd(), &r);
+        MONITORINFO info{sizeof info};
+        GetMonitorInfoW(MonitorFromWindow(app.hwnd(), MONITOR_DEFAULTTONEAREST), &info);
+        const RECT& work = info.rcWork;
+        EXPECT_TRUE(r.left >= work.left && r.top >= work.top && r.right <= work.right && r.bottom <= work.bottom)
+            << remembered.width << ": " << r.left << "," << r.top << " - " << r.right << "," << r.bottom;
+        // The decode started before the window foresaw its real size.
+        EXPECT_TRUE(app.early_decode().kept) << remembered.width;
+        app.destroy();
+    }
+}
+
 TEST_F(AppWindowTest, FullScreenCoversTheMonitorAndClosingRemembersTheWindowedPlacement) {
     AppWindow app(lx::test::options_at({70, 60, 500, 400}));
     ASSERT_TRUE(app.create_window(GetModuleHandleW(nullptr)));

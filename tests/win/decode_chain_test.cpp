@@ -233,6 +233,11 @@ TEST_F(DecodeChain, TiffCodecMetadataIsAskedOnlyOverASoundDirectoryChain) {
         {"sound", tiff_file(0), true},
         {"next directory beyond the end", tiff_file(4096), false},
         {"directory loop", tiff_file(8), false},
+        {"an entry of BigTIFF's LONG8 type", [] {
+             lx::fixture::TiffWriter t;
+             t.first_ifd(t.ifd({{256, kLong, 1, 1}, {274, kShort, 1, 6}, {0x9000, 16, 1, 0}}));
+             return t.bytes();
+         }(), false},
     };
     const std::wstring path = lx::test::temp_path(L"vesk_chain.tif");
     for (const auto& c : cases) {
@@ -257,6 +262,36 @@ TEST_F(DecodeChain, TiffCodecMetadataIsAskedOnlyOverASoundDirectoryChain) {
     ASSERT_EQ(decode(DecodeRequest{}, path), S_OK);
     EXPECT_EQ(image.orientation, 8);
     DeleteFileW(path.c_str());
+}
+
+// A JPEG codec whose metadata carries no orientation (Wine's reads no metadata at all): the
+// program's own EXIF reader gives the file's; a codec that answers is believed.
+TEST_F(DecodeChain, OrientationComesFromTheOwnReaderWhenTheCodecHasNone) {
+    using lx::fixture::kShort;
+    lx::fixture::TiffWriter exif;
+    exif.first_ifd(exif.ifd({{274, kShort, 1, 6}}, 0));
+    const std::wstring path = lx::test::temp_path(L"vesk_turned.jpg");
+    ASSERT_TRUE(lx::test::write_file(path, lx::fixture::jpeg(64, 48, 0xC0, lx::fixture::exif_segment(exif.bytes()))));
+    const std::wstring plain = lx::test::temp_path(L"vesk_plain.jpg");
+    ASSERT_TRUE(lx::test::write_file(plain, lx::fixture::jpeg(64, 48)));
+    const auto answering = [](std::uint16_t value) {
+        return make<FakeQueryReader>(
+            std::map<std::wstring, QueryAnswer>{{L"/app1/ifd/{ushort=274}", QueryAnswer{VT_UI2, value, {}}}});
+    };
+    struct Case { const char* what; std::wstring file; ComPtr<IWICMetadataQueryReader> reader; std::int32_t want; } cases[] = {
+        {"no metadata reader", path, nullptr, 6},
+        {"a reader without the tag", path, make<FakeQueryReader>(std::map<std::wstring, QueryAnswer>{}), 6},
+        {"the codec's answer", path, answering(3), 3},
+        {"the codec's upright answer", path, answering(1), 1},
+        {"no tag anywhere", plain, nullptr, 1},
+    };
+    for (const Case& c : cases) {
+        serve(FrameSpec{.reader = c.reader});
+        ASSERT_EQ(decode(DecodeRequest{}, c.file), S_OK) << c.what;
+        EXPECT_EQ(image.orientation, c.want) << c.what;
+    }
+    DeleteFileW(path.c_str());
+    DeleteFileW(plain.c_str());
 }
 
 TEST_F(DecodeChain, NullFactoryIsRefused) {

@@ -153,8 +153,8 @@ TEST_F(DecodeFiles, OrientationPagesDepthAndPixels) {
         std::int32_t orientation, pages, depth;
     } cases[] = {
         {L"orient6.tif", 0, {64, 48}, 6, 1, 8},  // Wine answers the TIFF query
-        // Wine's JPEG codec exposes no metadata; Windows answers the JPEG query with 6.
-        {L"orient6.jpg", 0, {64, 48}, running_on_wine() ? 1 : 6, 1, 8},
+        // Windows answers the JPEG query; Wine's JPEG codec has no metadata, and the own reader does.
+        {L"orient6.jpg", 0, {64, 48}, 6, 1, 8},
         {L"pages3.tif", 2, {60, 30}, 1, 3, 8},
         {L"pages3.tif", 5, {40, 30}, 1, 3, 8},
         {L"pages3.tif", -1, {40, 30}, 1, 3, 8},
@@ -236,12 +236,9 @@ TEST_F(DecodeFiles, TiffCutInsideItsSecondDirectoryOpensItsFirstPage) {
     bytes.resize(ifd0.next_ifd + 10);
     const std::wstring cut = temp_path(L"vesk_pages_cut.tif");
     ASSERT_TRUE(write_file(cut, bytes));
-    const HRESULT hr = decode(cut);
-    EXPECT_TRUE(hr == S_OK || FAILED(hr));  // reaching this line is the point; Wine opens the page
-    if (hr == S_OK) {
-        EXPECT_EQ(image.source_size, (PixelSize{40, 30}));
-        EXPECT_EQ(image.orientation, 1);
-    }
+    ASSERT_EQ(decode(cut), S_OK);
+    EXPECT_EQ(image.source_size, (PixelSize{40, 30}));
+    EXPECT_EQ(image.orientation, 1);
     DeleteFileW(cut.c_str());
 }
 

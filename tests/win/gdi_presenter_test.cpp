@@ -1,6 +1,7 @@
-// The GDI presenter on a real window: the same pictures as the Direct2D direct2d, sample for
-// sample; zoom, pan, a quarter turn and a resize; animation frames; the text panel with Hangul;
-// and a picture that fails while its pixels are pulled.
+// The GDI presenter on a real window: the same pictures as the Direct2D presenter, sample for
+// sample, edges through pixel centres included; zoom, pan, a quarter turn and a resize; animation
+// frames; the text panel with Hangul; a picture that fails while its pixels are pulled; and no memory
+// for the picture's pixels during a paint.
 
 #include "src/win/gdi_presenter.h"
 
@@ -12,6 +13,7 @@
 #include "lx/core/key_help.h"
 #include "lx/core/viewport.h"
 #include "src/win/direct2d_presenter.h"
+#include "tests/win/allocation_failure.h"
 #include "tests/win/presenter_test_support.h"
 #include "tests/win/screen_pixels.h"
 
@@ -75,6 +77,47 @@ TEST_F(GdiPresenterTest, ShowsPicturesAsTheDirect2DRendererDoes) {
         EXPECT_EQ(lx::test::compare_grid(lx::test::capture_client(gdi_window.hwnd), as_direct2d, tolerance), "")
             << c.name;
     }
+}
+
+// A picture centred with its edges through pixel centres (x.5): both roads take the pixel to the
+// right of the edge (and below it) into the picture, so the two screens have the same columns.
+TEST_F(GdiPresenterTest, EdgesThroughPixelCentresLandOnTheSameColumnsAsDirect2D) {
+    // 101 × 51 in 200 × 150: left and top at 49.5, right at 150.5, bottom at 100.5.
+    const DecodedImage image = lx::test::quadrant_picture(factory.Get(), 101, 51);
+    struct Probe { int x, y; Rgb colour; } probes[] = {
+        {48, 60, background}, {49, 60, red}, {149, 60, green}, {150, 60, background},
+        {70, 48, background}, {70, 49, red}, {70, 99, blue}, {70, 100, background},
+    };
+    const auto shows_edges = [&](Presenter& presenter, HWND window) {
+        std::string wrong;
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            EXPECT_EQ(presenter.paint(), S_OK);
+            lx::test::PresenterWindow::pump();
+            Sleep(50);
+            const lx::test::ScreenPixels shot = lx::test::capture_client(window);
+            wrong.clear();
+            for (const Probe& p : probes) {
+                const Rgb c = shot.at(p.x, p.y);
+                if (!lx::test::close_to(c, p.colour, tolerance))
+                    wrong += std::to_string(p.x) + "," + std::to_string(p.y) + " is " + std::to_string(c.r) + "," +
+                             std::to_string(c.g) + "," + std::to_string(c.b) + "; ";
+            }
+            if (wrong.empty()) break;
+        }
+        return wrong;
+    };
+    lx::test::PresenterWindow direct2d_window(200, 150);
+    Direct2DPresenter direct2d_presenter;
+    ASSERT_EQ(direct2d_presenter.initialize(), S_OK);
+    direct2d_presenter.attach_window(direct2d_window.hwnd, {200, 150});
+    direct2d_presenter.set_image(image);
+    EXPECT_EQ(shows_edges(direct2d_presenter, direct2d_window.hwnd), "") << "Direct2D";
+
+    lx::test::PresenterWindow gdi_window(200, 150, 300, 40);
+    GdiPresenter gdi({.render = lx::core::RenderChoice::gdi});
+    gdi.attach_window(gdi_window.hwnd, {200, 150});
+    gdi.set_image(image);
+    EXPECT_EQ(shows_edges(gdi, gdi_window.hwnd), "") << "GDI";
 }
 
 TEST_F(GdiPresenterTest, ZoomPanQuarterTurnAndResize) {
@@ -166,6 +209,34 @@ TEST_F(GdiPresenterTest, PictureFailingWhilePulledIsThePicturesFailureNotTheDraw
     EXPECT_FALSE(gdi.has_picture());
     gdi.clear_image();
     EXPECT_EQ(gdi.picture_error(), S_OK);
+}
+
+// No memory for a picture-sized buffer while painting (laying a turned picture upright, turning it
+// again): the paint says so as its error and throws nothing; the next paint with memory shows it.
+TEST_F(GdiPresenterTest, NoMemoryForThePicturesPixelsIsThePaintsErrorNotAThrow) {
+    lx::test::PresenterWindow window(200, 160);
+    GdiPresenter gdi({.render = lx::core::RenderChoice::gdi});
+    gdi.attach_window(window.hwnd, {200, 160});
+    DecodedImage image = lx::test::quadrant_picture(factory.Get(), 64, 48);
+    image.orientation = 6;
+    gdi.set_image(image);
+    constexpr std::size_t picture_bytes = 64 * 48 * 4;
+    const auto paint_without_memory = [&] {
+        lx::test::FailAllocations no_memory(picture_bytes);
+        EXPECT_NO_THROW(gdi.paint());
+    };
+    paint_without_memory();
+    EXPECT_EQ(gdi.last_error(), E_OUTOFMEMORY);
+    // Orientation 6: the file's top-left corner at the top right.
+    const RectF turned = lx::core::place({}, {48, 64}, {200, 160});
+    EXPECT_EQ(paint_shows(gdi, window.hwnd, lx::test::quadrant_layout(turned, blue, red, yellow, green)), "");
+    EXPECT_EQ(gdi.last_error(), S_OK);
+
+    gdi.set_orientation(1);  // a quarter turn lays the pixels out anew
+    paint_without_memory();
+    EXPECT_EQ(gdi.last_error(), E_OUTOFMEMORY);
+    const RectF upright = lx::core::place({}, {64, 48}, {200, 160});
+    EXPECT_EQ(paint_shows(gdi, window.hwnd, lx::test::quadrant_layout(upright, red, green, blue, yellow)), "");
 }
 
 // The panel's pixels of a capture, for comparing two panels.

@@ -40,28 +40,36 @@ std::wstring vesk_exe_path() {
 }
 
 ProgramRun run_program(const std::wstring& exe, const std::vector<std::wstring>& args, DWORD time_limit_ms,
-                       const WhileRunning& while_running) {
+                       const WhileRunning& while_running, StandardOutput standard_output) {
     ProgramRun run;
     wchar_t temp_dir[MAX_PATH];
-    wchar_t out_path[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp_dir);
-    GetTempFileNameW(temp_dir, L"vsk", 0, out_path);
-
+    wchar_t out_path[MAX_PATH] = {};
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    HANDLE out = CreateFileW(out_path, GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
+    HANDLE out = nullptr;
+    if (standard_output == StandardOutput::file) {
+        GetTempPathW(MAX_PATH, temp_dir);
+        GetTempFileNameW(temp_dir, L"vsk", 0, out_path);
+        out = CreateFileW(out_path, GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
+    } else if (standard_output == StandardOutput::null_device) {
+        out = CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr);
+    }
     if (out == INVALID_HANDLE_VALUE) return run;
 
     std::wstring command = quote(exe);
     for (const auto& a : args) command += L" " + quote(a);
     STARTUPINFOW si{};
     si.cb = sizeof si;
+    // Handles of our own, or none at all: without them the child would take this process's.
     si.dwFlags = STARTF_USESTDHANDLES;
     si.hStdOutput = out;
     si.hStdError = out;
     si.hStdInput = nullptr;
+    // Away from a file, the child gets no console of ours to fall back on.
+    const DWORD flags = standard_output == StandardOutput::file ? 0 : DETACHED_PROCESS;
     PROCESS_INFORMATION pi{};
-    run.started = CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi) != 0;
-    CloseHandle(out);
+    run.started =
+        CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, TRUE, flags, nullptr, nullptr, &si, &pi) != 0;
+    if (out != nullptr) CloseHandle(out);
     if (run.started) {
         bool calling = static_cast<bool>(while_running);
         const ULONGLONG deadline = GetTickCount64() + time_limit_ms;
@@ -79,8 +87,10 @@ ProgramRun run_program(const std::wstring& exe, const std::vector<std::wstring>&
         CloseHandle(pi.hThread);
         CloseHandle(pi.hProcess);
     }
-    run.output = read_file(out_path);
-    DeleteFileW(out_path);
+    if (standard_output == StandardOutput::file) {
+        run.output = read_file(out_path);
+        DeleteFileW(out_path);
+    }
     return run;
 }
 

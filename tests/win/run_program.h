@@ -20,8 +20,12 @@ struct ProgramRun {
 // Called about every 20 ms while the program runs, with its process id; returning false stops calling.
 using WhileRunning = std::function<bool(DWORD process_id)>;
 
+// Where the program's standard output and error go: a file whose bytes come back in `output`, the
+// NUL device, or nowhere (no handles, and no console to attach to, as when started from Explorer).
+enum class StandardOutput { file, null_device, none };
+
 ProgramRun run_program(const std::wstring& exe, const std::vector<std::wstring>& args, DWORD time_limit_ms,
-                       const WhileRunning& while_running = {});
+                       const WhileRunning& while_running = {}, StandardOutput standard_output = StandardOutput::file);
 
 std::wstring vesk_exe_path();
 

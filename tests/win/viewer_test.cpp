@@ -16,8 +16,10 @@
 #include "src/app/settings.h"
 #include "src/app/settings_file_win.h"
 #include "src/win/system_facts.h"
+#include "tests/win/gif_writer.h"
 #include "tests/win/run_program.h"
 #include "tests/win/screen_pixels.h"
+#include "tests/win/temp_files.h"
 
 namespace lx::test {
 namespace {
@@ -126,6 +128,9 @@ TEST_F(Viewer, PictureIsShownFittedToTheWindow) {
         // Orientation 6: a quarter turn clockwise, the file's top-left corner at the top right.
         {L"turned.tif", {}, {240, 400}, blue, red, yellow, green, false},
         {L"turned.tif", {L"--render", L"software"}, {240, 400}, blue, red, yellow, green, false},
+        // The same orientation in a JPEG's EXIF, which Wine's JPEG codec does not read.
+        {L"turned.jpg", {}, {240, 400}, blue, red, yellow, green, false},
+        {L"turned.jpg", {L"--render", L"software"}, {240, 400}, blue, red, yellow, green, false},
         // The transparent right half shows the background.
         {L"alpha.png", {}, {400, 300}, red, background_rgb, red, background_rgb, true},
         {L"alpha.png", {L"--render", L"software"}, {400, 300}, red, background_rgb, red, background_rgb, true},
@@ -155,6 +160,51 @@ TEST_F(Viewer, PictureIsShownFittedToTheWindow) {
     }
 }
 
+// Some encoders write an empty image (0 x 0) before the first frame: the picture opens from the
+// first image with pixels and plays, both frames reaching the screen in turn, on both drawing roads.
+TEST_F(Viewer, GifStartingWithAnEmptyImageOpensAndPlays) {
+    const GifColour palette[4] = {{220, 30, 30}, {30, 200, 40}, {0, 0, 0}, {0, 0, 0}};
+    const std::wstring path = temp_path(L"vesk_empty_first.gif");
+    ASSERT_TRUE(write_file(path, write_gif(240, 160, palette, {{0, 0, 0, 10}, {240, 160, 0, 30}, {240, 160, 1, 30}})));
+    for (const std::vector<std::wstring>& options :
+         {std::vector<std::wstring>{L"--render", L"gdi"}, std::vector<std::wstring>{L"--render", L"software"}}) {
+        std::vector<std::wstring> args = options;
+        args.push_back(path);
+        bool red_seen = false;
+        bool green_seen = false;
+        bool box_seen = false;
+        const ProgramRun run = run_program(vesk_exe_path(), args, time_limit_ms, [&](DWORD pid) {
+            if (find_message_box(pid) != nullptr) {
+                box_seen = true;
+                PostMessageW(find_message_box(pid), WM_COMMAND, IDOK, 0);
+            }
+            const HWND w = find_viewer(pid);
+            if (w == nullptr || window_title(w).find(L"vesk_empty_first.gif") == std::wstring::npos) return true;
+            // Watch the middle of the picture for up to five seconds (each frame stays 300 ms).
+            for (int look = 0; look < 100 && !(red_seen && green_seen); ++look) {
+                const ScreenPixels shot = capture_client(w);
+                if (shot.width > 0 && shot.height > 0) {
+                    const Rgb middle = shot.at(shot.width / 2, shot.height / 2);
+                    red_seen = red_seen || close_to(middle, red, tolerance);
+                    green_seen = green_seen || close_to(middle, green, tolerance);
+                }
+                Sleep(50);
+            }
+            box_seen = box_seen || find_message_box(pid) != nullptr;
+            PostMessageW(w, WM_CLOSE, 0, 0);
+            return false;
+        });
+        const std::string road = lx::core::to_utf8(options.back());
+        ASSERT_TRUE(run.started);
+        EXPECT_FALSE(run.timed_out) << road;
+        EXPECT_EQ(run.exit_code, 0u) << road;
+        EXPECT_FALSE(box_seen) << road;
+        EXPECT_TRUE(red_seen) << road;
+        EXPECT_TRUE(green_seen) << road;
+    }
+    DeleteFileW(path.c_str());
+}
+
 // Whether the process has mapped a DLL of this name.
 bool process_has_module(DWORD process_id, const wchar_t* name) {
     const HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, process_id);
@@ -180,6 +230,7 @@ TEST_F(Viewer, GdiPresenterNeverLoadsDirect2DOrDirectWrite) {
     for (const Case& c : cases) {
         std::vector<std::wstring> args = c.options;
         args.push_back(fixture(L"landscape.jpg"));
+        bool looked = false;
         bool d2d = false;
         bool dwrite = false;
         const ProgramRun run = run_program(vesk_exe_path(), args, time_limit_ms, [&](DWORD pid) {
@@ -188,9 +239,14 @@ TEST_F(Viewer, GdiPresenterNeverLoadsDirect2DOrDirectWrite) {
             Sleep(300);  // the panel's frame is drawn too
             d2d = process_has_module(pid, L"d2d1.dll");
             dwrite = process_has_module(pid, L"dwrite.dll");
+            looked = true;
             PostMessageW(w, WM_CLOSE, 0, 0);
             return false;
         });
+        // A program that ends before its window shows the picture has loaded nothing: that proves nothing.
+        ASSERT_TRUE(run.started);
+        EXPECT_TRUE(looked) << lx::core::to_utf8(c.options[1]);
+        EXPECT_EQ(run.exit_code, 0u) << lx::core::to_utf8(c.options[1]);
         EXPECT_FALSE(run.timed_out);
         EXPECT_EQ(d2d, c.direct2d) << lx::core::to_utf8(c.options[1]);
         EXPECT_EQ(dwrite, c.direct2d) << lx::core::to_utf8(c.options[1]);

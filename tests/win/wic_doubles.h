@@ -51,6 +51,7 @@ struct FrameSpec {
     std::function<void()> on_reduced_copy;  // runs before a reduced copy (a test may throw from it)
     ComPtr<IWICMetadataQueryReader> reader;  // null: the frame has no metadata
     UINT exif_color_space = 0;               // 0: no colour context, else an EXIF colour-space tag
+    ComPtr<IWICBitmapSource> thumbnail;      // null: the codec offers no thumbnail
 };
 
 class FakeFrame final : public IWICBitmapFrameDecode, public IWICBitmapSourceTransform {
@@ -121,7 +122,11 @@ public:
         if (count == 0 || *actual == 0) return S_OK;
         return contexts[0]->InitializeFromExifColorSpace(spec_.exif_color_space);
     }
-    HRESULT STDMETHODCALLTYPE GetThumbnail(IWICBitmapSource**) override { return WINCODEC_ERR_CODECNOTHUMBNAIL; }
+    HRESULT STDMETHODCALLTYPE GetThumbnail(IWICBitmapSource** out) override {
+        if (out == nullptr) return E_INVALIDARG;
+        if (!spec_.thumbnail) return WINCODEC_ERR_CODECNOTHUMBNAIL;
+        return spec_.thumbnail.CopyTo(out);
+    }
 
     // IWICBitmapSourceTransform: any size the codec agrees to, always in the frame's own format.
     HRESULT STDMETHODCALLTYPE CopyPixels(const WICRect* rect, UINT width, UINT height, WICPixelFormatGUID* format,
@@ -173,6 +178,7 @@ public:
 
     UINT last_frame_index = 0xFFFFFFFFu;
     GUID container = GUID_NULL;  // GUID_NULL: the decoder does not name its container
+    ComPtr<IWICBitmapSource> preview;  // null: the codec offers no preview
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
         if (out == nullptr) return E_POINTER;
@@ -196,7 +202,11 @@ public:
     HRESULT STDMETHODCALLTYPE GetMetadataQueryReader(IWICMetadataQueryReader**) override {
         return WINCODEC_ERR_UNSUPPORTEDOPERATION;
     }
-    HRESULT STDMETHODCALLTYPE GetPreview(IWICBitmapSource**) override { return WINCODEC_ERR_UNSUPPORTEDOPERATION; }
+    HRESULT STDMETHODCALLTYPE GetPreview(IWICBitmapSource** out) override {
+        if (out == nullptr) return E_INVALIDARG;
+        if (!preview) return WINCODEC_ERR_UNSUPPORTEDOPERATION;
+        return preview.CopyTo(out);
+    }
     HRESULT STDMETHODCALLTYPE GetColorContexts(UINT, IWICColorContext**, UINT*) override {
         return WINCODEC_ERR_UNSUPPORTEDOPERATION;
     }

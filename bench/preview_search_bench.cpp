@@ -1,5 +1,8 @@
-// How much of a 50 MB RAW-style file the preview search reads, and how long it takes: it should
-// touch only the header, the IFD entries and the JPEG headers of the candidates.
+// How much of a file the preview searches read, and how long they take: of a 50 MB RAW-style file
+// only the header, the IFD entries and the JPEG headers of the candidates; of a camera-style 14 MB
+// JPEG with an EXIF thumbnail and a Multi-Picture large preview at its end, only the segments before
+// the scan, the IFDs and the previews' headers. The JPEG search runs for every picture the window
+// shows before it decodes, so it must cost well under a millisecond.
 // Counters: file_reads (reads that reach the file) and file_bytes (bytes they read), per search.
 #include <benchmark/benchmark.h>
 
@@ -12,6 +15,7 @@
 #include <string>
 
 #include "lx/core/byte_source.h"
+#include "lx/core/jpeg_preview.h"
 #include "lx/core/raw_preview.h"
 #include "tests/core/fixture_bytes.h"
 
@@ -47,19 +51,18 @@ private:
 };
 
 // A RAW-style file of about 50 MB in a temporary folder, removed at exit.
-class RawFile {
+// A file of the given bytes in a temporary folder, removed at exit.
+class BenchFile {
 public:
-    RawFile() {
-        dir_ = fs::temp_directory_path() / ("vesk_raw_bench_" + std::to_string(::getpid()));
+    BenchFile(const char* name, const lx::fixture::Bytes& bytes) {
+        dir_ = fs::temp_directory_path() / ("vesk_preview_bench_" + std::to_string(::getpid()));
         fs::create_directories(dir_);
-        path = dir_ / "big.dng";
-        // A 3 MB full-size preview and 47 MB of sensor data.
-        const auto raw = lx::fixture::raw_style_file(false, 6000, 4000, 6024, 4020, 6, 3u << 20, 47u << 20);
+        path = dir_ / name;
         std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(raw.bytes.data()), static_cast<std::streamsize>(raw.bytes.size()));
-        size = raw.bytes.size();
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        size = bytes.size();
     }
-    ~RawFile() {
+    ~BenchFile() {
         std::error_code ignored;
         fs::remove_all(dir_, ignored);
     }
@@ -72,7 +75,8 @@ private:
 };
 
 void BM_FindRawPreview(benchmark::State& state) {
-    static RawFile file;
+    // A 3 MB full-size preview and 47 MB of sensor data.
+    static BenchFile file("big.dng", lx::fixture::raw_style_file(false, 6000, 4000, 6024, 4020, 6, 3u << 20, 47u << 20).bytes);
     PosixFileSource source(file.path);
     std::uint64_t searches = 0;
     for (auto _ : state) {
@@ -89,6 +93,30 @@ void BM_FindRawPreview(benchmark::State& state) {
     state.counters["file_bytes"] = static_cast<double>(source.bytes) / static_cast<double>(searches);
 }
 BENCHMARK(BM_FindRawPreview)->Unit(benchmark::kMicrosecond);
+
+void BM_FindJpegPreviews(benchmark::State& state) {
+    using namespace lx::fixture;
+    // 13 MB of scan data, a 600 KB large preview after it, a 10 KB thumbnail in the EXIF block.
+    static BenchFile file(
+        "camera.jpg",
+        with_mp_index(jpeg(6000, 4000, 0xC0, exif_with_thumbnail(false, jpeg(160, 107, 0xC0, {}, 10u << 10), 6), 13u << 20),
+                      {{kMpPrimary, {}}, {kMpLargeFullHd, jpeg(1920, 1280, 0xC0, {}, 600u << 10)}}));
+    PosixFileSource source(file.path);
+    std::uint64_t searches = 0;
+    for (auto _ : state) {
+        // As the window's search does: a fresh 4 KiB-chunk buffer over the file for each search.
+        lx::core::BufferedByteSource buffered(source, 4096);
+        lx::core::JpegPreviews previews;
+        const lx::core::JpegPreviewScan scan = lx::core::find_jpeg_previews(buffered, previews);
+        benchmark::DoNotOptimize(scan);
+        if (scan != lx::core::JpegPreviewScan::found || previews.count != 2) state.SkipWithError("the previews were not found");
+        ++searches;
+    }
+    state.counters["file_MB"] = static_cast<double>(file.size) / (1 << 20);
+    state.counters["file_reads"] = static_cast<double>(source.reads) / static_cast<double>(searches);
+    state.counters["file_bytes"] = static_cast<double>(source.bytes) / static_cast<double>(searches);
+}
+BENCHMARK(BM_FindJpegPreviews)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

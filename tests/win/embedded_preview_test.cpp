@@ -1,0 +1,128 @@
+// A file's own preview decoded in place of the picture: a camera JPEG's through the program's
+// reader and the system's JPEG codec, other formats' from the codec's offers (doubles, since
+// Wine's codecs offer none).
+
+#include "src/win/decode_image.h"
+#include "src/win/monitor_profile.h"
+
+#include "tests/win/wic_doubles.h"
+#include "tests/win/wic_test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace lx::win {
+namespace {
+
+using lx::core::PixelSize;
+using lx::core::PreviewNeed;
+using namespace lx::win::doubles;
+using lx::win::testing::fixture_path;
+using lx::win::testing::pixels_of;
+using lx::win::testing::WicTest;
+
+class EmbeddedPreview : public WicTest {
+protected:
+    void SetUp() override {
+        WicTest::SetUp();
+        steering = make<SteeringFactory>(factory);
+    }
+    void TearDown() override {
+        steering.Reset();
+        WicTest::TearDown();
+    }
+
+    HRESULT decode(const std::wstring& path, PreviewNeed need, PixelSize target = {1024, 640}) {
+        image = DecodedImage{};
+        DecodeRequest request;
+        request.target = target;
+        request.preview = need;
+        request.monitor_profile = profile_for_monitor(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY));
+        return decode_image(steering.Get(), path, request, image, nullptr, nullptr);
+    }
+
+    // The colour of the picture's middle pixel, as 0xRRGGBB.
+    std::uint32_t middle() const {
+        const std::vector<std::uint8_t> px = pixels_of(image.source.Get());
+        const std::size_t at = (static_cast<std::size_t>(image.decoded_size.height / 2) * image.decoded_size.width +
+                                image.decoded_size.width / 2) * 4;
+        if (px.size() < at + 4) return 0xFFFFFFFF;
+        return std::uint32_t{px[at + 2]} << 16 | px[at + 1] << 8 | px[at];
+    }
+    static bool magenta(std::uint32_t c) { return (c >> 16 & 0xFF) > 200 && (c >> 8 & 0xFF) < 60 && (c & 0xFF) > 200; }
+
+    ComPtr<SteeringFactory> steering;
+    DecodedImage image;
+};
+
+TEST_F(EmbeddedPreview, CameraLargePreviewStandsInWithThePicturesLayoutProfileAndOrientation) {
+    // The picture first: what the codec makes of its profile and orientation (Wine's JPEG codec
+    // reports neither; the preview must get the same either way).
+    ASSERT_EQ(decode(fixture_path(L"camera-large.jpg"), PreviewNeed::none), S_OK);
+    EXPECT_FALSE(image.embedded_preview);
+    EXPECT_EQ(image.decoded_size, (PixelSize{600, 400}));
+    EXPECT_FALSE(magenta(middle()));
+    const std::int32_t picture_orientation = image.orientation;
+    const int picture_contexts = steering->color_contexts;
+
+    ASSERT_EQ(decode(fixture_path(L"camera-large.jpg"), PreviewNeed::large), S_OK);
+    EXPECT_TRUE(image.embedded_preview);
+    EXPECT_EQ(image.decoded_size, (PixelSize{300, 200}));
+    EXPECT_EQ(image.source_size, (PixelSize{600, 400}));  // laid out as the picture
+    EXPECT_EQ(image.orientation, picture_orientation);
+    EXPECT_EQ(steering->color_contexts, 2 * picture_contexts);  // the picture's profile, read again for the preview
+    EXPECT_TRUE(magenta(middle())) << std::hex << middle();
+}
+
+TEST_F(EmbeddedPreview, ThumbnailsOnlyWhenTheyFitTheNeedAndTheAspect) {
+    struct Case { const wchar_t* name; PreviewNeed need; HRESULT result; PixelSize size; } cases[] = {
+        {L"camera-thumbnail.jpg", PreviewNeed::large, WINCODEC_ERR_CODECNOTHUMBNAIL, {}},  // 120 < half of 600
+        {L"camera-thumbnail.jpg", PreviewNeed::any, S_OK, {120, 80}},
+        {L"camera-stale.jpg", PreviewNeed::any, WINCODEC_ERR_CODECNOTHUMBNAIL, {}},  // square, from before a crop
+        {L"wide.jpg", PreviewNeed::any, WINCODEC_ERR_CODECNOTHUMBNAIL, {}},          // none at all
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(decode(fixture_path(c.name), c.need), c.result) << static_cast<int>(c.need);
+        if (c.result == S_OK) {
+            EXPECT_TRUE(image.embedded_preview);
+            EXPECT_EQ(image.decoded_size, c.size);
+            EXPECT_TRUE(magenta(middle()));
+        }
+    }
+}
+
+TEST_F(EmbeddedPreview, OtherFormatsTakeTheCodecsPreviewOrThumbnail) {
+    auto bitmap = [&](UINT w, UINT h) {
+        ComPtr<IWICBitmap> b;
+        EXPECT_TRUE(SUCCEEDED(factory->CreateBitmap(w, h, GUID_WICPixelFormat32bppPBGRA, WICBitmapCacheOnLoad, &b)));
+        return ComPtr<IWICBitmapSource>(b);
+    };
+    struct Case { const char* name; PixelSize preview, thumbnail; PreviewNeed need; HRESULT result; PixelSize size; } cases[] = {
+        {"container preview, large enough", {300, 200}, {60, 40}, PreviewNeed::large, S_OK, {300, 200}},
+        {"small thumbnail while a key is held", {}, {150, 100}, PreviewNeed::any, S_OK, {150, 100}},
+        {"small thumbnail for a single flip", {}, {150, 100}, PreviewNeed::large, WINCODEC_ERR_CODECNOTHUMBNAIL, {}},
+        {"stale preview of another aspect", {300, 300}, {}, PreviewNeed::any, WINCODEC_ERR_CODECNOTHUMBNAIL, {}},
+        {"nothing offered", {}, {}, PreviewNeed::any, WINCODEC_ERR_CODECNOTHUMBNAIL, {}},
+    };
+    for (const Case& c : cases) {
+        FrameSpec spec;
+        spec.width = 600;
+        spec.height = 400;
+        spec.reader = make<FakeQueryReader>(std::map<std::wstring, QueryAnswer>{{L"/ifd/{ushort=274}", QueryAnswer{VT_UI2, 6, {}}}});
+        spec.exif_color_space = 2;  // Adobe RGB
+        if (c.thumbnail.valid()) spec.thumbnail = bitmap(c.thumbnail.width, c.thumbnail.height);
+        auto decoder = make<FakeDecoder>(std::vector<ComPtr<IWICBitmapFrameDecode>>{make<FakeFrame>(spec)});
+        if (c.preview.valid()) decoder->preview = bitmap(c.preview.width, c.preview.height);
+        steering->decoder = decoder;
+        steering->color_contexts = 0;
+        EXPECT_EQ(decode(L"C:\\scan.tif", c.need), c.result) << c.name;
+        if (c.result == S_OK) {
+            EXPECT_EQ(image.orientation, 6) << c.name;  // the picture's
+            EXPECT_GT(steering->color_contexts, 0) << c.name;  // the picture's profile
+            EXPECT_EQ(image.decoded_size, c.size) << c.name;
+            EXPECT_EQ(image.source_size, (PixelSize{600, 400})) << c.name;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace lx::win

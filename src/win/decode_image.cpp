@@ -129,6 +129,13 @@ std::int32_t file_orientation(IWICBitmapDecoder* decoder, IWICBitmapFrameDecode*
 // Writes the picture fields of `image` only at the end, so a failure leaves the record as it was.
 HRESULT run_chain(IWICImagingFactory* factory, const std::wstring& path, const DecodeRequest& request,
                   DecodedImage& image, StageMarks& marks) {
+    if (request.preview != lx::core::PreviewNeed::none) {
+        // A camera RAW file's own preview is already its first decode, marked as such: nothing else
+        // stands in for it. A file without a preview is told before its codec opens.
+        if (lx::core::format_family_of(path) == lx::core::FormatFamily::camera_raw ||
+            !may_have_embedded_preview(path, request.target, request.preview))
+            return WINCODEC_ERR_CODECNOTHUMBNAIL;
+    }
     RawPreviewDecoder preview;
     if (!request.sensor_decode && lx::core::format_family_of(path) == lx::core::FormatFamily::camera_raw)
         preview = open_raw_preview(factory, path);
@@ -165,7 +172,7 @@ HRESULT run_chain(IWICImagingFactory* factory, const std::wstring& path, const D
     // A preview stands in for the picture as a much reduced decode of it: the same layout size, the
     // picture's colour profile and orientation.
     EmbeddedPreview stand_in;
-    if (request.preview != lx::core::PreviewNeed::none && !preview.decoder) {
+    if (request.preview != lx::core::PreviewNeed::none) {
         stand_in = open_embedded_preview(factory, path, decoder.Get(), frame.Get(), source_size, fit, request.preview);
         if (!stand_in.source) return WINCODEC_ERR_CODECNOTHUMBNAIL;
         current = stand_in.size;

@@ -19,22 +19,33 @@ PixelSize size_of(IWICBitmapSource* source) {
     return {static_cast<std::int32_t>(w), static_cast<std::int32_t>(h)};
 }
 
-EmbeddedPreview jpeg_preview(IWICImagingFactory* factory, const std::wstring& path, PixelSize picture, PixelSize fit,
-                             lx::core::PreviewNeed need) {
-    lx::core::JpegPreviews found;
-    {
-        FileByteSource file(path);
-        if (!file.is_open()) return {};
-        // The buffered source carries 64 KiB inline: keep it on the heap, not on a worker's stack.
-        auto buffered = std::make_unique<lx::core::BufferedByteSource>(file, 4096);
-        if (lx::core::find_jpeg_previews(*buffered, found) != lx::core::JpegPreviewScan::found) return {};
-    }
+// The JPEG's previews as the program's own reader finds them; false when it finds none.
+bool find_previews(const std::wstring& path, lx::core::JpegPreviews& found) {
+    FileByteSource file(path);
+    if (!file.is_open()) return false;
+    // The buffered source carries 64 KiB inline: keep it on the heap, not on a worker's stack.
+    auto buffered = std::make_unique<lx::core::BufferedByteSource>(file, 4096);
+    return lx::core::find_jpeg_previews(*buffered, found) == lx::core::JpegPreviewScan::found;
+}
+
+// The index of the preview among `found` that `need` accepts for a picture of `picture` fitted to
+// `fit`, or -1.
+int chosen_preview(const lx::core::JpegPreviews& found, PixelSize picture, PixelSize fit, lx::core::PreviewNeed need) {
     PixelSize offers[lx::core::JpegPreviews::max_previews];
     for (int i = 0; i < found.count; ++i) offers[i] = {found.previews[i].width, found.previews[i].height};
     const int chosen = lx::core::choose_preview(offers, found.count, picture, fit, need);
+    if (chosen < 0 || found.previews[static_cast<std::size_t>(chosen)].length > max_embedded_preview_bytes) return -1;
+    return chosen;
+}
+
+EmbeddedPreview jpeg_preview(IWICImagingFactory* factory, const std::wstring& path, PixelSize picture, PixelSize fit,
+                             lx::core::PreviewNeed need) {
+    lx::core::JpegPreviews found;
+    if (!find_previews(path, found)) return {};
+    const int chosen = chosen_preview(found, picture, fit, need);
     if (chosen < 0) return {};
     const lx::core::JpegPreview& p = found.previews[static_cast<std::size_t>(chosen)];
-    if (p.length > max_embedded_preview_bytes) return {};
+    const PixelSize offer{p.width, p.height};
 
     EmbeddedPreview result;
     std::shared_ptr<std::vector<std::uint8_t>> bytes = read_file_range(path, p.offset, p.length);
@@ -43,9 +54,9 @@ EmbeddedPreview jpeg_preview(IWICImagingFactory* factory, const std::wstring& pa
     ComPtr<IWICBitmapFrameDecode> frame;
     if (!decoder || FAILED(decoder->GetFrame(0, &frame))) return {};
     // The codec's answer must be the size the frame header promised, or the aspect check meant nothing.
-    if (size_of(frame.Get()) != offers[chosen]) return {};
+    if (size_of(frame.Get()) != offer) return {};
     result.source = frame;
-    result.size = offers[chosen];
+    result.size = offer;
     result.bytes = std::move(bytes);
     return result;
 }
@@ -66,6 +77,19 @@ EmbeddedPreview codec_preview(IWICBitmapDecoder* decoder, IWICBitmapFrameDecode*
 }
 
 }  // namespace
+
+bool may_have_embedded_preview(const std::wstring& path, PixelSize target, lx::core::PreviewNeed need) {
+    if (need == lx::core::PreviewNeed::none) return false;
+    if (lx::core::format_family_of(path) != lx::core::FormatFamily::jpeg) return true;
+    try {
+        lx::core::JpegPreviews found;
+        if (!find_previews(path, found)) return false;
+        const PixelSize picture{found.width, found.height};
+        return chosen_preview(found, picture, lx::core::fit_decode_size(picture, target), need) >= 0;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
 
 EmbeddedPreview open_embedded_preview(IWICImagingFactory* factory, const std::wstring& path,
                                       IWICBitmapDecoder* decoder, IWICBitmapFrameDecode* frame, PixelSize picture,

@@ -29,6 +29,12 @@ struct EmbeddedPreview {
 // Previews longer than this are not read (a camera's large preview is a few hundred KiB).
 inline constexpr std::uint64_t max_embedded_preview_bytes = 16ull * 1024 * 1024;
 
+// False when `path` certainly has no preview that `need` accepts for a picture shown in `target`:
+// for a JPEG the program's own reader decides from the file's headers alone, before any codec
+// opens the picture (opening it can cost a whole decode, as Wine's does), so a file without a
+// preview pays nothing. For other formats only the codec can tell: true.
+bool may_have_embedded_preview(const std::wstring& path, lx::core::PixelSize target, lx::core::PreviewNeed need);
+
 // The preview of the picture in `frame` of `decoder` (opened from `path`; `picture` is the frame's
 // size, `fit` the picture fitted into the window) that `need` accepts. Best effort: any failure
 // gives no preview.

@@ -25,7 +25,7 @@ same() {
 timeout 120 "$WINE_RUN" "$VESK_EXE" --self-check "$(win "$dir")" </dev/null >"$report" 2>&1 ||
   { echo "FAIL: --self-check exited with $?"; failed=1; }
 count=$(ls "$dir" | wc -l)
-expect "count line" "파일 $count 개 · 통과 72 · 실패 2 · 사람이 봐야 함 22 · 해당 없음 12"
+expect "count line" "파일 $count 개 · 통과 87 · 실패 2 · 사람이 봐야 함 23 · 해당 없음 12"
 
 # The only failures are the 16-bit chain's, and they are Wine's: its converter refuses
 # 64bppPRGBA, so the chain truly drops to 8 bits here and the report is right to say so (on Windows
@@ -43,6 +43,8 @@ EOT
 # Every turned picture, JPEG or TIFF, is named with the size it must stand at.
 same "what a person must look at" "$(cat <<'EOT'
 [파일에서 사람이 봐야 하는 것]
+  camera-orientation-6.jpg · 방향
+      EXIF 방향 6 · 화면에는 1200×1800 로 서야 한다
   icc-tagged.png · 색 프로파일
       프로파일이 붙어 있어 색 관리 경로를 지나간다. --color off 와 번갈아 보며 색이 옅지 않은지 본다
   orientation-2.jpg · 방향
@@ -69,6 +71,11 @@ EOT
 # Each file's own line, without its decode time and file size (which vary with the tools' versions).
 same "verdict by file" "$(cat <<'EOT'
 animated-5.gif | 320×240 | 8bit | 통과 3
+camera-both.jpg | 1800×1200 | 8bit | 통과 3
+camera-large-preview.jpg | 1800×1200 | 8bit | 통과 3
+camera-orientation-6.jpg | 1800×1200 | 8bit | 통과 3
+camera-stale-thumbnail.jpg | 1800×1200 | 8bit | 통과 3
+camera-thumbnail.jpg | 1800×1200 | 8bit | 통과 3
 gradient-16bit.png | 1024×256 16bit | 통과 2 | 실패 1
 gradient-16bit.tif | 1024×256 16bit | 통과 3 | 실패 1
 icc-tagged.jpg | 640×480 | 8bit | 통과 2

@@ -81,7 +81,11 @@ TEST_F(EmbeddedPreview, ThumbnailsOnlyWhenTheyFitTheNeedAndTheAspect) {
         {L"wide.jpg", PreviewNeed::any, WINCODEC_ERR_CODECNOTHUMBNAIL, {}},          // none at all
     };
     for (const Case& c : cases) {
+        steering->opened_path.clear();
         EXPECT_EQ(decode(fixture_path(c.name), c.need), c.result) << static_cast<int>(c.need);
+        // Without a preview to show, the picture's own codec is never opened: it may decode the
+        // whole picture on opening, which a flip must not wait for.
+        if (c.result != S_OK) EXPECT_TRUE(steering->opened_path.empty()) << static_cast<int>(c.need);
         if (c.result == S_OK) {
             EXPECT_TRUE(image.embedded_preview);
             EXPECT_EQ(image.decoded_size, c.size);

@@ -61,7 +61,9 @@ start_display() {
   fi
   n=90
   while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-  setsid Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp </dev/null >"$state/xvfb.log" 2>&1 &
+  # -noreset: an X server resets when its last client leaves, and refuses connections meanwhile; a
+  # test that starts the moment the one before it ended would then find no display.
+  setsid Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp -noreset </dev/null >"$state/xvfb.log" 2>&1 &
   echo $! >"$state/xvfb.pid"
   echo ":$n" >"$state/display"
   i=0

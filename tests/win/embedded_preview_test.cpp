@@ -85,8 +85,9 @@ TEST_F(EmbeddedPreview, ThumbnailsOnlyWhenTheyFitTheNeedAndTheAspect) {
         EXPECT_EQ(decode(fixture_path(c.name), c.need), c.result) << static_cast<int>(c.need);
         // Without a preview to show, the picture's own codec is never opened: it may decode the
         // whole picture on opening, which a flip must not wait for.
-        if (c.result != S_OK) EXPECT_TRUE(steering->opened_path.empty()) << static_cast<int>(c.need);
-        if (c.result == S_OK) {
+        if (c.result != S_OK) {
+            EXPECT_TRUE(steering->opened_path.empty()) << static_cast<int>(c.need);
+        } else {
             EXPECT_TRUE(image.embedded_preview);
             EXPECT_EQ(image.decoded_size, c.size);
             EXPECT_TRUE(magenta(middle()));

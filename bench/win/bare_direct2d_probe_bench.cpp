@@ -12,19 +12,7 @@ using Microsoft::WRL::ComPtr;
 class Direct2DPainter final : public bare_probe::Painter {
 public:
     void paint(HWND window, HDC, lx::core::PixelSize client, const bare_probe::Picture& picture) override {
-        if (!target_) {
-            D2D1_FACTORY_OPTIONS options{D2D1_DEBUG_LEVEL_NONE};
-            if (!factory_ && FAILED(D2D1CreateFactory(D2D1_FACTORY_TYPE_SINGLE_THREADED, __uuidof(ID2D1Factory),
-                                                      &options, reinterpret_cast<void**>(factory_.GetAddressOf()))))
-                return;
-            D2D1_RENDER_TARGET_PROPERTIES properties{};
-            properties.type = D2D1_RENDER_TARGET_TYPE_SOFTWARE;
-            properties.dpiX = properties.dpiY = 96.0f;
-            D2D1_HWND_RENDER_TARGET_PROPERTIES window_properties{};
-            window_properties.hwnd = window;
-            window_properties.pixelSize = {static_cast<UINT32>(client.width), static_cast<UINT32>(client.height)};
-            if (FAILED(factory_->CreateHwndRenderTarget(&properties, &window_properties, &target_))) return;
-        }
+        if (!target_ && !bare_probe::software_target(window, client, factory_, target_)) return;
         if (picture.ready() && shown_ != &picture) {
             bitmap_.Reset();
             D2D1_BITMAP_PROPERTIES bp{};
@@ -35,7 +23,7 @@ public:
             shown_ = &picture;
         }
         target_->BeginDraw();
-        target_->Clear(D2D1_COLOR_F{0.11f, 0.11f, 0.12f, 1.0f});
+        target_->Clear(bare_probe::background);
         if (bitmap_) {
             const float x = static_cast<float>((client.width - picture.size.width) / 2);
             const float y = static_cast<float>((client.height - picture.size.height) / 2);

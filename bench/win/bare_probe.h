@@ -6,8 +6,11 @@
 // decoded yet); Escape quits. How a picture reaches the window is the one thing the two probes
 // differ in (`Painter`).
 //   <probe> [--no-prefetch] <picture>...
+// The other bare benchmarks (memory, first frame) take their decode, window and Direct2D target
+// from here too, so that every floor is measured with the same steps.
 
 #include <windows.h>
+#include <d2d1.h>
 #include <objbase.h>
 #include <shellapi.h>
 #include <wincodec.h>
@@ -36,31 +39,49 @@ public:
     virtual void paint(HWND window, HDC dc, lx::core::PixelSize client, const Picture& picture) = 0;
 };
 
-inline Picture decode(IWICImagingFactory* factory, const std::wstring& path, lx::core::PixelSize client) {
+// The picture's first frame in 32-bit premultiplied BGRA, scaled by WIC to fit the decode box of
+// `client`, not yet pulled; null on any failure.
+inline Microsoft::WRL::ComPtr<IWICBitmapSource> fitted_source(IWICImagingFactory* factory, const wchar_t* path,
+                                                              lx::core::PixelSize client, lx::core::PixelSize& fit) {
     using Microsoft::WRL::ComPtr;
-    Picture picture;
     ComPtr<IWICBitmapDecoder> decoder;
     ComPtr<IWICBitmapFrameDecode> frame;
-    if (FAILED(factory->CreateDecoderFromFilename(path.c_str(), nullptr, GENERIC_READ,
-                                                  WICDecodeMetadataCacheOnDemand, &decoder)) ||
+    if (FAILED(factory->CreateDecoderFromFilename(path, nullptr, GENERIC_READ, WICDecodeMetadataCacheOnDemand,
+                                                  &decoder)) ||
         FAILED(decoder->GetFrame(0, &frame))) {
-        return picture;
+        return nullptr;
     }
     UINT width = 0;
     UINT height = 0;
     frame->GetSize(&width, &height);
-    const lx::core::PixelSize fit = lx::core::fit_decode_size(
-        {static_cast<std::int32_t>(width), static_cast<std::int32_t>(height)}, lx::core::decode_box(client));
+    fit = lx::core::fit_decode_size({static_cast<std::int32_t>(width), static_cast<std::int32_t>(height)},
+                                    lx::core::decode_box(client));
     ComPtr<IWICBitmapSource> converted;
     ComPtr<IWICBitmapScaler> scaler;
     if (FAILED(WICConvertBitmapSource(GUID_WICPixelFormat32bppPBGRA, frame.Get(), &converted)) ||
         FAILED(factory->CreateBitmapScaler(&scaler)) ||
         FAILED(scaler->Initialize(converted.Get(), static_cast<UINT>(fit.width), static_cast<UINT>(fit.height),
                                   WICBitmapInterpolationModeFant))) {
-        return picture;
+        return nullptr;
     }
+    return scaler;
+}
+
+// The fitted picture pulled into a WIC bitmap in memory; false on any failure.
+inline bool decode_to_bitmap(IWICImagingFactory* factory, const wchar_t* path, lx::core::PixelSize client,
+                             Microsoft::WRL::ComPtr<IWICBitmap>& pixels) {
+    lx::core::PixelSize fit;
+    const Microsoft::WRL::ComPtr<IWICBitmapSource> source = fitted_source(factory, path, client, fit);
+    return source && SUCCEEDED(factory->CreateBitmapFromSource(source.Get(), WICBitmapCacheOnLoad, &pixels));
+}
+
+inline Picture decode(IWICImagingFactory* factory, const std::wstring& path, lx::core::PixelSize client) {
+    Picture picture;
+    lx::core::PixelSize fit;
+    const Microsoft::WRL::ComPtr<IWICBitmapSource> source = fitted_source(factory, path.c_str(), client, fit);
+    if (!source) return picture;
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(fit.width) * static_cast<std::size_t>(fit.height));
-    if (FAILED(scaler->CopyPixels(nullptr, static_cast<UINT>(fit.width) * 4, static_cast<UINT>(pixels.size() * 4),
+    if (FAILED(source->CopyPixels(nullptr, static_cast<UINT>(fit.width) * 4, static_cast<UINT>(pixels.size() * 4),
                                   reinterpret_cast<BYTE*>(pixels.data())))) {
         return picture;
     }
@@ -68,6 +89,40 @@ inline Picture decode(IWICImagingFactory* factory, const std::wstring& path, lx:
     picture.pixels = std::move(pixels);
     return picture;
 }
+
+// A visible window with this client area at the top left of the screen that draws nothing itself.
+inline HWND plain_window(const wchar_t* class_name, lx::core::PixelSize client) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = class_name;
+    RegisterClassW(&wc);
+    RECT r{0, 0, client.width, client.height};
+    AdjustWindowRectEx(&r, WS_OVERLAPPEDWINDOW, FALSE, 0);
+    return CreateWindowExW(0, wc.lpszClassName, L"probe", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, r.right - r.left,
+                           r.bottom - r.top, nullptr, nullptr, wc.hInstance, nullptr);
+}
+
+// A software Direct2D window render target at 96 DPI, with its factory made first when there is
+// none; false on any failure.
+inline bool software_target(HWND window, lx::core::PixelSize client, Microsoft::WRL::ComPtr<ID2D1Factory>& factory,
+                            Microsoft::WRL::ComPtr<ID2D1HwndRenderTarget>& target) {
+    D2D1_FACTORY_OPTIONS options{D2D1_DEBUG_LEVEL_NONE};
+    if (!factory && FAILED(D2D1CreateFactory(D2D1_FACTORY_TYPE_SINGLE_THREADED, __uuidof(ID2D1Factory), &options,
+                                             reinterpret_cast<void**>(factory.GetAddressOf())))) {
+        return false;
+    }
+    D2D1_RENDER_TARGET_PROPERTIES properties{};
+    properties.type = D2D1_RENDER_TARGET_TYPE_SOFTWARE;
+    properties.dpiX = properties.dpiY = 96.0f;
+    D2D1_HWND_RENDER_TARGET_PROPERTIES window_properties{};
+    window_properties.hwnd = window;
+    window_properties.pixelSize = {static_cast<UINT32>(client.width), static_cast<UINT32>(client.height)};
+    return SUCCEEDED(factory->CreateHwndRenderTarget(&properties, &window_properties, &target));
+}
+
+// The background every probe clears to: the viewer's.
+inline constexpr D2D1_COLOR_F background{0.11f, 0.11f, 0.12f, 1.0f};
 
 struct State {
     Painter* painter = nullptr;

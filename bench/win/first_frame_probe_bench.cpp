@@ -17,6 +17,7 @@
 #include <cwchar>
 #include <string>
 
+#include "bench/win/bare_probe.h"
 #include "lx/core/viewport.h"
 #include "src/win/start_clock.h"
 
@@ -26,57 +27,19 @@ using Microsoft::WRL::ComPtr;
 
 bool bare_decode(const wchar_t* path, lx::core::PixelSize client) {
     ComPtr<IWICImagingFactory> factory;
-    if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&factory)))) {
-        return false;
-    }
-    ComPtr<IWICBitmapDecoder> decoder;
-    ComPtr<IWICBitmapFrameDecode> frame;
-    if (FAILED(factory->CreateDecoderFromFilename(path, nullptr, GENERIC_READ, WICDecodeMetadataCacheOnDemand,
-                                                  &decoder)) ||
-        FAILED(decoder->GetFrame(0, &frame))) {
-        return false;
-    }
-    UINT width = 0;
-    UINT height = 0;
-    frame->GetSize(&width, &height);
-    const lx::core::PixelSize fit = lx::core::fit_decode_size(
-        {static_cast<std::int32_t>(width), static_cast<std::int32_t>(height)}, lx::core::decode_box(client));
-    ComPtr<IWICBitmapSource> converted;
-    ComPtr<IWICBitmapScaler> scaler;
     ComPtr<IWICBitmap> pixels;
-    return SUCCEEDED(WICConvertBitmapSource(GUID_WICPixelFormat32bppPBGRA, frame.Get(), &converted)) &&
-           SUCCEEDED(factory->CreateBitmapScaler(&scaler)) &&
-           SUCCEEDED(scaler->Initialize(converted.Get(), static_cast<UINT>(fit.width), static_cast<UINT>(fit.height),
-                                        WICBitmapInterpolationModeFant)) &&
-           SUCCEEDED(factory->CreateBitmapFromSource(scaler.Get(), WICBitmapCacheOnLoad, &pixels));
+    return SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&factory))) &&
+           bare_probe::decode_to_bitmap(factory.Get(), path, client, pixels);
 }
 
 bool bare_frame(lx::core::PixelSize client) {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"FirstFrameProbe";
-    RegisterClassW(&wc);
-    RECT r{0, 0, client.width, client.height};
-    AdjustWindowRectEx(&r, WS_OVERLAPPEDWINDOW, FALSE, 0);
-    const HWND window = CreateWindowExW(0, wc.lpszClassName, L"probe", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
-                                        r.right - r.left, r.bottom - r.top, nullptr, nullptr, wc.hInstance, nullptr);
+    const HWND window = bare_probe::plain_window(L"FirstFrameProbe", client);
     if (window == nullptr) return false;
     ComPtr<ID2D1Factory> factory;
-    D2D1_FACTORY_OPTIONS options{D2D1_DEBUG_LEVEL_NONE};
-    if (FAILED(D2D1CreateFactory(D2D1_FACTORY_TYPE_SINGLE_THREADED, __uuidof(ID2D1Factory), &options,
-                                 reinterpret_cast<void**>(factory.GetAddressOf())))) {
-        return false;
-    }
-    D2D1_RENDER_TARGET_PROPERTIES properties{};
-    properties.type = D2D1_RENDER_TARGET_TYPE_SOFTWARE;
-    D2D1_HWND_RENDER_TARGET_PROPERTIES window_properties{};
-    window_properties.hwnd = window;
-    window_properties.pixelSize = {static_cast<UINT32>(client.width), static_cast<UINT32>(client.height)};
     ComPtr<ID2D1HwndRenderTarget> target;
-    if (FAILED(factory->CreateHwndRenderTarget(&properties, &window_properties, &target))) return false;
+    if (!bare_probe::software_target(window, client, factory, target)) return false;
     target->BeginDraw();
-    target->Clear(D2D1_COLOR_F{0.11f, 0.11f, 0.12f, 1.0f});
+    target->Clear(bare_probe::background);
     const bool drawn = SUCCEEDED(target->EndDraw());
     ValidateRect(window, nullptr);
     return drawn;

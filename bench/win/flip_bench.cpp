@@ -74,7 +74,7 @@ void wait_for_worker(const AppWindow& app) {
 lx::win::WindowOptions bench_window(std::int32_t prefetch, bool vsync = true) {
     lx::win::WindowOptions options;
     options.placement = {40, 40, 1024, 700};
-    options.renderer.vsync = vsync;
+    options.presenter.vsync = vsync;
     options.cache_mb = 512;
     options.prefetch = prefetch;
     return options;

@@ -118,6 +118,8 @@ public:
     // The window's own decode result (failures too).
     void put(const CacheKey& key, std::int32_t index, Picture image);
     bool peek(const CacheKey& key, Picture& out) const;
+    // Whether the key is stored now; copies nothing.
+    bool holds(const CacheKey& key) const;
     // Whether the cache expects to provide the key without the window's help.
     bool is_coming(const CacheKey& key) const;
     std::uint64_t total_bytes() const;
@@ -333,6 +335,12 @@ bool PrefetchCache<Picture>::peek(const CacheKey& key, Picture& out) const {
     }
     out = std::move(found);
     return true;
+}
+
+template <class Picture>
+bool PrefetchCache<Picture>::holds(const CacheKey& key) const {
+    std::lock_guard lock(mutex_);
+    return entries_.count(key) != 0;
 }
 
 template <class Picture>

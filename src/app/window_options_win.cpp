@@ -9,8 +9,7 @@ lx::win::WindowOptions window_options(const Options& options, const Settings& se
     w.fullscreen = options.fullscreen;
     w.info = options.info;
     // `options.render` is resolved already: never automatic here.
-    w.renderer = {options.render != lx::core::RenderChoice::hardware, options.zoom_nearest, options.clear_auto,
-                  options.vsync, options.render == lx::core::RenderChoice::gdi};
+    w.presenter = {options.render, options.zoom_nearest, options.clear_auto, options.vsync};
     w.decode_fit = options.decode_fit;
     w.downscale_quality = options.downscale_quality;
     w.color = options.color;

@@ -10,7 +10,6 @@
 
 #include "lx/core/window_title.h"
 #include "src/win/imaging_factory.h"
-#include "src/win/monitor_profile.h"
 #include "src/win/window_metrics.h"
 
 namespace lx::win {
@@ -26,36 +25,32 @@ HICON load_icon(HINSTANCE instance, int cx, int cy) {
                                          GetSystemMetrics(cy), LR_DEFAULTCOLOR));
 }
 
+WindowOptions counts_at_least_zero(WindowOptions options) {
+    options.cache_mb = std::max(options.cache_mb, 0);
+    options.prefetch = std::max(options.prefetch, 0);
+    options.slideshow_ms = std::max(options.slideshow_ms, 0);
+    options.auto_advance = std::max(options.auto_advance, 0);
+    return options;
+}
+
 }  // namespace
 
-AppWindow::AppWindow(const WindowOptions& options) : AppWindow(options, make_presenter(options.renderer)) {}
+AppWindow::AppWindow(const WindowOptions& options) : AppWindow(options, make_presenter(options.presenter)) {}
 
 AppWindow::AppWindow(const WindowOptions& options, std::unique_ptr<Presenter> presenter)
-    : presenter_(std::move(presenter)),
-      start_fullscreen_(options.fullscreen),
+    : options_(counts_at_least_zero(options)),
+      presenter_(std::move(presenter)),
       info_shown_(options.info),
-      slideshow_ms_(std::max(options.slideshow_ms, 0)),
-      auto_advance_(std::max(options.auto_advance, 0)),
-      cache_mb_(std::max(options.cache_mb, 0)),
-      prefetch_(std::max(options.prefetch, 0)),
-      decode_fit_(options.decode_fit),
-      downscale_quality_(options.downscale_quality),
-      color_(options.color),
-      precision_(options.precision),
-      measure_memory_(options.measure_memory),
-      timing_(options.timing),
-      exit_after_first_frame_(options.exit_after_first_frame) {
+      slideshow_(options_.slideshow_ms, options_.auto_advance) {
     frame_.remember(options.placement, options.maximized);
-    if (measure_memory_) presenter_->attach_memory_samples(&memory_samples_);
-    // Flipping a number of times without an interval flips as fast as pictures can be shown.
-    if (auto_advance_ > 0 && slideshow_ms_ == 0) slideshow_ms_ = 1;
+    if (options_.measure_memory) presenter_->attach_memory_samples(&measures_.memory_samples);
 }
 
 AppWindow::~AppWindow() { destroy(); }
 
 void AppWindow::set_start_probes(const StartClock* clock, lx::core::TimingProbe* probes) {
-    clock_ = clock;
-    startup_probe_ = probes;
+    measures_.clock = clock;
+    measures_.startup_probe = probes;
     presenter_->attach_probes(clock, probes);
 }
 
@@ -94,7 +89,7 @@ bool AppWindow::create_window(HINSTANCE instance) {
     ChangeWindowMessageFilterEx(hwnd_, WM_DROPFILES, MSGFLT_ALLOW, nullptr);
     ChangeWindowMessageFilterEx(hwnd_, copy_global_data, MSGFLT_ALLOW, nullptr);
 
-    if (start_fullscreen_) set_fullscreen(true);
+    if (options_.fullscreen) set_fullscreen(true);
     return true;
 }
 
@@ -118,7 +113,7 @@ lx::core::ClosingWindow AppWindow::placement_to_remember() const {
 }
 
 reports::ClientSize AppWindow::display_area() const {
-    const PixelSize s = measured_client_.valid() ? measured_client_ : last_client_;
+    const PixelSize s = measures_.measured_client.valid() ? measures_.measured_client : measures_.last_client;
     return {s.width, s.height};
 }
 
@@ -188,18 +183,10 @@ LRESULT AppWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
             return 0;
         }
         case message_image_ready:
-            if (boxes_up_ > 0) {
-                held_image_ready_ = true;
-            } else {
-                on_image_ready();
-            }
+            if (box_hold_.handle_now(lx::core::HeldNote::image_ready)) on_image_ready();
             return 0;
         case message_scan_folder:
-            if (boxes_up_ > 0) {
-                held_folder_scan_ = true;
-            } else {
-                scan_folder();
-            }
+            if (box_hold_.handle_now(lx::core::HeldNote::folder_scan)) scan_folder();
             return 0;
         default:
             if (LRESULT result = 0; handle_input(message, wparam, lparam, result)) return result;
@@ -209,23 +196,21 @@ LRESULT AppWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
 }
 
 void AppWindow::message_box(const std::wstring& text, UINT type) {
-    ++boxes_up_;
+    box_hold_.box_opened();
     apply_timers();
     MessageBoxW(hwnd_, text.c_str(), lx::core::program_caption, type);
-    --boxes_up_;
+    const lx::core::HeldRelease release = box_hold_.box_closed();
     apply_timers();
-    if (boxes_up_ > 0 || hwnd_ == nullptr) return;
-    if (held_image_ready_) PostMessageW(hwnd_, message_image_ready, 0, 0);
-    if (held_folder_scan_) PostMessageW(hwnd_, message_scan_folder, 0, 0);
-    held_image_ready_ = false;
-    held_folder_scan_ = false;
+    if (hwnd_ == nullptr) return;
+    if (release.image_ready) PostMessageW(hwnd_, message_image_ready, 0, 0);
+    if (release.folder_scan) PostMessageW(hwnd_, message_scan_folder, 0, 0);
 }
 
 void AppWindow::on_destroy() {
     sample_before_destroy();
     frame_.closing(hwnd_);
     cache_.stop();
-    slideshow_on_ = false;
+    slideshow_.stop();
     resize_pending_ = false;
     stop_animation();
     presenter_->discard_device_resources();
@@ -235,7 +220,7 @@ void AppWindow::on_destroy() {
 void AppWindow::on_size(WPARAM type) {
     PixelSize size = client_area();
     if (size.valid()) {
-        last_client_ = size;
+        measures_.last_client = size;
     } else {
         size = {};
     }
@@ -271,10 +256,10 @@ void AppWindow::on_paint() {
     sample_after_paint();
 
     const HRESULT drawn = presenter_->last_error();
-    if (clock_ != nullptr && startup_probe_ != nullptr && !first_present_recorded_ && SUCCEEDED(drawn)) {
-        startup_probe_->mark("present", clock_->now_ms());
-        first_present_recorded_ = true;
-        if (exit_after_first_frame_) PostQuitMessage(0);
+    if (measures_.clock != nullptr && measures_.startup_probe != nullptr && !measures_.first_present_recorded && SUCCEEDED(drawn)) {
+        measures_.startup_probe->mark("present", measures_.clock->now_ms());
+        measures_.first_present_recorded = true;
+        if (options_.exit_after_first_frame) PostQuitMessage(0);
     }
     if (drawn != last_paint_result_) {
         last_paint_result_ = drawn;
@@ -285,7 +270,7 @@ void AppWindow::on_paint() {
 void AppWindow::on_timer(UINT_PTR id) {
     if (id == static_cast<UINT_PTR>(lx::core::timer_id(lx::core::timer_slideshow))) {
         // A tick already queued when a box came up waits with the slideshow.
-        if (boxes_up_ == 0) on_slideshow_tick();
+        if (!box_hold_.box_up()) on_slideshow_tick();
     } else if (id == static_cast<UINT_PTR>(lx::core::timer_id(lx::core::timer_resize_settled))) {
         resize_pending_ = false;
         apply_timers();
@@ -303,17 +288,16 @@ void AppWindow::on_timer(UINT_PTR id) {
 }
 
 void AppWindow::on_window_pos_changed() {
-    if (color_ == 0) return;
-    const HMONITOR monitor = MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST);
-    if (monitor == profile_monitor_) return;
-    profile_monitor_ = monitor;
-    use_monitor_profile(profile_for_window(hwnd_));
+    if (monitor_.mode() == 0) return;
+    if (monitor_.move_to(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST), hwnd_)) convert_for_new_profile();
 }
 
 void AppWindow::use_monitor_profile(std::wstring profile) {
-    if (color_ == 0 || profile == monitor_profile_) return;
-    monitor_profile_ = std::move(profile);
-    if (cache_.set_monitor_profile(monitor_profile_)) {
+    if (monitor_.use(std::move(profile))) convert_for_new_profile();
+}
+
+void AppWindow::convert_for_new_profile() {
+    if (cache_.set_monitor_profile(monitor_.profile())) {
         // The picture on screen is handed over again once the worker has converted it anew.
         show_.forget_shown();
         update_plan();
@@ -346,9 +330,9 @@ void AppWindow::apply_timers() {
     lx::core::TimerInputs in;
     in.has_window = true;
     in.minimized = IsIconic(hwnd_) != 0;
-    in.slideshow_on = slideshow_on_ && boxes_up_ == 0;
-    in.slideshow_interval_set = slideshow_ms_ > 0;
-    in.slideshow_interval = slideshow_ms_;
+    in.slideshow_on = slideshow_.on() && !box_hold_.box_up();
+    in.slideshow_interval_set = slideshow_.interval_ms() > 0;
+    in.slideshow_interval = slideshow_.interval_ms();
     in.resize_pending = resize_pending_;
     in.raw_preview = presenter_->raw_preview();
     in.raw_preview_full = presenter_->raw_preview_full();

@@ -1,8 +1,11 @@
 #pragma once
-// The one object behind the program's one window. It owns everything of the viewer: the window,
-// the presenter (Direct2D or GDI), the window thread's imaging factory, the folder's file list, the decoded
-// picture cache with its prefetch worker, the entry on screen with its view, the timers' state and
-// the measurement records. The entry builds it on its stack and destroys it after the message loop.
+// The one object behind the program's one window. It keeps the window procedure and wires the
+// viewer's parts: the presenter (Direct2D or GDI), the window thread's imaging factory, the folder's
+// file list, the decoded picture cache with its prefetch worker, the show rules and the entry on
+// screen with its view, the placement (window_frame.h), the slideshow (slideshow.h), the monitor's
+// colour profile (monitor_colour.h), the message-box hold-back (box_hold.h), the animation player
+// and the run's measurement records (run_measures.h). The entry builds it on its stack and destroys
+// it after the message loop.
 
 #include <windows.h>
 #include <shellapi.h>
@@ -13,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "lx/core/box_hold.h"
 #include "lx/core/cache_plan.h"
 #include "lx/core/prefetch_cache.h"
 #include "lx/core/capture_summary.h"
@@ -24,6 +28,7 @@
 #include "lx/core/pointer_input.h"
 #include "lx/core/preview_choice.h"
 #include "lx/core/show_state.h"
+#include "lx/core/slideshow.h"
 #include "lx/core/waiting_input.h"
 #include "lx/core/timers.h"
 #include "lx/core/timing_probe.h"
@@ -34,7 +39,9 @@
 #include "src/win/animation_player.h"
 #include "src/win/decoded_image.h"
 #include "src/win/image_cache.h"
+#include "src/win/monitor_colour.h"
 #include "src/win/presenter.h"
+#include "src/win/run_measures.h"
 #include "src/win/run_records.h"
 #include "src/win/start_clock.h"
 #include "src/win/window_frame.h"
@@ -50,7 +57,7 @@ inline constexpr UINT about_command = 0x10;
 class ShowCacheView final : public lx::core::ShowCache {
 public:
     explicit ShowCacheView(const ImageCache& cache) : cache_(cache) {}
-    bool ready(const lx::core::CacheKey& key) const override;
+    bool ready(const lx::core::CacheKey& key) const override { return cache_.holds(key); }
     bool coming(const lx::core::CacheKey& key) const override { return cache_.is_coming(key); }
 
 private:
@@ -98,20 +105,20 @@ public:
     // The placement to remember, as recorded when the window was destroyed, with the full-screen and
     // overlay state.
     lx::core::ClosingWindow placement_to_remember() const;
-    const reports::EarlyDecodeRecord& early_decode() const { return early_; }
-    const lx::core::TimingProbe& chain_probe() const { return chain_probe_; }
+    const reports::EarlyDecodeRecord& early_decode() const { return measures_.early; }
+    const lx::core::TimingProbe& chain_probe() const { return measures_.chain_probe; }
     // The client size of the last measured redraw when known, else the last non-empty client size.
     reports::ClientSize display_area() const;
     const lx::core::FileList& file_list() const { return list_; }
     const lx::core::EntryState& entry() const { return entry_; }
     lx::core::CacheCounters cache_counters() const { return cache_.counters(); }
     bool cache_decoding() const { return cache_.decoding(); }
-    std::uint64_t peak_cache_bytes() const { return peak_cache_bytes_; }
-    bool first_present_recorded() const { return first_present_recorded_; }
+    std::uint64_t peak_cache_bytes() const { return measures_.peak_cache_bytes; }
+    bool first_present_recorded() const { return measures_.first_present_recorded; }
     const std::wstring& title() const { return title_; }
     // The lines of the text panel on screen; empty when no panel is shown.
     const std::vector<std::wstring>& panel_lines() const { return presenter_->overlay_lines(); }
-    const lx::core::TransitionLog& transitions() const { return transitions_; }
+    const lx::core::TransitionLog& transitions() const { return measures_.transitions; }
     // The timers as last set on the window: which run, and how often.
     const lx::core::TimerRecord& timers() const { return timers_; }
     const AnimationPlayer& animation() const { return animation_; }
@@ -137,6 +144,8 @@ private:
     void on_paint();
     void on_timer(UINT_PTR id);
     void on_window_pos_changed();
+    // The cache converts for the monitor's new profile; the picture on screen follows.
+    void convert_for_new_profile();
     void on_drop_files(HDROP drop);
     // A message box owned by the window; see the held-back messages below.
     void message_box(const std::wstring& text, UINT type);
@@ -207,6 +216,8 @@ private:
     void offer_decode_memory(const DecodedImage& image);
     void sample_before_destroy();
 
+    // What the entry asked for, counts at least 0; never changed afterwards.
+    const WindowOptions options_;
     // Window.
     HWND hwnd_ = nullptr;
     // Drawing, chosen by the drawing options before the window is created; destroyed last.
@@ -221,77 +232,47 @@ private:
     lx::core::EntryState entry_;
     std::wstring title_;
     HRESULT last_paint_result_ = S_OK;
+    bool stand_in_on_screen_ = false;  // the file's own preview is up in place of the picture
 
-    reports::EarlyDecodeRecord early_;
     std::int32_t bytes_per_pixel_ = 4;
     lx::core::PixelSize last_decoded_source_;
 
-    bool start_fullscreen_ = false;
-    double early_decode_start_ms_ = -1.0;
     bool folder_scanned_ = false;
     bool info_shown_ = false;
 
     // Input.
     lx::core::DragTracker drag_;
     std::int32_t wheel_remainder_ = 0;
+    bool key_repeating_ = false;  // the last key press was the keyboard's auto-repeat
     bool help_shown_ = false;
     // The facts of the information panel that come from the file, read once per path.
     std::wstring info_path_;
     lx::core::CaptureSummary info_capture_;
     std::uint64_t info_file_bytes_ = 0;
 
-    // A message box runs its own message loop: while one is up the slideshow waits and the worker's
-    // notes and the folder scan are held back, then delivered, so none of them enters a show that is
-    // half-way through its box.
-    std::int32_t boxes_up_ = 0;
-    bool held_image_ready_ = false;
-    bool held_folder_scan_ = false;
+    // While a message box is up the slideshow waits and the worker's notes and the folder scan are
+    // held back (box_hold.h).
+    lx::core::BoxHold box_hold_;
 
     // Placement and full screen (window_frame.h).
     WindowFrame frame_;
+    int start_show_command_ = SW_SHOWNORMAL;
 
     // Timers.
-    bool slideshow_on_ = false;
-    bool slideshow_started_ = false;
-    std::int32_t slideshow_ms_ = 0;
-    std::int32_t auto_advance_ = 0;
+    lx::core::Slideshow slideshow_;
     bool resize_pending_ = false;
     lx::core::TimerRecord timers_;
 
-    // Options.
-    std::int32_t cache_mb_ = 128;
-    std::int32_t prefetch_ = 2;
-    bool decode_fit_ = true;
-    bool downscale_quality_ = true;
-    std::int32_t color_ = 1;
-    std::int32_t precision_ = 0;
-    std::wstring monitor_profile_;
-    HMONITOR profile_monitor_ = nullptr;
+    // The monitor the window is on and its colour profile (monitor_colour.h).
+    MonitorColour monitor_{options_.color};
 
     // The animated picture on screen; destroyed before the cache.
     AnimationPlayer animation_;
     bool paused_by_minimise_ = false;
     std::int64_t animation_delay_ms_ = 0;
 
-    // Measurement records; destroyed first.
-    lx::core::PixelSize measured_client_;
-    lx::core::PixelSize last_client_;
-    std::uint64_t peak_cache_bytes_ = 0;
-    bool measure_memory_ = false;
-    bool timing_ = false;
-    const StartClock* clock_ = nullptr;
-    lx::core::TimingProbe* startup_probe_ = nullptr;
-    lx::core::TimingProbe chain_probe_;
-    bool chain_copied_ = false;
-    bool exit_after_first_frame_ = false;
-    bool first_present_recorded_ = false;
-    int start_show_command_ = SW_SHOWNORMAL;
-    bool stand_in_on_screen_ = false;  // the file's own preview is up in place of the picture
-    bool key_repeating_ = false;       // the last key press was the keyboard's auto-repeat
-    lx::core::TransitionLog transitions_;
-    lx::core::FrameSamples frames_;
-    lx::core::MemorySamples memory_samples_;
-    std::uint64_t closing_bytes_ = 0;
+    // Measurement records (run_measures.h); destroyed first.
+    RunMeasures measures_;
 };
 
 }  // namespace lx::win

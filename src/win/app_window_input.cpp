@@ -163,14 +163,13 @@ void AppWindow::navigate(std::int32_t delta, bool load) {
 
 void AppWindow::record_transition(const lx::core::Transition& transition) {
     if (entry_.path.empty()) return;
-    transitions_.record(entry_.path, transition.start_ms, qpc_ms(), transition.hit);
+    measures_.transitions.record(entry_.path, transition.start_ms, qpc_ms(), transition.hit);
 }
 
 void AppWindow::on_slideshow_tick() {
     update_heaviest();
     navigate(+1, false);
-    if (lx::core::auto_advance_step(auto_advance_)) {
-        slideshow_on_ = false;
+    if (slideshow_.flipped()) {
         apply_timers();
         refresh_texts();
         PostMessageW(hwnd_, WM_CLOSE, 0, 0);
@@ -250,7 +249,7 @@ bool AppWindow::execute(std::int32_t command) {
             return true;
         case command_toggle_slideshow:
             if (hwnd_ != nullptr) {
-                slideshow_on_ = !slideshow_on_;
+                slideshow_.toggle();
                 apply_timers();
                 refresh_texts();
             }

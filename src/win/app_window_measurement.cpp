@@ -12,57 +12,57 @@ namespace lx::win {
 std::uint64_t AppWindow::one_set_bytes() const {
     if (!presenter_->has_picture()) return 0;
     const lx::core::PixelSize source = presenter_->source_size();
-    const lx::core::PixelSize size = decode_fit_ ? lx::core::fit_decode_size(source, current_decode_box()) : source;
+    const lx::core::PixelSize size = options_.decode_fit ? lx::core::fit_decode_size(source, current_decode_box()) : source;
     return lx::core::decoded_bytes(size.width, size.height, bytes_per_pixel_ == 8);
 }
 
 void AppWindow::start_change_sample(const std::wstring& path) {
-    if (!measure_memory_) return;
-    const std::uint64_t pending_bytes = memory_samples_.pending() ? one_set_bytes() : 0;
-    memory_samples_.start_change(lx::core::to_utf8(lx::core::file_name(path)), memory_snapshot(), pending_bytes);
+    if (!options_.measure_memory) return;
+    const std::uint64_t pending_bytes = measures_.memory_samples.pending() ? one_set_bytes() : 0;
+    measures_.memory_samples.start_change(lx::core::to_utf8(lx::core::file_name(path)), memory_snapshot(), pending_bytes);
 }
 
 void AppWindow::sample_change_stage(lx::core::ChangeStage stage) {
-    if (measure_memory_) memory_samples_.sample_stage(stage, memory_snapshot());
+    if (options_.measure_memory) measures_.memory_samples.sample_stage(stage, memory_snapshot());
 }
 
 void AppWindow::sample_after_paint() {
-    if (!measure_memory_ || !memory_samples_.pending()) return;
-    memory_samples_.sample_stage(lx::core::ChangeStage::after_paint, memory_snapshot());
-    memory_samples_.finish_change(one_set_bytes());
+    if (!options_.measure_memory || !measures_.memory_samples.pending()) return;
+    measures_.memory_samples.sample_stage(lx::core::ChangeStage::after_paint, memory_snapshot());
+    measures_.memory_samples.finish_change(one_set_bytes());
 }
 
 void AppWindow::update_heaviest() {
-    if (!measure_memory_ || entry_.path.empty() || !presenter_->has_picture()) return;
-    memory_samples_.update_heaviest(lx::core::to_utf8(lx::core::file_name(entry_.path)), memory_snapshot(),
+    if (!options_.measure_memory || entry_.path.empty() || !presenter_->has_picture()) return;
+    measures_.memory_samples.update_heaviest(lx::core::to_utf8(lx::core::file_name(entry_.path)), memory_snapshot(),
                                     one_set_bytes(), bytes_per_pixel_);
 }
 
 void AppWindow::offer_decode_memory(const DecodedImage& image) {
-    if (measure_memory_) memory_samples_.offer_decode(image.memory);
+    if (options_.measure_memory) measures_.memory_samples.offer_decode(image.memory);
 }
 
 void AppWindow::sample_before_destroy() {
-    if (!measure_memory_) return;
+    if (!options_.measure_memory) return;
     update_heaviest();
     // The client area is still there: the one-set size of the picture on screen is its fitted size.
-    closing_bytes_ = one_set_bytes();
+    measures_.closing_bytes = one_set_bytes();
 }
 
 RunRecords AppWindow::run_records() const {
     RunRecords r;
-    r.early = early_;
-    r.chain_probe = chain_probe_;
+    r.early = measures_.early;
+    r.chain_probe = measures_.chain_probe;
     r.display_area = display_area();
-    r.transitions = transitions_.records();
-    r.frames = frames_;
-    r.peak_cache_bytes = peak_cache_bytes_;
+    r.transitions = measures_.transitions.records();
+    r.frames = measures_.frames;
+    r.peak_cache_bytes = measures_.peak_cache_bytes;
     r.cache_counters = cache_.counters();
-    r.current_bytes = closing_bytes_;
-    r.current_bytes_per_pixel = closing_bytes_ != 0 ? bytes_per_pixel_ : 0;
-    r.heaviest = memory_samples_.heaviest();
-    r.decode_memory = memory_samples_.kept_decode();
-    r.change_memory = memory_samples_.kept_change();
+    r.current_bytes = measures_.closing_bytes;
+    r.current_bytes_per_pixel = measures_.closing_bytes != 0 ? bytes_per_pixel_ : 0;
+    r.heaviest = measures_.memory_samples.heaviest();
+    r.decode_memory = measures_.memory_samples.kept_decode();
+    r.change_memory = measures_.memory_samples.kept_change();
     return r;
 }
 

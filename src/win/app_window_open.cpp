@@ -13,7 +13,6 @@
 #include "src/win/app_window.h"
 #include "src/win/decode_image.h"
 #include "src/win/folder_scan.h"
-#include "src/win/monitor_profile.h"
 #include "src/win/window_metrics.h"
 
 namespace lx::win {
@@ -47,28 +46,23 @@ bool AppWindow::build_list(const std::wstring& path) {
 }
 
 PixelSize AppWindow::current_decode_box() const {
-    return decode_fit_ ? lx::core::decode_box(client_area()) : PixelSize{};
+    return options_.decode_fit ? lx::core::decode_box(client_area()) : PixelSize{};
 }
 
-std::uint64_t AppWindow::budget_bytes() const { return static_cast<std::uint64_t>(cache_mb_) * 1048576u; }
+std::uint64_t AppWindow::budget_bytes() const { return static_cast<std::uint64_t>(options_.cache_mb) * 1048576u; }
 
 void AppWindow::start_cache(HWND notify, PixelSize box) {
-    cache_.start(notify, message_image_ready, box, budget_bytes(), downscale_quality_, color_, monitor_profile_,
-                 static_cast<std::uint32_t>(precision_));
+    cache_.start(notify, message_image_ready, box, budget_bytes(), options_.downscale_quality, monitor_.mode(), monitor_.profile(),
+                 static_cast<std::uint32_t>(options_.precision));
 }
 
 DisplaySettings AppWindow::display_settings() const {
-    return {downscale_quality_, color_, monitor_profile_, static_cast<std::uint32_t>(precision_)};
-}
-
-bool ShowCacheView::ready(const CacheKey& key) const {
-    DecodedImage image;
-    return cache_.peek(key, image);
+    return {options_.downscale_quality, monitor_.mode(), monitor_.profile(), static_cast<std::uint32_t>(options_.precision)};
 }
 
 void AppWindow::update_peak_cache_bytes() {
     const std::uint64_t held = cache_.total_bytes();
-    if (held > peak_cache_bytes_) peak_cache_bytes_ = held;
+    if (held > measures_.peak_cache_bytes) measures_.peak_cache_bytes = held;
 }
 
 bool AppWindow::prepare_first_picture(const std::wstring& path) {
@@ -76,66 +70,60 @@ bool AppWindow::prepare_first_picture(const std::wstring& path) {
     const bool rect_usable = frame_.remembered_rect_usable();
     const lx::core::PlacementRect& remembered = frame_.memory().rect();
     PixelSize predicted;  // unknown in full screen
-    if (!start_fullscreen_) {
+    if (!options_.fullscreen) {
         const DefaultWindowSize d = default_window_size();
         predicted = lx::core::predicted_client_size(frame_.first_rect(d.outer), true, d.frame, d.client);
     }
-    if (decode_fit_ && !predicted.valid()) return false;
+    if (options_.decode_fit && !predicted.valid()) return false;
     if (!build_list(path)) return false;
 
-    if (color_ != 0) {
+    if (monitor_.mode() != 0) {
         const RECT r{remembered.x, remembered.y, remembered.x + remembered.width,
                      remembered.y + remembered.height};
-        profile_monitor_ = rect_usable ? MonitorFromRect(&r, MONITOR_DEFAULTTONEAREST)
-                                       : MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
-        monitor_profile_ = profile_for_monitor(profile_monitor_);
+        monitor_.move_to(rect_usable ? MonitorFromRect(&r, MONITOR_DEFAULTTONEAREST)
+                                     : MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY),
+                         nullptr);
     }
-    const PixelSize box = decode_fit_ ? lx::core::decode_box(predicted) : PixelSize{};
+    const PixelSize box = options_.decode_fit ? lx::core::decode_box(predicted) : PixelSize{};
     start_cache(nullptr, box);
-    cache_.set_measure_memory(measure_memory_);
-    cache_.set_measure_stages(timing_);
-    if (clock_ != nullptr) early_decode_start_ms_ = clock_->now_ms();
+    cache_.set_measure_memory(options_.measure_memory);
+    cache_.set_measure_stages(options_.timing);
+    if (measures_.clock != nullptr) measures_.early_decode_start_ms = measures_.clock->now_ms();
     request_current();
-    early_.prepared_before_window = true;
-    early_.predicted = {predicted.width, predicted.height};
+    measures_.early.prepared_before_window = true;
+    measures_.early.predicted = {predicted.width, predicted.height};
     return true;
 }
 
 void AppWindow::open_path(const std::wstring& path) {
     show_.set_direction(1);
-    const bool early = early_.prepared_before_window && show_.first_open_pending();
+    const bool early = measures_.early.prepared_before_window && show_.first_open_pending();
     if (!early) build_list(path);
     const PixelSize box = current_decode_box();
-    if (color_ != 0) {
-        const HMONITOR monitor = MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST);
-        if (monitor != profile_monitor_) {
-            profile_monitor_ = monitor;
-            monitor_profile_ = profile_for_window(hwnd_);
-        }
-    }
+    if (monitor_.mode() != 0) monitor_.move_to(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST), hwnd_);
     start_cache(hwnd_, box);
     cache_.set_notify_target(hwnd_, message_image_ready);
-    cache_.set_measure_memory(measure_memory_);
-    cache_.set_measure_stages(timing_);
+    cache_.set_measure_memory(options_.measure_memory);
+    cache_.set_measure_stages(options_.timing);
     const bool box_changed = cache_.set_decode_box(box.width, box.height);
-    const bool profile_changed = cache_.set_monitor_profile(monitor_profile_);
+    const bool profile_changed = cache_.set_monitor_profile(monitor_.profile());
     if (early) {
         const PixelSize actual = client_area();
-        early_.actual = {actual.width, actual.height};
-        early_.kept = !box_changed && !profile_changed;
+        measures_.early.actual = {actual.width, actual.height};
+        measures_.early.kept = !box_changed && !profile_changed;
     }
 
     if (list_.empty()) {
         show_current(false);
         redraw_now(false);
-        if (!exit_after_first_frame_) {
+        if (!options_.exit_after_first_frame) {
             message_box(std::wstring(lx::core::empty_folder_text), MB_ICONINFORMATION);
         }
         return;
     }
     if (show_.first_open_pending() && hwnd_ != nullptr) {
         if (!early) {
-            if (clock_ != nullptr) early_decode_start_ms_ = clock_->now_ms();
+            if (measures_.clock != nullptr) measures_.early_decode_start_ms = measures_.clock->now_ms();
             request_current();
         }
         // The device target is made, and made ready to present, while the worker decodes.
@@ -189,7 +177,7 @@ bool AppWindow::show_current(bool quiet, PlanTiming plan) {
         const DecodeRequest request = make_decode_request(
             display_settings(), lx::core::make_target(lx::core::DecodePurpose::show, current_decode_box(), {}));
         const HRESULT hr = decode_image(imaging_factory_.Get(), path, request, image,
-                                        measure_memory_ ? &image.memory : nullptr, timing_ ? &image.stages : nullptr);
+                                        options_.measure_memory ? &image.memory : nullptr, options_.timing ? &image.stages : nullptr);
         if (FAILED(hr)) image = failed_image(hr, image);
         image.result = hr;  // 0 on success
         cache_.put(key, list_.current(), image);
@@ -198,9 +186,9 @@ bool AppWindow::show_current(bool quiet, PlanTiming plan) {
     sample_change_stage(lx::core::ChangeStage::receive_new);
     offer_decode_memory(image);
     show_.first_open_done();
-    if (!chain_copied_ && image.stages.count > 0) {
-        chain_probe_ = image.stages;
-        chain_copied_ = true;
+    if (!measures_.chain_copied && image.stages.count > 0) {
+        measures_.chain_probe = image.stages;
+        measures_.chain_copied = true;
     }
 
     const bool failed = image.result < 0;
@@ -213,12 +201,12 @@ bool AppWindow::show_current(bool quiet, PlanTiming plan) {
         show_.handed_over(key);
         apply_timers();
         start_animation();
-        if (clock_ != nullptr && startup_probe_ != nullptr && !first_present_recorded_) {
-            const double now = clock_->now_ms();
-            if (early_decode_start_ms_ >= 0) {
-                startup_probe_->span("open", early_decode_start_ms_, now);
+        if (measures_.clock != nullptr && measures_.startup_probe != nullptr && !measures_.first_present_recorded) {
+            const double now = measures_.clock->now_ms();
+            if (measures_.early_decode_start_ms >= 0) {
+                measures_.startup_probe->span("open", measures_.early_decode_start_ms, now);
             } else {
-                startup_probe_->mark("open", now);
+                measures_.startup_probe->mark("open", now);
             }
         }
     }
@@ -229,7 +217,7 @@ bool AppWindow::show_current(bool quiet, PlanTiming plan) {
 void AppWindow::show_load_error(const std::wstring& path, HRESULT code) {
     // A run that ends itself (after the first frame, or after its automatic flips) is unattended:
     // a box would hold it open.
-    if (exit_after_first_frame_ || auto_advance_ > 0) return;
+    if (options_.exit_after_first_frame || slideshow_.auto_advancing()) return;
     wchar_t buffer[260];
     const DWORD length = GetFullPathNameW(path.c_str(), 260, buffer, nullptr);
     const std::wstring full = (length == 0 || length >= 260) ? path : std::wstring(buffer, length);
@@ -309,7 +297,7 @@ void AppWindow::update_plan() {
     in.current = list_.current();
     in.count = list_.size();
     in.direction = show_.direction();
-    in.prefetch = prefetch_;
+    in.prefetch = options_.prefetch;
     in.budget = budget_bytes();
     in.expected_bytes = lx::core::expected_picture_bytes(box.width, box.height, last_decoded_source_.width,
                                                          last_decoded_source_.height, bytes_per_pixel_ == 8);
@@ -333,7 +321,7 @@ void AppWindow::request_current() {
 }
 
 void AppWindow::check_resolution() {
-    if (!decode_fit_ || entry_.path.empty() || entry_.failed || animation_.active() || !presenter_->has_picture())
+    if (!options_.decode_fit || entry_.path.empty() || entry_.failed || animation_.active() || !presenter_->has_picture())
         return;
     if (!presenter_->decoded_size().valid()) return;
     const std::int32_t orientation = presenter_->orientation();
@@ -375,8 +363,8 @@ void AppWindow::redraw_now(bool measure) {
     UpdateWindow(hwnd_);
     const double end = qpc_ms();
     if (measure) {
-        measured_client_ = client_area();
-        frames_.record_repaint(start, end);
+        measures_.measured_client = client_area();
+        measures_.frames.record_repaint(start, end);
     }
 }
 
@@ -388,7 +376,7 @@ void AppWindow::refresh_texts() {
 void AppWindow::refresh_title() {
     if (hwnd_ == nullptr) return;
     lx::core::TitleFields f;
-    f.slideshow = slideshow_on_;
+    f.slideshow = slideshow_.on();
     if (!entry_.path.empty()) {
         f.file_name = lx::core::file_name(entry_.path);
         f.position = show_.shown_index() + 1;
@@ -437,7 +425,7 @@ bool AppWindow::load_page(std::int32_t page, bool full) {
 }
 
 void AppWindow::scan_folder() {
-    if (folder_scanned_ || entry_.path.empty() || exit_after_first_frame_) return;
+    if (folder_scanned_ || entry_.path.empty() || options_.exit_after_first_frame) return;
     folder_scanned_ = true;
     try {
         lx::core::FileList scanned;
@@ -454,9 +442,7 @@ void AppWindow::scan_folder() {
 }
 
 void AppWindow::start_slideshow_once() {
-    if (slideshow_ms_ <= 0 || slideshow_started_) return;
-    slideshow_started_ = true;
-    slideshow_on_ = true;
+    if (!slideshow_.start_once()) return;
     apply_timers();
     refresh_texts();
 }

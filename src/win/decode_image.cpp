@@ -278,7 +278,7 @@ HRESULT run_chain(IWICImagingFactory* factory, const std::wstring& path, const D
         from_preview ? preview.orientation : file_orientation(decoder.Get(), frame.Get(), path);
 
     image.source = source;
-    image.pixels = in_memory ? nullptr : stand_in.source ? stand_in.bytes : preview.bytes;
+    image.preview_bytes = in_memory ? nullptr : stand_in.source ? stand_in.bytes : preview.bytes;
     image.decoded_size = current;
     image.source_size = source_size;
     image.orientation = orientation;

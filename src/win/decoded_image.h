@@ -19,13 +19,13 @@
 
 namespace lx::win {
 
-// A value type: copying it adds a reference to `source` and a share of `pixels`. A default-built
+// A value type: copying it adds a reference to `source` and a share of `preview_bytes`. A default-built
 // record is the empty one (before a decode, and what a failed decode leaves; the caller then
 // stores the failure code in `result`).
 struct DecodedImage {
     // Embedded preview bytes (a camera RAW file's, or a JPEG's own preview) that an unevaluated `source` still reads from;
     // null whenever `source` is materialized. Declared first so that it outlives `source`.
-    std::shared_ptr<const std::vector<std::uint8_t>> pixels;
+    std::shared_ptr<const std::vector<std::uint8_t>> preview_bytes;
     // The pixels, always GUID_WICPixelFormat32bppPBGRA: an in-memory IWICBitmap when materialized,
     // otherwise the unevaluated chain of WIC objects that produces them when they are copied out.
     Microsoft::WRL::ComPtr<IWICBitmapSource> source;

@@ -62,7 +62,7 @@ void GdiPresenter::resize(PixelSize client_size) {
 
 void GdiPresenter::set_image(const DecodedImage& image) {
     source_ = image.source;
-    pixels_ = image.pixels;
+    preview_bytes_ = image.preview_bytes;
     decoded_size_ = image.decoded_size;
     source_size_ = image.source_size;
     orientation_ = image.orientation;
@@ -79,13 +79,13 @@ void GdiPresenter::clear_image() { set_image(DecodedImage{}); }
 HRESULT GdiPresenter::make_picture_surface() {
     const PixelSize upright = lx::core::oriented_size(decoded_size_, lx::core::sanitize_orientation(orientation_));
     if (picture_.valid() && picture_.size() == upright) {
-        ++spare_reuses_;
+        ++surface_reuses_;
         return S_OK;
     }
     return picture_.create(upright);
 }
 
-void GdiPresenter::lay_upright(const std::uint32_t* rows, std::size_t pitch_pixels) {
+void GdiPresenter::lay_upright_over_background(const std::uint32_t* rows, std::size_t pitch_pixels) {
     const std::int32_t orientation = lx::core::sanitize_orientation(orientation_);
     const std::span<std::uint32_t> target = picture_.pixels();
     const auto width = static_cast<std::size_t>(decoded_size_.width);
@@ -147,12 +147,12 @@ HRESULT GdiPresenter::ensure_picture() {
         if (SUCCEEDED(source_.As(&in_memory))) return hr;
         picture_error_ = hr;
         source_.Reset();
-        pixels_.reset();
+        preview_bytes_.reset();
         picture_.release();
         picture_stale_ = false;
         return S_OK;
     }
-    lay_upright(into, static_cast<std::size_t>(decoded_size_.width));
+    lay_upright_over_background(into, static_cast<std::size_t>(decoded_size_.width));
     if (memory_samples_ != nullptr) {
         memory_samples_->sample_stage(lx::core::ChangeStage::upload_bitmap, memory_snapshot());
     }
@@ -166,7 +166,7 @@ HRESULT GdiPresenter::update_pixels(const void* rows, std::int32_t pitch) {
     // The rows cover the whole picture: nothing needs pulling from the source first.
     if (const HRESULT hr = make_picture_surface(); FAILED(hr)) return hr;
     try {
-        lay_upright(static_cast<const std::uint32_t*>(rows), static_cast<std::size_t>(pitch / 4));
+        lay_upright_over_background(static_cast<const std::uint32_t*>(rows), static_cast<std::size_t>(pitch / 4));
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;  // thrown before a pixel moved: the surface keeps the frame it had
     }

@@ -26,7 +26,7 @@ namespace lx::win {
 
 class GdiPresenter final : public Presenter {
 public:
-    explicit GdiPresenter(const RendererOptions& options) : options_(options) {}
+    explicit GdiPresenter(const PresenterOptions& options) : options_(options) {}
 
     HRESULT initialize() override { return S_OK; }
     void attach_window(HWND window, lx::core::PixelSize client_size) override;
@@ -66,15 +66,17 @@ public:
     std::int32_t bit_depth() const override { return bit_depth_; }
     bool raw_preview() const override { return raw_preview_; }
     bool raw_preview_full() const override { return raw_preview_full_; }
-    // How many pictures were copied into the DIB of the picture before instead of a new one.
-    std::uint64_t spare_reuses() const { return spare_reuses_; }
+    // How many times the picture surface of the same size was kept instead of making a new one (for
+    // a new picture, an animation frame or a turn that keeps the shape).
+    std::uint64_t surface_reuses() const { return surface_reuses_; }
 
 private:
     HRESULT ensure_back_buffer();
     HRESULT ensure_picture();
     HRESULT make_picture_surface();
-    // The decoded rows (the file's layout) into the picture surface, upright and opaque.
-    void lay_upright(const std::uint32_t* rows, std::size_t pitch_pixels);
+    // The decoded rows (the file's layout) into the picture surface, upright, and composited over
+    // the background so that the surface is opaque.
+    void lay_upright_over_background(const std::uint32_t* rows, std::size_t pitch_pixels);
     void draw_picture(const lx::core::RectF& rect);
 
     DibSurface back_;
@@ -85,7 +87,7 @@ private:
 
     // One copy of the picture's record. The bytes an unevaluated source reads are declared first,
     // so that they outlive it.
-    std::shared_ptr<const std::vector<std::uint8_t>> pixels_;
+    std::shared_ptr<const std::vector<std::uint8_t>> preview_bytes_;
     Microsoft::WRL::ComPtr<IWICBitmapSource> source_;
     lx::core::PixelSize decoded_size_;
     lx::core::PixelSize source_size_;
@@ -99,7 +101,7 @@ private:
     lx::core::PixelSize client_size_;
     HRESULT last_error_ = S_OK;
     HRESULT picture_error_ = S_OK;
-    RendererOptions options_;
+    PresenterOptions options_;
 
     const StartClock* probe_clock_ = nullptr;
     lx::core::TimingProbe* probes_ = nullptr;
@@ -108,7 +110,7 @@ private:
     double back_finished_ = 0;
     bool back_probe_recorded_ = false;
 
-    std::uint64_t spare_reuses_ = 0;
+    std::uint64_t surface_reuses_ = 0;
     lx::core::MemorySamples* memory_samples_ = nullptr;
 };
 

@@ -1,15 +1,15 @@
 #include "src/win/presenter.h"
 
 #include "src/win/gdi_presenter.h"
-#include "src/win/renderer.h"
+#include "src/win/direct2d_presenter.h"
 
 namespace lx::win {
 
-std::unique_ptr<Presenter> make_presenter(const RendererOptions& options) {
-    if (options.gdi) return std::make_unique<GdiPresenter>(options);
-    auto renderer = std::make_unique<Renderer>();
-    renderer->set_options(options);
-    return renderer;
+std::unique_ptr<Presenter> make_presenter(const PresenterOptions& options) {
+    if (options.render == lx::core::RenderChoice::gdi) return std::make_unique<GdiPresenter>(options);
+    auto direct2d = std::make_unique<Direct2DPresenter>();
+    direct2d->set_options(options);
+    return direct2d;
 }
 
 }  // namespace lx::win

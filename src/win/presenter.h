@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "lx/core/memory_samples.h"
+#include "lx/core/render_choice.h"
 #include "lx/core/timing_probe.h"
 #include "lx/core/viewport.h"
 #include "src/win/decoded_image.h"
@@ -19,12 +20,14 @@
 
 namespace lx::win {
 
-struct RendererOptions {
-    bool software = true;      // a software target; otherwise the system's choice, hardware where it can
+// How the picture is drawn, for either presenter.
+struct PresenterOptions {
+    // GDI, or Direct2D on a software target or on the system's choice (hardware where it can);
+    // resolved before it gets here, never automatic (taken as software if it is).
+    lx::core::RenderChoice render = lx::core::RenderChoice::software;
     bool zoom_nearest = true;  // nearest neighbour for full-resolution pictures shown at 100 % or more
     bool clear_auto = false;   // skip the clear when the picture covers the window
-    bool vsync = true;         // presentation waits for the display refresh
-    bool gdi = false;          // draw with GDI instead of Direct2D (`software` and `vsync` then mean nothing)
+    bool vsync = true;         // Direct2D's presentation waits for the display refresh
 };
 
 class Presenter {
@@ -80,6 +83,6 @@ public:
 };
 
 // The presenter the options ask for. Nothing of Direct2D is loaded by making one.
-std::unique_ptr<Presenter> make_presenter(const RendererOptions& options);
+std::unique_ptr<Presenter> make_presenter(const PresenterOptions& options);
 
 }  // namespace lx::win

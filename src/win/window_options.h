@@ -17,7 +17,7 @@ struct WindowOptions {
     bool fullscreen = false;  // start in full screen
     bool info = false;        // the information panel is on from the start
 
-    RendererOptions renderer;
+    PresenterOptions presenter;
     bool decode_fit = true;         // decode only as large as the window needs
     bool downscale_quality = true;  // the better scaler for reduced decodes
     std::int32_t color = 1;         // colour management: 0 off, 1 on, 2 always

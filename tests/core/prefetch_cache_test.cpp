@@ -293,6 +293,7 @@ TEST_F(PrefetchCacheTest, WaitingGetReceivesExactlyTheDecodedKey) {
         // Over the budget the entry is evicted at once, yet the waiting caller got it.
         FakePicture again;
         EXPECT_EQ(cache.peek(key(1), again), c.stays);
+        EXPECT_EQ(cache.holds(key(1)), c.stays);
         EXPECT_EQ(cache.counters().stores, c.stays ? 1u : 0u);
         EXPECT_EQ(cache.counters().evicted_over_budget, c.stays ? 0u : 1u);
         EXPECT_EQ(cache.waiting_callers(), 0);

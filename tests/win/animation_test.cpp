@@ -12,6 +12,7 @@
 #include "tests/win/gif_writer.h"
 #include "tests/win/screen_pixels.h"
 #include "tests/win/temp_files.h"
+#include "tests/win/wic_test_support.h"
 #include "tests/win/window_test_support.h"
 
 namespace lx::win {
@@ -37,18 +38,7 @@ constexpr std::uint32_t blue = 0xFF1E28DC;
 // The three colours above and black, for the GIFs the tests write.
 constexpr lx::test::GifColour palette[4] = {{0xDC, 0x1E, 0x1E}, {0x1E, 0xC8, 0x28}, {0x1E, 0x28, 0xDC}, {0, 0, 0}};
 
-struct AnimationTest : testing::Test {
-    void SetUp() override {
-        ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
-        CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&factory));
-        ASSERT_TRUE(factory);
-    }
-    void TearDown() override {
-        factory.Reset();
-        CoUninitialize();
-    }
-    ComPtr<IWICImagingFactory> factory;
-};
+struct AnimationTest : lx::win::testing::WindowThreadWicTest {};
 
 TEST_F(AnimationTest, FramesFollowTheClockWrapAndHoldWhilePaused) {
     AnimationPlayer player;

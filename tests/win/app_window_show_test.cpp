@@ -242,7 +242,7 @@ TEST_F(ShowRoads, CtrlPageKeysStepThroughPagesStopAtTheEndsAndAFailedPageChanges
 // carries the drawing's failure mark, nothing escapes the paint, and the next paint clears the mark.
 TEST_F(ShowRoads, GdiPaintWithoutMemoryForThePictureMarksTheTitle) {
     WindowOptions options = lx::test::options_at({40, 40, 600, 450});
-    options.renderer.gdi = true;
+    options.presenter.render = lx::core::RenderChoice::gdi;
     app.emplace(options);
     ASSERT_TRUE(app->create_window(GetModuleHandleW(nullptr)));
     app->show(SW_SHOWNORMAL);

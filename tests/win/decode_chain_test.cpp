@@ -89,7 +89,7 @@ TEST_F(DecodeChain, ReducedDecodeThenQualityScalerToTheFitSize) {
     EXPECT_TRUE(lx::win::testing::is_format(image.source.Get(), GUID_WICPixelFormat32bppPBGRA));
     ComPtr<IWICBitmap> bitmap;
     EXPECT_TRUE(SUCCEEDED(image.source.As(&bitmap)));  // materialized
-    EXPECT_EQ(image.pixels, nullptr);
+    EXPECT_EQ(image.preview_bytes, nullptr);
     EXPECT_EQ(image.memory.bytes, 960u * 640u * 4u);
     EXPECT_EQ(image.memory.file_name, "photo.jpg");
     EXPECT_TRUE(image.memory.valid);

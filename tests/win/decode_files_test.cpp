@@ -58,8 +58,8 @@ TEST_F(DecodeFiles, CameraRawOpensThroughItsEmbeddedPreview) {
     EXPECT_EQ(image.source_size, (PixelSize{320, 240}));
     EXPECT_EQ(image.orientation, 6);
     // Unmaterialized, the chain still reads from the preview bytes, which the record keeps.
-    ASSERT_NE(image.pixels, nullptr);
-    EXPECT_EQ(*image.pixels, preview);
+    ASSERT_NE(image.preview_bytes, nullptr);
+    EXPECT_EQ(*image.preview_bytes, preview);
     std::vector<std::uint8_t> px = pixels_of(image.source.Get());
     ASSERT_EQ(px.size(), 320u * 240u * 4u);
     EXPECT_GT(px[2], 240);  // red
@@ -68,7 +68,7 @@ TEST_F(DecodeFiles, CameraRawOpensThroughItsEmbeddedPreview) {
     request.materialize = true;
     ASSERT_EQ(decode(path, request), S_OK);
     EXPECT_TRUE(image.raw_preview);
-    EXPECT_EQ(image.pixels, nullptr);  // materialized: the bytes are let go
+    EXPECT_EQ(image.preview_bytes, nullptr);  // materialized: the bytes are let go
 
     // The sensor road: the codec reads the file itself.
     request.sensor_decode = true;

@@ -1,6 +1,7 @@
-// The GDI presenter on a real window: the same pictures as the Direct2D renderer, sample for
-// sample; zoom, pan, a quarter turn and a resize; animation frames; the text panel with Hangul;
-// and a picture that fails while its pixels are pulled.
+// The GDI presenter on a real window: the same pictures as the Direct2D presenter, sample for
+// sample, edges through pixel centres included; zoom, pan, a quarter turn and a resize; animation
+// frames; the text panel with Hangul; a picture that fails while its pixels are pulled; and no memory
+// for the picture's pixels during a paint.
 
 #include "src/win/gdi_presenter.h"
 
@@ -11,7 +12,7 @@
 
 #include "lx/core/key_help.h"
 #include "lx/core/viewport.h"
-#include "src/win/renderer.h"
+#include "src/win/direct2d_presenter.h"
 #include "tests/win/allocation_failure.h"
 #include "tests/win/presenter_test_support.h"
 #include "tests/win/screen_pixels.h"
@@ -28,34 +29,10 @@ using lx::test::Rgb;
 using lx::test::yellow;
 using Microsoft::WRL::ComPtr;
 
-constexpr int tolerance = 24;
+constexpr int tolerance = lx::test::screen_tolerance;
 const Rgb background = lx::test::background_rgb;
 
-struct GdiPresenterTest : testing::Test {
-    void SetUp() override {
-        ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
-        CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&factory));
-        ASSERT_TRUE(factory);
-    }
-    void TearDown() override {
-        factory.Reset();
-        CoUninitialize();
-    }
-    // Paints until the screen shows what is expected (a Direct2D target's first frames reach it
-    // late); the last difference found, or empty.
-    static std::string paint_shows(Presenter& presenter, HWND window, const lx::test::Expected& expected) {
-        std::string difference;
-        for (int attempt = 0; attempt < 20; ++attempt) {
-            EXPECT_EQ(presenter.paint(), S_OK);
-            lx::test::PresenterWindow::pump();
-            Sleep(50);
-            difference = lx::test::compare_grid(lx::test::capture_client(window), expected, tolerance);
-            if (difference.empty()) break;
-        }
-        return difference;
-    }
-    ComPtr<IWICImagingFactory> factory;
-};
+struct GdiPresenterTest : lx::test::PresenterTest {};
 
 TEST_F(GdiPresenterTest, ShowsPicturesAsTheDirect2DRendererDoes) {
     struct Case {
@@ -77,18 +54,18 @@ TEST_F(GdiPresenterTest, ShowsPicturesAsTheDirect2DRendererDoes) {
         const lx::test::Expected layout = lx::test::quadrant_layout(c.laid, c.tl, c.tr, c.bl, c.br);
 
         lx::test::PresenterWindow direct2d_window(200, 150);
-        Renderer renderer;
-        ASSERT_EQ(renderer.initialize(), S_OK);
-        renderer.attach_window(direct2d_window.hwnd, {200, 150});
-        renderer.set_image(c.image);
-        ASSERT_EQ(paint_shows(renderer, direct2d_window.hwnd, layout), "") << c.name << ", Direct2D";
+        Direct2DPresenter direct2d_presenter;
+        ASSERT_EQ(direct2d_presenter.initialize(), S_OK);
+        direct2d_presenter.attach_window(direct2d_window.hwnd, {200, 150});
+        direct2d_presenter.set_image(c.image);
+        ASSERT_EQ(paint_shows(direct2d_presenter, direct2d_window.hwnd, layout), "") << c.name << ", Direct2D";
         const lx::test::ScreenPixels direct2d = lx::test::capture_client(direct2d_window.hwnd);
 
         lx::test::PresenterWindow gdi_window(200, 150, 300, 40);
-        GdiPresenter gdi({.gdi = true});
+        GdiPresenter gdi({.render = lx::core::RenderChoice::gdi});
         gdi.attach_window(gdi_window.hwnd, {200, 150});
         gdi.set_image(c.image);
-        EXPECT_EQ(gdi.display_size(), renderer.display_size());
+        EXPECT_EQ(gdi.display_size(), direct2d_presenter.display_size());
         EXPECT_EQ(paint_shows(gdi, gdi_window.hwnd, layout), "") << c.name << ", GDI";
         EXPECT_EQ(gdi.last_error(), S_OK);
         // Point for point where the layout is certain, the two screens agree.
@@ -130,14 +107,14 @@ TEST_F(GdiPresenterTest, EdgesThroughPixelCentresLandOnTheSameColumnsAsDirect2D)
         return wrong;
     };
     lx::test::PresenterWindow direct2d_window(200, 150);
-    Renderer renderer;
-    ASSERT_EQ(renderer.initialize(), S_OK);
-    renderer.attach_window(direct2d_window.hwnd, {200, 150});
-    renderer.set_image(image);
-    EXPECT_EQ(shows_edges(renderer, direct2d_window.hwnd), "") << "Direct2D";
+    Direct2DPresenter direct2d_presenter;
+    ASSERT_EQ(direct2d_presenter.initialize(), S_OK);
+    direct2d_presenter.attach_window(direct2d_window.hwnd, {200, 150});
+    direct2d_presenter.set_image(image);
+    EXPECT_EQ(shows_edges(direct2d_presenter, direct2d_window.hwnd), "") << "Direct2D";
 
     lx::test::PresenterWindow gdi_window(200, 150, 300, 40);
-    GdiPresenter gdi({.gdi = true});
+    GdiPresenter gdi({.render = lx::core::RenderChoice::gdi});
     gdi.attach_window(gdi_window.hwnd, {200, 150});
     gdi.set_image(image);
     EXPECT_EQ(shows_edges(gdi, gdi_window.hwnd), "") << "GDI";
@@ -145,7 +122,7 @@ TEST_F(GdiPresenterTest, EdgesThroughPixelCentresLandOnTheSameColumnsAsDirect2D)
 
 TEST_F(GdiPresenterTest, ZoomPanQuarterTurnAndResize) {
     lx::test::PresenterWindow window(200, 150);
-    GdiPresenter gdi({.gdi = true});
+    GdiPresenter gdi({.render = lx::core::RenderChoice::gdi});
     gdi.attach_window(window.hwnd, {200, 150});
     gdi.set_image(lx::test::quadrant_picture(factory.Get(), 400, 200));
     const PixelSize area{200, 150};
@@ -162,7 +139,7 @@ TEST_F(GdiPresenterTest, ZoomPanQuarterTurnAndResize) {
     gdi.set_orientation(6);
     EXPECT_EQ(gdi.display_size(), (PixelSize{200, 400}));
     EXPECT_EQ(shows({}, blue, red, yellow, green), "");
-    EXPECT_EQ(gdi.spare_reuses(), 0u) << "a turn of a landscape needs a surface of the other shape";
+    EXPECT_EQ(gdi.surface_reuses(), 0u) << "a turn of a landscape needs a surface of the other shape";
     // And back: the pixels are laid out again from the turned ones.
     gdi.set_orientation(1);
     EXPECT_EQ(shows({}, red, green, blue, yellow), "");
@@ -177,13 +154,13 @@ TEST_F(GdiPresenterTest, ZoomPanQuarterTurnAndResize) {
 
 TEST_F(GdiPresenterTest, AnimationFramesAndSameSizedPicturesReuseTheSurface) {
     lx::test::PresenterWindow window(200, 150);
-    GdiPresenter gdi({.gdi = true});
+    GdiPresenter gdi({.render = lx::core::RenderChoice::gdi});
     gdi.attach_window(window.hwnd, {200, 150});
     gdi.set_image(lx::test::quadrant_picture(factory.Get(), 160, 100));
     ASSERT_EQ(gdi.paint(), S_OK);
     gdi.set_image(lx::test::quadrant_picture(factory.Get(), 160, 100));
     ASSERT_EQ(gdi.paint(), S_OK);
-    EXPECT_EQ(gdi.spare_reuses(), 1u);
+    EXPECT_EQ(gdi.surface_reuses(), 1u);
 
     // A composed frame, one green row after another, with a pitch wider than the picture.
     const std::int32_t pitch = 170 * 4;
@@ -201,7 +178,7 @@ TEST_F(GdiPresenterTest, AnimationFramesAndSameSizedPicturesReuseTheSurface) {
 }
 
 TEST_F(GdiPresenterTest, NothingToDrawOnWithoutWindowOrArea) {
-    GdiPresenter gdi({.gdi = true});
+    GdiPresenter gdi({.render = lx::core::RenderChoice::gdi});
     EXPECT_EQ(gdi.paint(), S_FALSE);
     EXPECT_EQ(gdi.last_error(), E_PENDING);
     EXPECT_EQ(gdi.prepare_device(), E_PENDING);
@@ -219,51 +196,11 @@ TEST_F(GdiPresenterTest, NothingToDrawOnWithoutWindowOrArea) {
     EXPECT_FALSE(gdi.fits_bitmap({100000, 10000}));
 }
 
-// A picture that was never turned into memory and fails when its pixels are pulled.
-class FailingSource final : public IWICBitmapSource {
-public:
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        if (iid == __uuidof(IUnknown) || iid == __uuidof(IWICBitmapSource)) {
-            *out = static_cast<IWICBitmapSource*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const ULONG left = --refs_;
-        if (left == 0) delete this;
-        return left;
-    }
-    HRESULT STDMETHODCALLTYPE GetSize(UINT* w, UINT* h) override {
-        *w = 64;
-        *h = 32;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetPixelFormat(WICPixelFormatGUID* format) override {
-        *format = GUID_WICPixelFormat32bppPBGRA;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetResolution(double* x, double* y) override {
-        *x = *y = 96.0;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE CopyPalette(IWICPalette*) override { return WINCODEC_ERR_PALETTEUNAVAILABLE; }
-    HRESULT STDMETHODCALLTYPE CopyPixels(const WICRect*, UINT, UINT, BYTE*) override { return WINCODEC_ERR_BADIMAGE; }
-
-private:
-    ULONG refs_ = 1;
-};
-
 TEST_F(GdiPresenterTest, PictureFailingWhilePulledIsThePicturesFailureNotTheDrawings) {
     lx::test::PresenterWindow window(120, 90);
-    GdiPresenter gdi({.gdi = true});
+    GdiPresenter gdi({.render = lx::core::RenderChoice::gdi});
     gdi.attach_window(window.hwnd, {120, 90});
-    DecodedImage image;
-    image.source.Attach(new FailingSource);
-    image.decoded_size = image.source_size = {64, 32};
+    DecodedImage image = lx::test::failing_picture();
     image.orientation = 8;
     gdi.set_image(image);
     EXPECT_EQ(gdi.paint(), S_OK);
@@ -278,7 +215,7 @@ TEST_F(GdiPresenterTest, PictureFailingWhilePulledIsThePicturesFailureNotTheDraw
 // again): the paint says so as its error and throws nothing; the next paint with memory shows it.
 TEST_F(GdiPresenterTest, NoMemoryForThePicturesPixelsIsThePaintsErrorNotAThrow) {
     lx::test::PresenterWindow window(200, 160);
-    GdiPresenter gdi({.gdi = true});
+    GdiPresenter gdi({.render = lx::core::RenderChoice::gdi});
     gdi.attach_window(window.hwnd, {200, 160});
     DecodedImage image = lx::test::quadrant_picture(factory.Get(), 64, 48);
     image.orientation = 6;
@@ -324,7 +261,7 @@ int bright_pixels(const lx::test::ScreenPixels& shot, RECT r) {
 
 TEST_F(GdiPresenterTest, TextPanelsWithHangulInTheLowerLeftCorner) {
     lx::test::PresenterWindow window(300, 200);
-    GdiPresenter gdi({.gdi = true});
+    GdiPresenter gdi({.render = lx::core::RenderChoice::gdi});
     gdi.attach_window(window.hwnd, {300, 200});
     gdi.set_image(lx::test::quadrant_picture(factory.Get(), 300, 200));
     const Rgb shaded{blue.r * 55 / 100, blue.g * 55 / 100, blue.b * 55 / 100};
@@ -363,7 +300,7 @@ TEST_F(GdiPresenterTest, TextPanelsWithHangulInTheLowerLeftCorner) {
 
 TEST_F(GdiPresenterTest, HelpPanelRisesFromTheCornerWithEveryLine) {
     lx::test::PresenterWindow window(640, 720);
-    GdiPresenter gdi({.gdi = true});
+    GdiPresenter gdi({.render = lx::core::RenderChoice::gdi});
     gdi.attach_window(window.hwnd, {640, 720});
     const std::vector<std::wstring> lines = lx::core::build_help_lines();
     gdi.set_overlay_lines(lines);

@@ -1,17 +1,24 @@
 #pragma once
 // What the presenter tests share: a bare test window at a fixed place of the screen, a picture of
-// four coloured quadrants (optionally with a transparent right half) and the layout it must show.
+// four coloured quadrants (optionally with a transparent right half) and the layout it must show, a
+// picture that fails when its pixels are pulled, and a fixture that paints until the screen shows
+// what is expected.
 
 #include <windows.h>
 #include <wincodec.h>
 #include <wrl/client.h>
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "lx/core/viewport.h"
 #include "src/win/decoded_image.h"
+#include "src/win/presenter.h"
 #include "tests/win/screen_pixels.h"
+#include "tests/win/wic_test_support.h"
 
 namespace lx::test {
 
@@ -102,5 +109,76 @@ inline Expected quadrant_layout(lx::core::RectF rect, Rgb top_left, Rgb top_righ
         return true;
     };
 }
+
+// The COM half of a test's own bitmap source: counted, deleted with its last reference.
+class CountedSource : public IWICBitmapSource {
+public:
+    virtual ~CountedSource() = default;
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        if (iid == __uuidof(IUnknown) || iid == __uuidof(IWICBitmapSource)) {
+            *out = static_cast<IWICBitmapSource*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
+    ULONG STDMETHODCALLTYPE Release() override {
+        const ULONG left = --refs_;
+        if (left == 0) delete this;
+        return left;
+    }
+
+private:
+    ULONG refs_ = 1;
+};
+
+// A picture that was never turned into memory and fails when its pixels are pulled: 64 × 32.
+class FailingSource final : public CountedSource {
+public:
+    HRESULT STDMETHODCALLTYPE GetSize(UINT* w, UINT* h) override {
+        *w = 64;
+        *h = 32;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetPixelFormat(WICPixelFormatGUID* format) override {
+        *format = GUID_WICPixelFormat32bppPBGRA;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetResolution(double* x, double* y) override {
+        *x = *y = 96.0;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE CopyPalette(IWICPalette*) override { return WINCODEC_ERR_PALETTEUNAVAILABLE; }
+    HRESULT STDMETHODCALLTYPE CopyPixels(const WICRect*, UINT, UINT, BYTE*) override { return WINCODEC_ERR_BADIMAGE; }
+};
+
+// The failing picture as a decoded record of its size.
+inline lx::win::DecodedImage failing_picture() {
+    lx::win::DecodedImage image;
+    image.source.Attach(new FailingSource);
+    image.decoded_size = image.source_size = {64, 32};
+    return image;
+}
+
+inline constexpr int screen_tolerance = 24;
+
+// COM and an imaging factory for each test, as on the window's thread.
+struct PresenterTest : lx::win::testing::WindowThreadWicTest {
+    // Paints and reads the screen back until it shows what is expected (a new Direct2D target's
+    // first frames reach the screen late); the last difference found, or empty.
+    static std::string paint_shows(lx::win::Presenter& presenter, HWND window, const Expected& expected) {
+        std::string difference;
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            EXPECT_EQ(presenter.paint(), S_OK);
+            PresenterWindow::pump();
+            Sleep(50);
+            difference = compare_grid(capture_client(window), expected, screen_tolerance);
+            if (difference.empty()) break;
+        }
+        return difference;
+    }
+};
 
 }  // namespace lx::test

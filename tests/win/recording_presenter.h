@@ -63,7 +63,7 @@ public:
     bool raw_preview_full() const override { return gdi_.raw_preview_full(); }
 
 private:
-    lx::win::GdiPresenter gdi_{{.gdi = true}};
+    lx::win::GdiPresenter gdi_{{.render = lx::core::RenderChoice::gdi}};
     std::vector<PaintRecord>& paints_;
 };
 

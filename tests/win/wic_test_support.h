@@ -18,11 +18,12 @@ namespace lx::win::testing {
 
 using Microsoft::WRL::ComPtr;
 
-// Joins COM for the test and opens a real factory.
-class WicTest : public ::testing::Test {
+// Joins COM for the test, in the given apartment, and opens a real factory.
+template <DWORD apartment>
+class ComWicTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED)));
+        ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, apartment)));
         ASSERT_TRUE(SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
                                                IID_PPV_ARGS(&factory))));
     }
@@ -32,6 +33,11 @@ protected:
     }
     ComPtr<IWICImagingFactory> factory;
 };
+
+// As the prefetch worker decodes.
+using WicTest = ComWicTest<COINIT_MULTITHREADED>;
+// As the window's thread decodes and draws.
+using WindowThreadWicTest = ComWicTest<COINIT_APARTMENTTHREADED>;
 
 inline bool running_on_wine() {
     HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");

@@ -24,15 +24,15 @@
 
 namespace lx::win {
 
-class Renderer final : public Presenter {
+class Direct2DPresenter final : public Presenter {
 public:
-    Renderer() = default;
-    Renderer(const Renderer&) = delete;
-    Renderer& operator=(const Renderer&) = delete;
+    Direct2DPresenter() = default;
+    Direct2DPresenter(const Direct2DPresenter&) = delete;
+    Direct2DPresenter& operator=(const Direct2DPresenter&) = delete;
 
     // Fixed before the first paint.
-    void set_options(const RendererOptions& options) { options_ = options; }
-    const RendererOptions& options() const { return options_; }
+    void set_options(const PresenterOptions& options) { options_ = options; }
+    const PresenterOptions& options() const { return options_; }
 
     // The single-threaded Direct2D factory; nothing when it exists.
     HRESULT create_factory();
@@ -112,7 +112,7 @@ private:
 
     // One copy of the picture's record. The bytes an unevaluated source reads are declared first,
     // so that they outlive it.
-    std::shared_ptr<const std::vector<std::uint8_t>> pixels_;
+    std::shared_ptr<const std::vector<std::uint8_t>> preview_bytes_;
     Microsoft::WRL::ComPtr<IWICBitmapSource> source_;
     lx::core::PixelSize decoded_size_;
     lx::core::PixelSize source_size_;
@@ -128,7 +128,7 @@ private:
     lx::core::PixelSize client_size_;
     HRESULT last_error_ = S_OK;
     HRESULT picture_error_ = S_OK;
-    RendererOptions options_;
+    PresenterOptions options_;
 
     const StartClock* probe_clock_ = nullptr;
     lx::core::TimingProbe* probes_ = nullptr;

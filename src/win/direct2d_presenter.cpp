@@ -1,4 +1,4 @@
-#include "src/win/renderer.h"
+#include "src/win/direct2d_presenter.h"
 
 #include <d2d1helper.h>
 
@@ -43,31 +43,31 @@ D2D1::Matrix3x2F orientation_matrix(std::int32_t orientation, float w, float h) 
 
 }  // namespace
 
-HRESULT Renderer::create_factory() {
+HRESULT Direct2DPresenter::create_factory() {
     if (factory_) return S_OK;
     D2D1_FACTORY_OPTIONS options{D2D1_DEBUG_LEVEL_NONE};
     return D2D1CreateFactory(D2D1_FACTORY_TYPE_SINGLE_THREADED, __uuidof(ID2D1Factory), &options,
                              reinterpret_cast<void**>(factory_.ReleaseAndGetAddressOf()));
 }
 
-void Renderer::attach_window(HWND window, PixelSize client_size) {
+void Direct2DPresenter::attach_window(HWND window, PixelSize client_size) {
     window_ = window;
     client_size_ = client_size;
 }
 
-void Renderer::attach_probes(const StartClock* clock, lx::core::TimingProbe* probes) {
+void Direct2DPresenter::attach_probes(const StartClock* clock, lx::core::TimingProbe* probes) {
     probe_clock_ = clock;
     probes_ = probes;
 }
 
-HRESULT Renderer::ensure_target() {
+HRESULT Direct2DPresenter::ensure_target() {
     if (!factory_ || window_ == nullptr) return E_PENDING;
     if (!client_size_.valid()) return S_FALSE;
     if (target_) return S_OK;
     if (probe_clock_ != nullptr) target_started_ = probe_clock_->now_ms();
 
     const D2D1_RENDER_TARGET_PROPERTIES properties = D2D1::RenderTargetProperties(
-        options_.software ? D2D1_RENDER_TARGET_TYPE_SOFTWARE : D2D1_RENDER_TARGET_TYPE_DEFAULT,
+        options_.render != lx::core::RenderChoice::hardware ? D2D1_RENDER_TARGET_TYPE_SOFTWARE : D2D1_RENDER_TARGET_TYPE_DEFAULT,
         D2D1::PixelFormat(DXGI_FORMAT_UNKNOWN, D2D1_ALPHA_MODE_UNKNOWN), 96.0f, 96.0f,
         D2D1_RENDER_TARGET_USAGE_NONE, D2D1_FEATURE_LEVEL_DEFAULT);
     const D2D1_HWND_RENDER_TARGET_PROPERTIES window_properties = D2D1::HwndRenderTargetProperties(
@@ -84,7 +84,7 @@ HRESULT Renderer::ensure_target() {
     return hr;
 }
 
-HRESULT Renderer::prepare_device() {
+HRESULT Direct2DPresenter::prepare_device() {
     const bool had_target = target_ != nullptr;
     const HRESULT hr = ensure_target();
     if (hr != S_OK || had_target) return hr;
@@ -98,7 +98,7 @@ HRESULT Renderer::prepare_device() {
     return S_OK;
 }
 
-void Renderer::resize(PixelSize client_size) {
+void Direct2DPresenter::resize(PixelSize client_size) {
     client_size_ = client_size;
     if (!target_ || !client_size.valid()) return;
     const D2D1_SIZE_U size =
@@ -106,9 +106,9 @@ void Renderer::resize(PixelSize client_size) {
     if (FAILED(target_->Resize(&size))) discard_device_resources();
 }
 
-void Renderer::set_image(const DecodedImage& image) {
+void Direct2DPresenter::set_image(const DecodedImage& image) {
     source_ = image.source;
-    pixels_ = image.pixels;
+    preview_bytes_ = image.preview_bytes;
     decoded_size_ = image.decoded_size;
     source_size_ = image.source_size;
     orientation_ = image.orientation;
@@ -124,9 +124,9 @@ void Renderer::set_image(const DecodedImage& image) {
     if (bitmap_) hand_over(spare_bitmap_, bitmap_);
 }
 
-void Renderer::clear_image() { set_image(DecodedImage{}); }
+void Direct2DPresenter::clear_image() { set_image(DecodedImage{}); }
 
-bool Renderer::reuse_spare() {
+bool Direct2DPresenter::reuse_spare() {
     if (!spare_bitmap_) return false;
     ComPtr<IWICBitmap> memory;
     if (FAILED(source_.As(&memory))) return false;
@@ -154,7 +154,7 @@ bool Renderer::reuse_spare() {
     return true;
 }
 
-HRESULT Renderer::ensure_bitmap() {
+HRESULT Direct2DPresenter::ensure_bitmap() {
     if (bitmap_ || !target_) return S_OK;
     if (!source_ || !decoded_size_.valid()) {
         spare_bitmap_.Reset();
@@ -170,13 +170,13 @@ HRESULT Renderer::ensure_bitmap() {
     if (FAILED(hr) && !materialized && HRESULT_FACILITY(hr) != direct2d_facility) {
         picture_error_ = hr;
         source_.Reset();
-        pixels_.reset();
+        preview_bytes_.reset();
         return S_OK;
     }
     return hr;
 }
 
-HRESULT Renderer::paint() {
+HRESULT Direct2DPresenter::paint() {
     last_error_ = S_OK;
     if (!factory_ || window_ == nullptr) {
         last_error_ = E_PENDING;
@@ -238,7 +238,7 @@ HRESULT Renderer::paint() {
     return hr;
 }
 
-HRESULT Renderer::update_pixels(const void* rows, std::int32_t pitch) {
+HRESULT Direct2DPresenter::update_pixels(const void* rows, std::int32_t pitch) {
     if (rows == nullptr || pitch <= 0) return E_INVALIDARG;
     if (!target_) return S_FALSE;
     if (const HRESULT hr = ensure_bitmap(); FAILED(hr)) return hr;
@@ -246,20 +246,20 @@ HRESULT Renderer::update_pixels(const void* rows, std::int32_t pitch) {
     return bitmap_->CopyFromMemory(nullptr, rows, static_cast<UINT32>(pitch));
 }
 
-void Renderer::discard_device_resources() {
+void Direct2DPresenter::discard_device_resources() {
     bitmap_.Reset();
     spare_bitmap_.Reset();
     target_.Reset();
     overlay_.release_device_resources();
 }
 
-PixelSize Renderer::display_size() const {
+PixelSize Direct2DPresenter::display_size() const {
     return on_side(orientation_) ? PixelSize{source_size_.height, source_size_.width} : source_size_;
 }
 
-float Renderer::effective_scale() const { return lx::core::effective_scale(view_, display_size(), client_size_); }
+float Direct2DPresenter::effective_scale() const { return lx::core::effective_scale(view_, display_size(), client_size_); }
 
-bool Renderer::fits_bitmap(PixelSize size) const {
+bool Direct2DPresenter::fits_bitmap(PixelSize size) const {
     if (!target_) return true;
     const UINT32 limit = target_->GetMaximumBitmapSize();
     return size.width >= 0 && size.height >= 0 && static_cast<UINT32>(size.width) <= limit &&

@@ -109,13 +109,13 @@ TEST_F(EmbeddedPreview, OtherFormatsTakeTheCodecsPreviewOrThumbnail) {
         {"nothing offered", {}, {}, PreviewNeed::any, WINCODEC_ERR_CODECNOTHUMBNAIL, {}},
     };
     for (const Case& c : cases) {
-        FrameSpec spec;
-        spec.width = 600;
-        spec.height = 400;
-        spec.reader = make<FakeQueryReader>(std::map<std::wstring, QueryAnswer>{{L"/ifd/{ushort=274}", QueryAnswer{VT_UI2, 6, {}}}});
-        spec.exif_color_space = 2;  // Adobe RGB
-        if (c.thumbnail.valid()) spec.thumbnail = bitmap(c.thumbnail.width, c.thumbnail.height);
-        auto decoder = make<FakeDecoder>(std::vector<ComPtr<IWICBitmapFrameDecode>>{make<FakeFrame>(spec)});
+        FrameSpec shape;
+        shape.width = 600;
+        shape.height = 400;
+        shape.reader = make<FakeQueryReader>(std::map<std::wstring, QueryAnswer>{{L"/ifd/{ushort=274}", QueryAnswer{VT_UI2, 6, {}}}});
+        shape.exif_color_space = 2;  // Adobe RGB
+        if (c.thumbnail.valid()) shape.thumbnail = bitmap(c.thumbnail.width, c.thumbnail.height);
+        auto decoder = make<FakeDecoder>(std::vector<ComPtr<IWICBitmapFrameDecode>>{make<FakeFrame>(shape)});
         if (c.preview.valid()) decoder->preview = bitmap(c.preview.width, c.preview.height);
         steering->decoder = decoder;
         steering->color_contexts = 0;

@@ -191,18 +191,6 @@ TEST(Entry, AReportSentToTheNullDeviceIsWrittenThereAndNoBoxWaits) {
     }
 }
 
-std::string file_bytes(const std::wstring& path) {
-    const HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                 OPEN_EXISTING, 0, nullptr);
-    if (f == INVALID_HANDLE_VALUE) return {};
-    std::string bytes;
-    char buffer[4096];
-    DWORD got = 0;
-    while (ReadFile(f, buffer, sizeof buffer, &got, nullptr) && got > 0) bytes.append(buffer, got);
-    CloseHandle(f);
-    return bytes;
-}
-
 TEST(Entry, ATimingCsvHeldByAnotherProgramIsNamedOnTheErrorOutput) {
     const std::wstring csv = lx::test::temp_path(L"vesk_entry_held.csv");
     const std::string before = "image,loader,com,window,open,d2d,bitmap,present,total\r\n";
@@ -219,13 +207,13 @@ TEST(Entry, ATimingCsvHeldByAnotherProgramIsNamedOnTheErrorOutput) {
     EXPECT_EQ(run.exit_code, 0u);
     EXPECT_NE(run.output.find("CSV 에 덧붙이지 못했다: " + lx::core::to_utf8(csv) + "\n"), std::string::npos)
         << run.output;
-    EXPECT_EQ(file_bytes(csv), before);
+    EXPECT_EQ(lx::test::file_bytes(csv), before);
     DeleteFileW(csv.c_str());
 }
 
 TEST(Entry, SummarizingAPictureSaysItIsNoCsvAndShowsNoneOfItsBytes) {
     const std::wstring photo = lx::win::testing::fixture_path(L"wide.jpg");
-    const std::string bytes = file_bytes(photo);
+    const std::string bytes = lx::test::file_bytes(photo);
     ASSERT_GT(bytes.size(), 16u);
     const ProgramRun run = run_vesk({L"--summarize", photo});
     ASSERT_TRUE(run.started);

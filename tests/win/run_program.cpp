@@ -3,6 +3,7 @@
 #include <cwchar>
 
 #include "lx/core/utf8.h"
+#include "tests/win/temp_files.h"
 
 namespace lx::test {
 namespace {
@@ -14,17 +15,6 @@ std::wstring quote(const std::wstring& arg) {
         out += c;
     }
     return out + L"\"";
-}
-
-std::string read_file(const std::wstring& path) {
-    HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (f == INVALID_HANDLE_VALUE) return {};
-    std::string bytes;
-    char buffer[65536];
-    DWORD got = 0;
-    while (ReadFile(f, buffer, sizeof buffer, &got, nullptr) && got > 0) bytes.append(buffer, got);
-    CloseHandle(f);
-    return bytes;
 }
 
 }  // namespace
@@ -88,7 +78,7 @@ ProgramRun run_program(const std::wstring& exe, const std::vector<std::wstring>&
         CloseHandle(pi.hProcess);
     }
     if (standard_output == StandardOutput::file) {
-        run.output = read_file(out_path);
+        run.output = file_bytes(out_path);
         DeleteFileW(out_path);
     }
     return run;

@@ -35,4 +35,19 @@ inline bool write_file(const std::wstring& path, std::string_view text) {
     return write_file(path, text.data(), text.size());
 }
 
+// The whole file's bytes; empty when it cannot be opened. Opened sharing reads and writes, so a file
+// another program still holds can be read.
+inline std::string file_bytes(const std::wstring& path) {
+    const HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                 OPEN_EXISTING, 0, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return {};
+    std::string bytes;
+    std::string buffer(65536, '\0');
+    DWORD got = 0;
+    while (ReadFile(f, buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr) && got > 0)
+        bytes.append(buffer.data(), got);
+    CloseHandle(f);
+    return bytes;
+}
+
 }  // namespace lx::test

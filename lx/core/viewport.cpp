@@ -176,8 +176,10 @@ RectF place(const ViewState& view, PixelSize picture, PixelSize area) {
 bool can_pan(const ViewState& view, PixelSize picture, PixelSize area) {
     const float s = effective_scale(view, picture, area);
     if (!(s > 0.0f)) return false;
-    return static_cast<float>(picture.width) * s - static_cast<float>(area.width) > 0.0f ||
-           static_cast<float>(picture.height) * s - static_cast<float>(area.height) > 0.0f;
+    // An overhang under half a pixel hides no pixel centre: it is the rounding of a fitted picture,
+    // and the arrows must flip, not pan by nothing.
+    return static_cast<float>(picture.width) * s - static_cast<float>(area.width) > 0.5f ||
+           static_cast<float>(picture.height) * s - static_cast<float>(area.height) > 0.5f;
 }
 
 bool covers(const RectF& rect, PixelSize area) {

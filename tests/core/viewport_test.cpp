@@ -43,6 +43,20 @@ TEST(Viewport, FitNeverEnlargesAndCentres) {
     EXPECT_TRUE(covers(actual, area));
 }
 
+TEST(Viewport, AFittedPictureNeverPansWhateverTheRoundingOfItsScale) {
+    const ViewState fitted{};
+    for (const PixelSize picture : {PixelSize{900, 700}, PixelSize{4000, 3000}, PixelSize{6000, 4000}}) {
+        for (std::int32_t width = 400; width < 1400; width += 3) {
+            for (std::int32_t height = 300; height < 1000; height += 7) {
+                ASSERT_FALSE(can_pan(fitted, picture, {width, height}))
+                    << picture.width << "x" << picture.height << " in " << width << "x" << height;
+            }
+        }
+    }
+    // One pixel more than the window does pan.
+    EXPECT_TRUE(can_pan(custom(1.0f), {1001, 800}, {1000, 800}));
+}
+
 TEST(Viewport, InvalidSizesGiveNeutralResults) {
     for (const PixelSize bad : {PixelSize{0, 300}, PixelSize{400, -1}, PixelSize{}}) {
         EXPECT_EQ(fit_scale(bad, {1000, 800}, false), 0.0f);

@@ -9,6 +9,8 @@
 #include "lx/core/utf8.h"
 #include "src/win/app_window.h"
 #include "tests/win/allocation_failure.h"
+#include "tests/win/picture_writer.h"
+#include "tests/win/temp_files.h"
 #include "tests/win/window_test_support.h"
 
 namespace lx::win {
@@ -109,6 +111,35 @@ TEST_F(InputTest, ZoomedPicturePansWithTheArrowsAndTurnsWithR) {
         key('R');
         EXPECT_EQ(app.entry().quarter_turns, i % 4);
     }
+}
+
+// A picture larger than the window, fitted: the arrows flip at every window size, however the fit
+// scale rounds.
+TEST(FittedPicture, ArrowsFlipAtEveryWindowSize) {
+    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    const std::wstring folder = lx::test::temp_path(L"vesk_fitted_arrows");
+    CreateDirectoryW(folder.c_str(), nullptr);
+    for (const wchar_t* name : {L"\\a.png", L"\\b.png"}) {
+        ASSERT_TRUE(lx::test::write_png(folder + name, 900, 700, [](int x, int y) { return (x ^ y) & 1 ? 0xFFFFFFu : 0u; }));
+    }
+    {
+        AppWindow app{lx::test::options_at({40, 40, 700, 500})};
+        ASSERT_TRUE(app.create_window(GetModuleHandleW(nullptr)));
+        app.open_path(folder + L"\\a.png");
+        app.show(SW_SHOWNORMAL);
+        ASSERT_TRUE(pump_until([&] { return app.file_list().size() == 2 && app.entry().shows_picture(); }, 10000));
+        for (int width = 500; width < 620; width += 3) {
+            SetWindowPos(app.hwnd(), nullptr, 0, 0, width, width * 3 / 4, SWP_NOMOVE | SWP_NOZORDER);
+            const int before = app.file_list().current();
+            SendMessageW(app.hwnd(), WM_KEYDOWN, VK_RIGHT, 0);
+            EXPECT_NE(app.file_list().current(), before) << "window width " << width;
+            ASSERT_EQ(app.entry().view.mode, lx::core::ViewMode::fit);
+        }
+        app.destroy();
+    }
+    for (const wchar_t* name : {L"\\a.png", L"\\b.png"}) DeleteFileW((folder + name).c_str());
+    RemoveDirectoryW(folder.c_str());
+    CoUninitialize();
 }
 
 TEST_F(InputTest, HeldKeysSkipPicturesInsteadOfShowingEach) {

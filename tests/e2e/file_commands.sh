@@ -6,7 +6,9 @@
 # - Ctrl+O opens the system's file dialog; the name typed into it opens that picture;
 # - Delete asks (Enter confirms), moves the file into the desktop's trash with identical bytes and
 #   shows the next picture; with "do not ask again" ticked the next Delete asks nothing; a file the
-#   other program holds open without delete sharing stays, and a box says why.
+#   other program holds open without delete sharing stays, and a box says why; where the file has no
+#   Recycle Bin, the shell's own warning decides, and answered No the file stays;
+# - Ctrl+E opens the folder in the system's file browser.
 # Every wait is bounded; the viewer and the other program are killed if the script ends early.
 set -eu
 DISPLAY=$(cat "$VESK_BUILD_DIR/wine/display")
@@ -46,13 +48,13 @@ poll() {
     sleep 0.05
   done
 }
-found() { W=$(xdotool search --name '^1/4 — a\.jpg' 2>/dev/null | head -n 1); [ -n "$W" ]; }
+found() { W=$(xdotool search --all --pid "$pid" --name '^1/4 — a\.jpg' 2>/dev/null | head -n 1); [ -n "$W" ]; }
 poll 40 found || { echo "FAIL: the viewer's window never showed 1/4 — a.jpg"; exit 1; }
 title() { xdotool getwindowname "$W"; }
 title_is() { title | grep -Eq "$1"; }
 press() { xdotool windowfocus "$W" 2>/dev/null || true; xdotool key "$1"; }
-# A box or dialog of the viewer: a window named just the program.
-box() { B=$(xdotool search --name '^뵹 Vesk$' 2>/dev/null | head -n 1); [ -n "$B" ]; }
+# A box or dialog of this viewer: a window of its process named just the program.
+box() { B=$(xdotool search --all --pid "$pid" --name '^뵹 Vesk$' 2>/dev/null | head -n 1); [ -n "$B" ]; }
 no_box() { ! box; }
 answer_box() { xdotool windowfocus "$B" 2>/dev/null || true; sleep 0.2; xdotool key "$@"; }
 peer() { "$WINE_RUN" "$VESK_FILE_PEER" "$@" </dev/null 2>/dev/null | tr -d '\r'; }
@@ -93,6 +95,17 @@ if poll 20 dialog; then
 fi
 poll 20 title_is '^1/4 — a\.jpg' || { echo "FAIL: could not open a.jpg again: '$(title)'"; exit 1; }
 
+# Show in folder: the system's file browser opens the pictures' folder.
+press ctrl+e
+browser() { E=$(xdotool search --name '^pictures$' 2>/dev/null | head -n 1); [ -n "$E" ]; }
+if poll 20 browser; then
+  xdotool windowfocus "$E" 2>/dev/null || true
+  xdotool key alt+F4
+  poll 10 sh -c "! xdotool search --name '^pictures$' >/dev/null 2>&1" || fail "the folder's window did not close"
+else
+  fail "Ctrl+E opened no window of the folder"
+fi
+
 # Delete, asked: Enter confirms; the next picture comes up and the file lies in the trash.
 in_trash_as_was() { cmp -s "$XDG_DATA_HOME/Trash/files/$1" "$work/originals/$1"; }
 gone() { [ ! -e "$work/pictures/$1" ]; }
@@ -132,6 +145,31 @@ title_is '^d\.jpg — ' || fail "a failed delete changed the title: '$(title)'"
 kill "$holder" 2>/dev/null || true
 holder=
 
+press Escape
+poll 20 sh -c "! kill -0 $pid 2>/dev/null" || fail "Esc did not quit"
+
+# Where the file has no Recycle Bin (here: the desktop has no data folder for its trash), the
+# shell's own warning decides; answered No, the file stays.
+export XDG_DATA_HOME="$work/no-such-folder"
+"$WINE_RUN" "$VESK_EXE" --no-settings "$(winpath "$work/pictures/d.jpg")" </dev/null >/dev/null 2>&1 &
+pid=$!
+one() { W=$(xdotool search --all --pid "$pid" --name '^d\.jpg — ' 2>/dev/null | head -n 1); [ -n "$W" ]; }
+poll 40 one || fail "the viewer did not show d.jpg again"
+press Delete
+poll 20 box || fail "Delete asked nothing"
+answer_box Return
+warning() { N=$(xdotool search --name '^Confirm file deletion$' 2>/dev/null | head -n 1); [ -n "$N" ]; }
+if poll 20 warning; then
+  xdotool windowfocus "$N" 2>/dev/null || true
+  sleep 0.2
+  xdotool key n
+  poll 10 sh -c "! xdotool search --name '^Confirm file deletion$' >/dev/null 2>&1" || fail "the warning did not close"
+else
+  fail "without a Recycle Bin the shell gave no warning"
+fi
+sleep 1
+[ -e "$work/pictures/d.jpg" ] || fail "d.jpg was deleted for good without a Recycle Bin"
+title_is '^d\.jpg — ' || fail "a declined delete changed the title: '$(title)'"
 press Escape
 poll 20 sh -c "! kill -0 $pid 2>/dev/null" || fail "Esc did not quit"
 [ "$failures" -eq 0 ] || exit 1

@@ -3,7 +3,7 @@
 //                                   "bitmap: <width>x<height>" for a picture, "text: <text>"
 //   file_peer hold <path> <seconds> opens the file without delete sharing, prints "held" and keeps
 //                                   it open that long
-//   file_peer texts <caption>       prints the texts inside the top-level window of that caption
+//   file_peer texts <caption>       prints the texts inside the top-level windows of that caption
 // Output is UTF-8, one fact a line.
 
 #include <windows.h>
@@ -67,10 +67,16 @@ BOOL CALLBACK print_child_text(HWND child, LPARAM) {
     return TRUE;
 }
 
+// Every top-level window of that caption: other programs' windows may share it.
 int texts(const wchar_t* caption) {
-    const HWND window = FindWindowW(nullptr, caption);
-    if (window == nullptr) return 2;
-    EnumChildWindows(window, print_child_text, 0);
+    EnumWindows(
+        [](HWND window, LPARAM wanted) -> BOOL {
+            wchar_t text[256];
+            if (GetWindowTextW(window, text, 256) > 0 && std::wcscmp(text, reinterpret_cast<const wchar_t*>(wanted)) == 0)
+                EnumChildWindows(window, print_child_text, 0);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(caption));
     return 0;
 }
 

@@ -173,6 +173,7 @@ private:
     void open_chosen();
     void delete_shown();
     void on_delete_done();
+    void restart_animation(const std::wstring& path);
     void copy_shown(bool path_only);
     void show_shown_in_folder();
     // A file left the folder: its entry leaves the list; when it was the one on screen the next in

@@ -4,6 +4,7 @@
 // commands that need a picture do nothing and say nothing.
 
 #include "lx/core/delete_text.h"
+#include "lx/core/format_table.h"
 #include "lx/core/list_removal.h"
 #include "lx/core/path_helpers.h"
 #include "src/win/app_window.h"
@@ -32,17 +33,27 @@ void AppWindow::delete_shown() {
         if (hwnd_ == nullptr || !answer.confirmed) return;
         if (answer.do_not_ask_again) deletion_.stop_asking();
     }
+    // A playing animation reads its frames from the open file, which keeps the file from moving;
+    // it plays again when the move does not happen.
+    stop_animation();
     if (!deletion_.start(path, hwnd_, message_delete_done)) {
+        restart_animation(path);
         message_box(lx::core::delete_failure_text(path, E_OUTOFMEMORY), MB_ICONWARNING);
     }
+}
+
+void AppWindow::restart_animation(const std::wstring& path) {
+    if (entry_.path == path && lx::core::format_family_of(path) == lx::core::FormatFamily::gif) start_animation();
 }
 
 void AppWindow::on_delete_done() {
     if (!deletion_.busy()) return;
     const DeletionOutcome outcome = deletion_.finish();
-    if (outcome.result == recycle_cancelled) return;
     if (FAILED(outcome.result)) {
-        message_box(lx::core::delete_failure_text(outcome.path, outcome.result), MB_ICONWARNING);
+        restart_animation(outcome.path);
+        if (outcome.result != recycle_cancelled) {
+            message_box(lx::core::delete_failure_text(outcome.path, outcome.result), MB_ICONWARNING);
+        }
         return;
     }
     remove_listed_file(outcome.path);

@@ -130,7 +130,7 @@ in_trash_as_was c.jpg || fail "c.jpg is not in the trash with its bytes"
 # A file held open without delete sharing stays; a box says why.
 "$WINE_RUN" "$VESK_FILE_PEER" hold "$(winpath "$work/pictures/d.jpg")" 30 </dev/null >"$work/held" 2>/dev/null &
 holder=$!
-poll 20 grep -q held "$work/held" || fail "the other program could not hold d.jpg"
+poll 20 grep -qs held "$work/held" || fail "the other program could not hold d.jpg"
 press Delete
 if poll 20 box; then
   peer texts '뵹 Vesk' | grep -q '다른 프로그램이 이 파일을 쓰고 있어' ||
@@ -145,6 +145,25 @@ title_is '^d\.jpg — ' || fail "a failed delete changed the title: '$(title)'"
 kill "$holder" 2>/dev/null || true
 holder=
 
+press Escape
+poll 20 sh -c "! kill -0 $pid 2>/dev/null" || fail "Esc did not quit"
+
+# An animated picture on screen moves as any other: the viewer's own reading of its frames does not
+# hold it back.
+mkdir -p "$work/gif"
+convert -delay 10 -size 120x80 'xc:rgb(220,30,30)' 'xc:rgb(30,200,40)' -loop 0 "$work/gif/anim.gif"
+cp "$work/gif/anim.gif" "$work/originals/anim.gif"
+"$WINE_RUN" "$VESK_EXE" --no-settings "$(winpath "$work/gif/anim.gif")" </dev/null >/dev/null 2>&1 &
+pid=$!
+animated() { W=$(xdotool search --all --pid "$pid" --name '^anim\.gif — ' 2>/dev/null | head -n 1); [ -n "$W" ]; }
+poll 40 animated || fail "the viewer did not show anim.gif"
+press Delete
+poll 20 box || fail "Delete asked nothing"
+answer_box Return
+gif_gone() { [ ! -e "$work/gif/anim.gif" ]; }
+poll 20 gif_gone || fail "the animated picture was not moved: $(peer texts '뵹 Vesk' | tr '\n' ' ')"
+in_trash_as_was anim.gif || fail "anim.gif is not in the trash with its bytes"
+poll 10 title_is '^뵹 Vesk$' || fail "the window did not become empty: '$(title)'"
 press Escape
 poll 20 sh -c "! kill -0 $pid 2>/dev/null" || fail "Esc did not quit"
 

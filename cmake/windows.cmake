@@ -7,7 +7,7 @@ set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)
 # The Windows side: the platform library, vesk.exe with its resources, and the delay-loaded
 # Direct2D and DirectWrite import libraries.
 
-set(VESK_SYSTEM_LIBS windowscodecs ole32 shell32 comctl32 advapi32 user32 gdi32 uuid)
+set(VESK_SYSTEM_LIBS windowscodecs ole32 shell32 advapi32 user32 gdi32 uuid)
 
 # d2d1.dll and dwrite.dll load on first use, so a report mode never maps them.
 set(VESK_DELAY_LIBS)

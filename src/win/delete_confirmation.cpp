@@ -34,9 +34,14 @@ DeleteAnswer ask_delete(HWND owner, const std::wstring& path) {
     config.nDefaultButton = delete_button_id;
     config.pszVerificationText = verification.c_str();
 
+    // Looked up when first asked: the task dialog is in the common controls of version 6, which the
+    // program's manifest selects, and the program imports nothing outside its list of system DLLs.
+    static const auto task_dialog = reinterpret_cast<decltype(&TaskDialogIndirect)>(
+        reinterpret_cast<void*>(GetProcAddress(LoadLibraryW(L"comctl32.dll"), "TaskDialogIndirect")));
+    if (task_dialog == nullptr) return {};
     int pressed = 0;
     BOOL ticked = FALSE;
-    if (FAILED(TaskDialogIndirect(&config, &pressed, nullptr, &ticked))) return {};
+    if (FAILED(task_dialog(&config, &pressed, nullptr, &ticked))) return {};
     return {pressed == delete_button_id, ticked != FALSE};
 }
 

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Delete, then the next picture visible, measured from outside the viewer on the build's virtual
-# display: a key press through XTest until a screen pixel changes, for prefetched flips (Right) and
+# display: a key press through XTest until a screen pixel changes, for prefetched flips (PageDown) and
 # for deletes ("do not ask again" ticked once, so Delete moves the file to the desktop's trash and
 # the next picture comes up), in the same run on the same folder of 12-megapixel JPEGs whose middle
 # alternates between two colours. Medians side by side.
@@ -45,15 +45,17 @@ export XDG_DATA_HOME="$work/xdg"
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
 end=$(($(date +%s) + 60))
-until xdotool search --all --pid "$pid" --name "^1/$count — " >/dev/null 2>&1; do
+until W=$(xdotool search --all --pid "$pid" --name "^1/$count — " 2>/dev/null | head -n 1) && [ -n "$W" ]; do
   [ "$(date +%s)" -lt "$end" ] || { echo "the viewer never showed the folder"; exit 1; }
   sleep 0.1
 done
+xdotool windowfocus "$W" 2>/dev/null || true
+sleep 1
 set -- $(xdotool getdisplaygeometry)
 cx=$(($1 / 2)) cy=$(($2 / 2))
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) print "-"; else print v[int((NR + 1) / 2)] }'; }
 
-flips=$("$probe" flips "$cx" "$cy" "$presses" 1500 5000 Right)
+flips=$("$probe" flips "$cx" "$cy" "$presses" 1500 5000 Next)
 # The first delete asks; "do not ask again" is ticked and Enter confirms.
 "$probe" key "$cx" "$cy" Delete
 end=$(($(date +%s) + 20))
@@ -68,6 +70,6 @@ sleep 2
 deletes=$("$probe" flips "$cx" "$cy" "$presses" 1500 5000 Delete)
 
 echo "=== delete, then the next picture (ms, key press to screen, $presses each) ==="
-echo "prefetched flip (Right):  median $(echo "$flips" | grep -v timeout | median)   all: $(echo $flips)"
+echo "prefetched flip (PageDown): median $(echo "$flips" | grep -v timeout | median)   all: $(echo $flips)"
 echo "delete (Delete):          median $(echo "$deletes" | grep -v timeout | median)   all: $(echo $deletes)"
 echo "files left: $(ls "$folder" | wc -l) of $count; in the trash: $(ls "$work/xdg/Trash/files" 2>/dev/null | wc -l)"

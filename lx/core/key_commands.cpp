@@ -16,9 +16,13 @@ constexpr std::uint32_t vk_left = 0x25;
 constexpr std::uint32_t vk_up = 0x26;
 constexpr std::uint32_t vk_right = 0x27;
 constexpr std::uint32_t vk_down = 0x28;
+constexpr std::uint32_t vk_delete = 0x2E;
 constexpr std::uint32_t vk_0 = 0x30;
 constexpr std::uint32_t vk_1 = 0x31;
+constexpr std::uint32_t vk_c = 0x43;
+constexpr std::uint32_t vk_e = 0x45;
 constexpr std::uint32_t vk_i = 0x49;
+constexpr std::uint32_t vk_o = 0x4F;
 constexpr std::uint32_t vk_p = 0x50;
 constexpr std::uint32_t vk_r = 0x52;
 constexpr std::uint32_t vk_add = 0x6B;
@@ -53,6 +57,10 @@ std::int32_t key_code(std::uint32_t virtual_key) {
         case vk_r: return key_rotate;
         case vk_p: return key_pause;
         case vk_tab: return key_tab;
+        case vk_o: return key_open;
+        case vk_delete: return key_delete;
+        case vk_c: return key_copy;
+        case vk_e: return key_show_in_folder;
         default: return key_none;
     }
 }
@@ -81,6 +89,12 @@ std::int32_t key_command(std::int32_t code, KeyModifiers modifiers, KeyState sta
         case key_rotate: return modifiers.shift ? command_rotate_counter_clockwise : command_rotate_clockwise;
         case key_pause: return command_toggle_animation;
         case key_tab: return command_toggle_help;
+        case key_open: return modifiers.ctrl ? command_open : command_none;
+        case key_delete: return command_delete;
+        case key_copy:
+            if (!modifiers.ctrl) return command_none;
+            return modifiers.shift ? command_copy_path : command_copy;
+        case key_show_in_folder: return modifiers.ctrl ? command_show_in_folder : command_none;
         default: return command_none;
     }
 }

@@ -37,6 +37,7 @@ struct ClosingWindow {
     bool maximized = false;
     bool fullscreen = false;
     bool info = false;
+    bool confirm_delete = true;  // the Delete key still asks first
 };
 
 inline constexpr std::int32_t default_client_width = 1280;  // at 96 DPI

@@ -147,6 +147,7 @@ Settings settings_to_remember(const lx::core::ClosingWindow& window, const Optio
     s.color = options.color;
     s.precision = options.precision;
     s.render = options.render;
+    s.confirm_delete = window.confirm_delete;
     return s;
 }
 

@@ -57,6 +57,8 @@ void apply(Settings& s, std::string_view key, std::string_view value) {
     } else if (key == "image.precision") {
         if (value == "auto") s.precision = 0;
         else if (value == "8bit") s.precision = 1;
+    } else if (key == "delete.confirm") {
+        set_bool(s.confirm_delete, value);
     } else if (key == "image.render") {
         if (const auto choice = lx::core::render_from_word(value)) s.render = *choice;
     }
@@ -116,6 +118,7 @@ std::string format_settings(const Settings& s) {
     text += std::string("image.color=") + color + "\n";
     text += std::string("image.precision=") + (s.precision == 1 ? "8bit" : "auto") + "\n";
     text += "image.render=" + std::string(lx::core::render_word(s.render)) + "\n";
+    text += "delete.confirm=" + flag(s.confirm_delete) + "\n";
     return text;
 }
 

@@ -25,6 +25,7 @@ struct Settings {
     std::int32_t color = 1;      // 0 off, 1 on, 2 always
     std::int32_t precision = 0;  // 0 auto, 1 8bit
     lx::core::RenderChoice render = lx::core::RenderChoice::automatic;
+    bool confirm_delete = true;  // the Delete key asks before moving a picture to the Recycle Bin
 };
 
 // Removes the bytes 0x20, 0x09, 0x0D and 0x0A from both ends (not form feed or vertical tab).
@@ -36,7 +37,7 @@ std::optional<bool> settings_bool(std::string_view value);
 // Reads the file's bytes over the built-in values; what it does not understand is skipped.
 Settings parse_settings(std::string_view bytes);
 
-// The whole file as it is written: two comment lines and twelve key=value lines, each ending in
+// The whole file as it is written: two comment lines and thirteen key=value lines, each ending in
 // "\n", without a byte-order mark.
 std::string format_settings(const Settings& settings);
 

@@ -109,7 +109,7 @@ void AppWindow::destroy() {
 
 lx::core::ClosingWindow AppWindow::placement_to_remember() const {
     const lx::core::PlacementMemory& m = frame_.memory();
-    return {m.rect(), m.maximized(), m.fullscreen(), info_shown_};
+    return {m.rect(), m.maximized(), m.fullscreen(), info_shown_, deletion_.ask_first()};
 }
 
 reports::ClientSize AppWindow::display_area() const {
@@ -188,6 +188,18 @@ LRESULT AppWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
         case message_scan_folder:
             if (box_hold_.handle_now(lx::core::HeldNote::folder_scan)) scan_folder();
             return 0;
+        case message_delete_done:
+            on_delete_done();
+            return 0;
+        case WM_RENDERFORMAT:
+            clipboard_.render(static_cast<UINT>(wparam), imaging_factory_.Get());
+            return 0;
+        case WM_RENDERALLFORMATS:
+            clipboard_.render_all(hwnd_, imaging_factory_.Get());
+            return 0;
+        case WM_DESTROYCLIPBOARD:
+            clipboard_.released();
+            return 0;
         default:
             if (LRESULT result = 0; handle_input(message, wparam, lparam, result)) return result;
             break;
@@ -196,9 +208,13 @@ LRESULT AppWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
 }
 
 void AppWindow::message_box(const std::wstring& text, UINT type) {
+    modal([&] { MessageBoxW(hwnd_, text.c_str(), lx::core::program_caption, type); });
+}
+
+void AppWindow::modal(const std::function<void()>& run) {
     box_hold_.box_opened();
     apply_timers();
-    MessageBoxW(hwnd_, text.c_str(), lx::core::program_caption, type);
+    run();
     const lx::core::HeldRelease release = box_hold_.box_closed();
     apply_timers();
     if (hwnd_ == nullptr) return;

@@ -13,6 +13,7 @@
 #include <wrl/client.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -38,8 +39,10 @@
 #include "src/reports/early_decode_record.h"
 #include "src/win/animation_player.h"
 #include "src/win/decoded_image.h"
+#include "src/win/file_deletion.h"
 #include "src/win/image_cache.h"
 #include "src/win/monitor_colour.h"
+#include "src/win/picture_clipboard.h"
 #include "src/win/presenter.h"
 #include "src/win/run_measures.h"
 #include "src/win/run_records.h"
@@ -149,6 +152,8 @@ private:
     void on_drop_files(HDROP drop);
     // A message box owned by the window; see the held-back messages below.
     void message_box(const std::wstring& text, UINT type);
+    // Runs a modal box or dialog of the window; see the held-back messages below.
+    void modal(const std::function<void()>& run);
 
     // Input and commands (app_window_input.cpp). True when the message was an input message it
     // handled, with the result to return.
@@ -163,6 +168,17 @@ private:
     void on_slideshow_tick();
     void go_to_page(std::int32_t page);
     void rotate(std::int32_t delta);
+
+    // The file commands (app_window_files.cpp): open, delete, copy, show in folder.
+    void open_chosen();
+    void delete_shown();
+    void on_delete_done();
+    void restart_animation(const std::wstring& path);
+    void copy_shown(bool path_only);
+    void show_shown_in_folder();
+    // A file left the folder: its entry leaves the list; when it was the one on screen the next in
+    // the direction of travel comes up, and the title, the panel and the prefetch plan follow.
+    void remove_listed_file(const std::wstring& path);
 
     // Opening and showing pictures.
     bool build_list(const std::wstring& path);
@@ -276,6 +292,11 @@ private:
     AnimationPlayer animation_;
     bool paused_by_minimise_ = false;
     std::int64_t animation_delay_ms_ = 0;
+
+    // The move to the Recycle Bin under way, and whether to ask first (file_deletion.h).
+    FileDeletion deletion_{options_.confirm_delete};
+    // The copied picture promised to the clipboard (picture_clipboard.h).
+    PictureClipboard clipboard_;
 
     // Measurement records (run_measures.h); destroyed first.
     RunMeasures measures_;

@@ -271,6 +271,19 @@ bool AppWindow::execute(std::int32_t command) {
         case command_toggle_animation:
             toggle_animation_pause();
             return true;
+        case command_open:
+            open_chosen();
+            return true;
+        case command_delete:
+            delete_shown();
+            return true;
+        case command_copy:
+        case command_copy_path:
+            copy_shown(command == command_copy_path);
+            return true;
+        case command_show_in_folder:
+            show_shown_in_folder();
+            return true;
         default:
             return false;
     }

@@ -1,5 +1,5 @@
 // The text panel's content: the help lines while the help panel is open, else the information
-// lines while the information panel is on, else nothing.
+// lines while the information panel is on, else, in an empty window, how to open a picture.
 
 #include "lx/core/info_text.h"
 #include "lx/core/key_help.h"
@@ -15,6 +15,8 @@ void AppWindow::refresh_overlay() {
         changed = presenter_->set_overlay_lines(lx::core::build_help_lines());
     } else if (info_shown_) {
         changed = presenter_->set_overlay_lines(lx::core::build_info_lines(info_fields()));
+    } else if (entry_.path.empty() && list_.empty()) {
+        changed = presenter_->set_overlay_lines({std::wstring(lx::core::empty_window_hint)});
     } else {
         changed = presenter_->set_overlay_lines({});
     }

@@ -10,5 +10,8 @@ namespace lx::win {
 inline constexpr UINT message_image_ready = WM_APP + 1;
 // The window's note to itself to read the rest of the folder once the first frame is up.
 inline constexpr UINT message_scan_folder = WM_APP + 2;
+// The move to the Recycle Bin finished on its own thread. It carries nothing: the window asks the
+// deletion for the outcome.
+inline constexpr UINT message_delete_done = WM_APP + 3;
 
 }  // namespace lx::win

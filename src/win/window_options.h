@@ -16,6 +16,7 @@ struct WindowOptions {
     bool maximized = false;
     bool fullscreen = false;  // start in full screen
     bool info = false;        // the information panel is on from the start
+    bool confirm_delete = true;  // the Delete key asks before moving a picture to the Recycle Bin
 
     PresenterOptions presenter;
     bool decode_fit = true;         // decode only as large as the window needs

@@ -13,7 +13,8 @@ bool same(const Settings& a, const Settings& b) {
     return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height &&
            a.maximized == b.maximized && a.fullscreen == b.fullscreen && a.info == b.info &&
            a.downscale_quality == b.downscale_quality && a.zoom_nearest == b.zoom_nearest &&
-           a.color == b.color && a.precision == b.precision && a.render == b.render;
+           a.color == b.color && a.precision == b.precision && a.render == b.render &&
+           a.confirm_delete == b.confirm_delete;
 }
 
 TEST(Settings, TrimRemovesOnlySpaceTabAndLineEnds) {
@@ -97,8 +98,10 @@ TEST(Settings, OnlyXGivenLeavesEverythingElseBuiltIn) {
 TEST(Settings, WordValuesAreExact) {
     const Settings s = parse_settings(
         "window.maximized=yes\nview.fullscreen=on\nview.info=1\nimage.downscale=fast\n"
-        "image.zoom-filter=linear\nimage.color=always\nimage.precision=8bit\nimage.render=gdi\n");
+        "image.zoom-filter=linear\nimage.color=always\nimage.precision=8bit\nimage.render=gdi\n"
+        "delete.confirm=no\n");
     EXPECT_TRUE(s.maximized && s.fullscreen && s.info);
+    EXPECT_FALSE(s.confirm_delete);
     EXPECT_EQ(s.render, lx::core::RenderChoice::gdi);
     EXPECT_FALSE(s.downscale_quality);
     EXPECT_FALSE(s.zoom_nearest);
@@ -107,7 +110,8 @@ TEST(Settings, WordValuesAreExact) {
 
     const Settings ignored = parse_settings(
         "view.info=Yes\nimage.color=ON\nimage.downscale=Fast\nimage.zoom-filter=\n"
-        "image.precision=16bit\nwindow.maximized=2\nimage.render=GDI\nimage.render=direct2d\n");
+        "image.precision=16bit\nwindow.maximized=2\nimage.render=GDI\nimage.render=direct2d\n"
+        "delete.confirm=Off\n");
     EXPECT_TRUE(same(ignored, Settings{}));
 
     EXPECT_EQ(parse_settings("image.color=off").color, 0);
@@ -141,6 +145,7 @@ TEST(Settings, FormattedFile) {
     s.color = 0;
     s.precision = 1;
     s.render = lx::core::RenderChoice::hardware;
+    s.confirm_delete = false;
     EXPECT_EQ(format_settings(s),
               "# 뵹 Vesk 설정\n"
               "# 이 파일이 없으면 기본값으로 동작한다. 모르는 줄은 건너뛴다.\n"
@@ -155,7 +160,8 @@ TEST(Settings, FormattedFile) {
               "image.zoom-filter=linear\n"
               "image.color=off\n"
               "image.precision=8bit\n"
-              "image.render=hardware\n");
+              "image.render=hardware\n"
+              "delete.confirm=0\n");
 }
 
 TEST(Settings, OutOfRangeChoicesAreWrittenAsTheirDefaults) {
@@ -183,6 +189,7 @@ TEST(Settings, FormatThenParseRoundTrips) {
     other.color = 0;
     other.precision = 1;
     other.render = lx::core::RenderChoice::gdi;
+    other.confirm_delete = false;
     for (const Settings& s : {Settings{}, extremes, other}) {
         const std::string text = format_settings(s);
         EXPECT_FALSE(text.starts_with("\xEF\xBB\xBF"));

@@ -1,0 +1,28 @@
+#pragma once
+// The words of moving a picture to the Recycle Bin: the question asked first, and why a move failed.
+// Error numbers are the Windows ones, spelled out so the texts build and are tested anywhere.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace lx::core {
+
+inline constexpr std::wstring_view delete_question = L"이 사진을 휴지통으로 옮길까요?";
+inline constexpr std::wstring_view delete_button = L"휴지통으로 옮기기(&D)";
+inline constexpr std::wstring_view delete_do_not_ask = L"다시 묻지 않기(&N)";
+
+enum class DeleteFailure : std::int32_t {
+    in_use = 1,     // another program holds the file open without letting it be deleted
+    denied = 2,     // no permission, or a read-only file or medium
+    missing = 3,    // the file is gone already
+    failed = 4,     // anything else
+};
+
+// The kind of an HRESULT from the pre-check or the shell's file operation.
+DeleteFailure delete_failure_kind(std::int32_t code);
+
+// The reason in words, a blank line, the full path, a blank line and the error code.
+std::wstring delete_failure_text(std::wstring_view full_path, std::int32_t code);
+
+}  // namespace lx::core

@@ -1,0 +1,37 @@
+#include "src/win/file_deletion.h"
+
+#include <objbase.h>
+
+#include <system_error>
+
+#include "src/win/recycle_bin.h"
+
+namespace lx::win {
+
+FileDeletion::~FileDeletion() {
+    if (worker_.joinable()) worker_.join();
+}
+
+bool FileDeletion::start(const std::wstring& path, HWND window, UINT message) {
+    if (busy()) return false;
+    outcome_ = {path, S_OK};
+    try {
+        worker_ = std::thread([this, window, message] {
+            // The shell's operation lives in a single-threaded apartment of its own.
+            const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+            outcome_.result = recycle_file(outcome_.path, window);
+            if (SUCCEEDED(com)) CoUninitialize();
+            PostMessageW(window, message, 0, 0);
+        });
+    } catch (const std::system_error&) {
+        return false;
+    }
+    return true;
+}
+
+DeletionOutcome FileDeletion::finish() {
+    if (worker_.joinable()) worker_.join();
+    return outcome_;
+}
+
+}  // namespace lx::win

@@ -1,0 +1,199 @@
+// The file commands inside the program: the move to the Recycle Bin through the shell's file
+// operation (a double of the operation, which Wine only stubs), a file held open without delete
+// sharing, and the commands of an empty window.
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <shobjidl.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "lx/core/key_commands.h"
+#include "lx/core/key_help.h"
+#include "src/win/app_window.h"
+#include "src/win/recycle_bin.h"
+#include "tests/win/recording_presenter.h"
+#include "tests/win/temp_files.h"
+#include "tests/win/window_test_support.h"
+
+namespace lx::win {
+namespace {
+
+// The shell's file operation as the recycling road uses it: records what it was asked, answers as
+// the test says. Only the methods that road calls do anything.
+class FileOperationDouble final : public IFileOperation {
+public:
+    HRESULT flags_result = S_OK;
+    HRESULT perform_result = S_OK;
+    BOOL aborted = FALSE;
+
+    DWORD flags = 0;
+    HWND owner = nullptr;
+    std::wstring deleted;
+    int performed = 0;
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
+        if (riid == IID_IUnknown || riid == __uuidof(IFileOperation)) {
+            *out = static_cast<IFileOperation*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
+    ULONG STDMETHODCALLTYPE Release() override { return --refs_; }  // lives on the test's stack
+
+    HRESULT STDMETHODCALLTYPE SetOperationFlags(DWORD f) override {
+        if (SUCCEEDED(flags_result)) flags = f;
+        return flags_result;
+    }
+    HRESULT STDMETHODCALLTYPE SetOwnerWindow(HWND w) override {
+        owner = w;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE DeleteItem(IShellItem* item, IFileOperationProgressSink*) override {
+        PWSTR name = nullptr;
+        if (FAILED(item->GetDisplayName(SIGDN_FILESYSPATH, &name))) return E_FAIL;
+        deleted = name;
+        CoTaskMemFree(name);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE PerformOperations() override {
+        ++performed;
+        return perform_result;
+    }
+    HRESULT STDMETHODCALLTYPE GetAnyOperationsAborted(BOOL* any) override {
+        *any = aborted;
+        return S_OK;
+    }
+
+    HRESULT STDMETHODCALLTYPE Advise(IFileOperationProgressSink*, DWORD*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Unadvise(DWORD) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SetProgressMessage(LPCWSTR) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SetProgressDialog(IOperationsProgressDialog*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SetProperties(IPropertyChangeArray*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE ApplyPropertiesToItem(IShellItem*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE ApplyPropertiesToItems(IUnknown*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE RenameItem(IShellItem*, LPCWSTR, IFileOperationProgressSink*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE RenameItems(IUnknown*, LPCWSTR) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE MoveItem(IShellItem*, IShellItem*, LPCWSTR, IFileOperationProgressSink*) override {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE MoveItems(IUnknown*, IShellItem*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE CopyItem(IShellItem*, IShellItem*, LPCWSTR, IFileOperationProgressSink*) override {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE CopyItems(IUnknown*, IShellItem*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE DeleteItems(IUnknown*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE NewItem(IShellItem*, DWORD, LPCWSTR, LPCWSTR, IFileOperationProgressSink*) override {
+        return E_NOTIMPL;
+    }
+
+private:
+    ULONG refs_ = 1;
+};
+
+struct ComScope : ::testing::Test {
+    void SetUp() override { ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))); }
+    void TearDown() override { CoUninitialize(); }
+};
+
+using RecycleBin = ComScope;
+
+TEST_F(RecycleBin, TheShellsOperationRecyclesWithUndoAndItsAnswerIsPassedOn) {
+    const std::wstring path = lx::test::temp_path(L"vesk recycle double.jpg");
+    ASSERT_TRUE(lx::test::write_file(path, std::string_view("x")));
+    const HWND owner = GetDesktopWindow();
+    struct Case {
+        const char* what;
+        HRESULT perform;
+        BOOL aborted;
+        HRESULT want;
+    } cases[] = {
+        {"done", S_OK, FALSE, S_OK},
+        {"declined at the shell's warning", S_OK, TRUE, recycle_cancelled},
+        {"cancelled in the shell's progress", COPYENGINE_E_USER_CANCELLED, FALSE, recycle_cancelled},
+        {"failed", COPYENGINE_E_SHARING_VIOLATION_SRC, FALSE, COPYENGINE_E_SHARING_VIOLATION_SRC},
+    };
+    for (const Case& c : cases) {
+        FileOperationDouble operation;
+        operation.perform_result = c.perform;
+        operation.aborted = c.aborted;
+        EXPECT_EQ(recycle_with(operation, path, owner), c.want) << c.what;
+        // Undo allowed and recycling asked for: never a delete for good, unless the shell's own
+        // warning was accepted where the volume has no Recycle Bin; errors come back, not as boxes.
+        EXPECT_EQ(operation.flags & (FOF_ALLOWUNDO | FOFX_RECYCLEONDELETE | FOF_WANTNUKEWARNING | FOF_NOERRORUI),
+                  static_cast<DWORD>(FOF_ALLOWUNDO | FOFX_RECYCLEONDELETE | FOF_WANTNUKEWARNING | FOF_NOERRORUI))
+            << c.what;
+        EXPECT_EQ(operation.owner, owner);
+        EXPECT_EQ(operation.performed, 1) << c.what;
+        EXPECT_EQ(CompareStringOrdinal(operation.deleted.c_str(), -1, path.c_str(), -1, TRUE), CSTR_EQUAL)
+            << c.what;
+    }
+
+    // An operation that is only a stub (as Wine's is) is left before anything was done, so the
+    // older shell function can do the move.
+    FileOperationDouble stub;
+    stub.flags_result = E_NOTIMPL;
+    EXPECT_EQ(recycle_with(stub, path, owner), E_NOTIMPL);
+    EXPECT_TRUE(stub.deleted.empty());
+    EXPECT_EQ(stub.performed, 0);
+    DeleteFileW(path.c_str());
+}
+
+TEST_F(RecycleBin, AFileHeldOpenWithoutDeleteSharingStaysAndSaysSo) {
+    const std::wstring path = lx::test::temp_path(L"vesk recycle held.jpg");
+    ASSERT_TRUE(lx::test::write_file(path, std::string_view("held")));
+    const HANDLE held = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(recycle_file(path, nullptr), HRESULT_FROM_WIN32(ERROR_SHARING_VIOLATION));
+    CloseHandle(held);
+    EXPECT_NE(GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES);
+    DeleteFileW(path.c_str());
+}
+
+using EmptyWindow = ComScope;
+
+// The viewer's windows (the main one and any box or dialog it opened) on this thread.
+int thread_windows() {
+    int count = 0;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND w, LPARAM n) -> BOOL {
+            if (IsWindowVisible(w)) ++*reinterpret_cast<int*>(n);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+TEST_F(EmptyWindow, SaysHowToOpenAndTheFileCommandsDoNothing) {
+    std::vector<lx::test::PaintRecord> paints;
+    {
+        AppWindow app(lx::test::options_at({40, 40, 600, 400}), std::make_unique<lx::test::RecordingPresenter>(paints));
+        ASSERT_TRUE(app.create_window(GetModuleHandleW(nullptr)));
+        app.show(SW_SHOWNORMAL);
+        lx::test::pump_until([] { return false; }, 300);
+        ASSERT_FALSE(paints.empty());
+        EXPECT_EQ(paints.back().lines, std::vector<std::wstring>{std::wstring(lx::core::empty_window_hint)});
+
+        const DWORD clipboard = GetClipboardSequenceNumber();
+        const int windows = thread_windows();
+        for (const std::int32_t command : {lx::core::command_delete, lx::core::command_copy,
+                                           lx::core::command_copy_path, lx::core::command_show_in_folder}) {
+            EXPECT_TRUE(app.execute(command)) << command;
+            lx::test::pump_until([] { return false; }, 200);
+            EXPECT_EQ(thread_windows(), windows) << "command " << command << " opened a window";
+        }
+        EXPECT_EQ(GetClipboardSequenceNumber(), clipboard);
+        EXPECT_TRUE(app.file_list().empty());
+        app.destroy();
+    }
+}
+
+}  // namespace
+}  // namespace lx::win

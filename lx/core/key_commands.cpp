@@ -19,6 +19,7 @@ constexpr std::uint32_t vk_down = 0x28;
 constexpr std::uint32_t vk_0 = 0x30;
 constexpr std::uint32_t vk_1 = 0x31;
 constexpr std::uint32_t vk_i = 0x49;
+constexpr std::uint32_t vk_l = 0x4C;
 constexpr std::uint32_t vk_p = 0x50;
 constexpr std::uint32_t vk_r = 0x52;
 constexpr std::uint32_t vk_add = 0x6B;
@@ -53,6 +54,7 @@ std::int32_t key_code(std::uint32_t virtual_key) {
         case vk_r: return key_rotate;
         case vk_p: return key_pause;
         case vk_tab: return key_tab;
+        case vk_l: return key_keep_view;
         default: return key_none;
     }
 }
@@ -81,6 +83,7 @@ std::int32_t key_command(std::int32_t code, KeyModifiers modifiers, KeyState sta
         case key_rotate: return modifiers.shift ? command_rotate_counter_clockwise : command_rotate_clockwise;
         case key_pause: return command_toggle_animation;
         case key_tab: return command_toggle_help;
+        case key_keep_view: return command_toggle_keep_view;
         default: return command_none;
     }
 }

@@ -30,6 +30,7 @@ enum KeyCode : std::int32_t {
     key_rotate = 18,  // R
     key_pause = 19,   // P
     key_tab = 20,
+    key_keep_view = 21,  // L
 };
 
 enum Command : std::int32_t {
@@ -58,8 +59,10 @@ enum Command : std::int32_t {
     command_rotate_counter_clockwise = 22,
     command_toggle_animation = 23,
     command_toggle_help = 24,
+    command_toggle_keep_view = 25,  // keep the zoom and the position across flips
+    command_about = 26,             // the About box; no key, reached by the menus
 };
-inline constexpr std::int32_t last_command = command_toggle_help;
+inline constexpr std::int32_t last_command = command_about;
 
 // The middle mouse button, pressed or double-clicked.
 inline constexpr std::int32_t middle_button_command = command_toggle_fullscreen;

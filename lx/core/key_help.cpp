@@ -7,7 +7,7 @@
 namespace lx::core {
 namespace {
 
-constexpr std::array<KeyHelpRow, 25> kRows = {{
+constexpr std::array<KeyHelpRow, 27> kRows = {{
     {L"←, PageUp, 휠 위로", L"이전 사진"},
     {L"→, PageDown, 휠 아래로", L"다음 사진"},
     {L"Home", L"폴더의 처음"},
@@ -19,11 +19,13 @@ constexpr std::array<KeyHelpRow, 25> kRows = {{
     {L"-", L"축소"},
     {L"0", L"화면 맞춤으로 되돌린다"},
     {L"1", L"원본 크기(1:1)"},
+    {L"L", L"보기 유지: 넘겨도 배율과 위치를 그대로 둔다"},
     {L"확대한 상태의 ←", L"왼쪽으로 이동"},
     {L"확대한 상태의 →", L"오른쪽으로 이동"},
     {L"확대한 상태의 ↑", L"위로 이동"},
     {L"확대한 상태의 ↓", L"아래로 이동"},
     {L"마우스로 끌기", L"확대한 상태에서 이동"},
+    {L"마우스 오른쪽 단추", L"명령 메뉴"},
     {L"F11, Enter, 두 번 누르기, 휠 버튼", L"전체 화면"},
     {L"전체 화면에서 Esc", L"창으로 돌아온다"},
     {L"창 상태에서 Esc", L"종료"},

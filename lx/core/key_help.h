@@ -14,7 +14,7 @@ struct KeyHelpRow {
     std::wstring_view action;
 };
 
-// The 25 rows, in the order they are shown.
+// The 27 rows, in the order they are shown.
 std::span<const KeyHelpRow> key_help_rows();
 
 // The on-screen help panel: a heading, one "keys<TAB>action" line per row (the panel lines the

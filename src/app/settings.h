@@ -20,6 +20,7 @@ struct Settings {
     bool maximized = false;
     bool fullscreen = false;
     bool info = false;
+    bool keep_view = false;  // flips keep the zoom and the position
     bool downscale_quality = true;
     bool zoom_nearest = true;
     std::int32_t color = 1;      // 0 off, 1 on, 2 always
@@ -36,7 +37,7 @@ std::optional<bool> settings_bool(std::string_view value);
 // Reads the file's bytes over the built-in values; what it does not understand is skipped.
 Settings parse_settings(std::string_view bytes);
 
-// The whole file as it is written: two comment lines and twelve key=value lines, each ending in
+// The whole file as it is written: two comment lines and thirteen key=value lines, each ending in
 // "\n", without a byte-order mark.
 std::string format_settings(const Settings& settings);
 

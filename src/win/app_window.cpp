@@ -40,6 +40,7 @@ AppWindow::AppWindow(const WindowOptions& options) : AppWindow(options, make_pre
 AppWindow::AppWindow(const WindowOptions& options, std::unique_ptr<Presenter> presenter)
     : options_(counts_at_least_zero(options)),
       presenter_(std::move(presenter)),
+      kept_view_(options.keep_view),
       info_shown_(options.info),
       slideshow_(options_.slideshow_ms, options_.auto_advance) {
     frame_.remember(options.placement, options.maximized);
@@ -109,7 +110,7 @@ void AppWindow::destroy() {
 
 lx::core::ClosingWindow AppWindow::placement_to_remember() const {
     const lx::core::PlacementMemory& m = frame_.memory();
-    return {m.rect(), m.maximized(), m.fullscreen(), info_shown_};
+    return {m.rect(), m.maximized(), m.fullscreen(), info_shown_, kept_view_.on()};
 }
 
 reports::ClientSize AppWindow::display_area() const {
@@ -169,7 +170,7 @@ LRESULT AppWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
             break;
         case WM_SYSCOMMAND:
             if ((wparam & 0xFFF0) == about_command) {
-                message_box(lx::core::build_about_text(), MB_ICONINFORMATION);
+                execute(lx::core::command_about);
                 return 0;
             }
             break;
@@ -187,6 +188,9 @@ LRESULT AppWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
             return 0;
         case message_scan_folder:
             if (box_hold_.handle_now(lx::core::HeldNote::folder_scan)) scan_folder();
+            return 0;
+        case message_folder_changed:
+            on_folder_changed();
             return 0;
         default:
             if (LRESULT result = 0; handle_input(message, wparam, lparam, result)) return result;
@@ -209,6 +213,7 @@ void AppWindow::message_box(const std::wstring& text, UINT type) {
 void AppWindow::on_destroy() {
     sample_before_destroy();
     frame_.closing(hwnd_);
+    folder_watch_.stop();
     cache_.stop();
     slideshow_.stop();
     resize_pending_ = false;

@@ -23,6 +23,7 @@
 #include "lx/core/file_list.h"
 #include "lx/core/frame_samples.h"
 #include "lx/core/info_text.h"
+#include "lx/core/kept_view.h"
 #include "lx/core/key_commands.h"
 #include "lx/core/memory_samples.h"
 #include "lx/core/pointer_input.h"
@@ -38,6 +39,7 @@
 #include "src/reports/early_decode_record.h"
 #include "src/win/animation_player.h"
 #include "src/win/decoded_image.h"
+#include "src/win/folder_watch.h"
 #include "src/win/image_cache.h"
 #include "src/win/monitor_colour.h"
 #include "src/win/presenter.h"
@@ -163,6 +165,13 @@ private:
     void on_slideshow_tick();
     void go_to_page(std::int32_t page);
     void rotate(std::int32_t delta);
+    // Keeping the view across flips (app_window_keep_view.cpp).
+    void toggle_keep_view();
+    // The right-click menu (app_window_menu.cpp); `at` is the message's screen point.
+    void show_command_menu(LPARAM at);
+    // Following the folder (app_window_folder_watch.cpp).
+    void watch_folder();
+    void on_folder_changed();
 
     // Opening and showing pictures.
     bool build_list(const std::wstring& path);
@@ -224,12 +233,16 @@ private:
     std::unique_ptr<Presenter> presenter_;
     Microsoft::WRL::ComPtr<IWICImagingFactory> imaging_factory_;
     lx::core::FileList list_;
+    // Files other programs add or remove come into the list (folder_watch.h).
+    FolderWatch folder_watch_;
     ImageCache cache_;
     ShowCacheView cache_view_{cache_};
     QpcShowClock show_clock_;
     // What is on screen, what a flip waits for, which variant is wanted (show_state.h).
     lx::core::ShowState show_{cache_view_, show_clock_};
     lx::core::EntryState entry_;
+    // The view new pictures start at while flips keep it (kept_view.h).
+    lx::core::KeptView kept_view_;
     std::wstring title_;
     HRESULT last_paint_result_ = S_OK;
     bool stand_in_on_screen_ = false;  // the file's own preview is up in place of the picture

@@ -116,6 +116,7 @@ void AppWindow::open_path(const std::wstring& path) {
     if (list_.empty()) {
         show_current(false);
         redraw_now(false);
+        if (folder_scanned_) watch_folder();  // pictures copied in later come up
         if (!options_.exit_after_first_frame) {
             message_box(std::wstring(lx::core::empty_folder_text), MB_ICONINFORMATION);
         }
@@ -128,12 +129,13 @@ void AppWindow::open_path(const std::wstring& path) {
         }
         // The device target is made, and made ready to present, while the worker decodes.
         presenter_->prepare_device();
-        if (!cache_view_.ready(lx::core::first_variant(list_.path_at(list_.current()))))
+        if (!cache_view_.ready(lx::core::first_variant(list_.path_at(list_.current()), kept_view_.wants_full())))
             show_stand_in(lx::core::preview_need(true, false));
     }
     show_current(false);
     redraw_now(false);
     if (folder_scanned_) {
+        watch_folder();
         start_slideshow_once();
     } else {
         // The rest of the folder is read once this picture is on screen.
@@ -153,6 +155,8 @@ bool AppWindow::show_current(bool quiet, PlanTiming plan) {
     start_change_sample(path);
     stand_in_on_screen_ = false;
     entry_.reset_entry();
+    entry_.view = kept_view_.start_view();
+    entry_.zoomed_beyond_fit = kept_view_.wants_full();
     apply_timers();
     stop_animation();
     presenter_->set_view(entry_.view);
@@ -160,7 +164,7 @@ bool AppWindow::show_current(bool quiet, PlanTiming plan) {
     entry_.path = path;
     sample_change_stage(lx::core::ChangeStage::release_previous);
 
-    const CacheKey key = lx::core::first_variant(path);
+    const CacheKey key = lx::core::first_variant(path, kept_view_.wants_full());
     DecodedImage image;
     const lx::core::GetResult got = cache_.get(key, image, show_wait_ms);
     // The size the plan expects of the next pictures when there is no decode box.
@@ -175,7 +179,8 @@ bool AppWindow::show_current(bool quiet, PlanTiming plan) {
         // Always turned into memory: the cache keeps pixels, never a chain that would decode again
         // on a revisit and hold the file open while the picture is on screen.
         const DecodeRequest request = make_decode_request(
-            display_settings(), lx::core::make_target(lx::core::DecodePurpose::show, current_decode_box(), {}));
+            display_settings(),
+            lx::core::make_target(lx::core::DecodePurpose::show, key.full ? PixelSize{} : current_decode_box(), {}));
         const HRESULT hr = decode_image(imaging_factory_.Get(), path, request, image,
                                         options_.measure_memory ? &image.memory : nullptr, options_.timing ? &image.stages : nullptr);
         if (FAILED(hr)) image = failed_image(hr, image);
@@ -199,6 +204,9 @@ bool AppWindow::show_current(bool quiet, PlanTiming plan) {
     } else {
         presenter_->set_image(image);
         show_.handed_over(key);
+        // A kept view is placed on this picture's own size.
+        entry_.view = lx::core::clamp_pan(entry_.view, presenter_->display_size(), client_area());
+        presenter_->set_view(entry_.view);
         apply_timers();
         start_animation();
         if (measures_.clock != nullptr && measures_.startup_probe != nullptr && !measures_.first_present_recorded) {
@@ -258,6 +266,7 @@ bool AppWindow::show_stand_in(lx::core::PreviewNeed need) {
     // worker's note shows it, and zooming past fit waits for it as for any reduced picture.
     stop_animation();
     entry_.reset_entry();
+    entry_.view = kept_view_.start_view();
     entry_.path = path;
     entry_.set_decoded(false, image.orientation, true, image.page_count);
     presenter_->set_view(entry_.view);
@@ -299,12 +308,15 @@ void AppWindow::update_plan() {
     in.direction = show_.direction();
     in.prefetch = options_.prefetch;
     in.budget = budget_bytes();
-    in.expected_bytes = lx::core::expected_picture_bytes(box.width, box.height, last_decoded_source_.width,
+    // Full-size pictures are as large as the last one shown, not as the box.
+    const PixelSize expected_box = in.kept_full ? PixelSize{} : box;
+    in.expected_bytes = lx::core::expected_picture_bytes(expected_box.width, expected_box.height, last_decoded_source_.width,
                                                          last_decoded_source_.height, bytes_per_pixel_ == 8);
     in.has_current = wishes.has_current;
     in.navigation_pending = wishes.navigation_pending;
     in.full_wish = wishes.full_wish;
     in.sensor_wish = wishes.sensor_wish;
+    in.kept_full = kept_view_.wants_full();
     std::vector<lx::core::PlanItem> items;
     for (const lx::core::PlanSlot& slot : lx::core::build_plan(in)) {
         items.push_back({CacheKey{list_.path_at(slot.index), slot.full, slot.sensor}, slot.index});
@@ -327,7 +339,9 @@ void AppWindow::check_resolution() {
     const std::int32_t orientation = presenter_->orientation();
     const std::int32_t need = lx::core::resolution_need(
         entry_.view, lx::core::oriented_size(presenter_->source_size(), orientation),
-        lx::core::oriented_size(presenter_->decoded_size(), orientation), client_area(), entry_.reduced);
+        lx::core::oriented_size(presenter_->decoded_size(), orientation), client_area(),
+        // The full-size picture shown for a zoom past fit stays while the zoom does.
+        entry_.reduced || entry_.zoomed_beyond_fit);
     bool box_changed = false;
     if (entry_.page == 0 && need == lx::core::resolution_too_few) {
         const PixelSize box = current_decode_box();
@@ -352,6 +366,7 @@ void AppWindow::apply_view() {
     presenter_->set_view(entry_.view);
     redraw_now(true);
     check_resolution();
+    kept_view_.follow(entry_.view, entry_.zoomed_beyond_fit);
     refresh_texts();
 }
 
@@ -387,6 +402,7 @@ void AppWindow::refresh_title() {
             f.scale = presenter_->effective_scale();
             f.raw_preview = presenter_->raw_preview();
             f.embedded_preview = stand_in_on_screen_;
+            f.view_kept = kept_view_.on();
             if (!animation_.active()) {
                 f.page = entry_.page;
                 f.page_count = entry_.page_count;
@@ -438,6 +454,7 @@ void AppWindow::scan_folder() {
     show_.relisted(list_.current());
     update_plan();
     refresh_texts();
+    watch_folder();
     start_slideshow_once();
 }
 

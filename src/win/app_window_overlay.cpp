@@ -50,6 +50,7 @@ lx::core::InfoFields AppWindow::info_fields() {
         f.scale = presenter_->effective_scale();
         f.raw_preview = presenter_->raw_preview();
         f.embedded_preview = stand_in_on_screen_;
+        f.view_kept = kept_view_.on();
         f.bit_depth = presenter_->bit_depth();
     }
     if (animation_.active()) {

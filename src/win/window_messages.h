@@ -10,5 +10,7 @@ namespace lx::win {
 inline constexpr UINT message_image_ready = WM_APP + 1;
 // The window's note to itself to read the rest of the folder once the first frame is up.
 inline constexpr UINT message_scan_folder = WM_APP + 2;
+// The folder watch saw files come or go. It carries nothing: the window reads the folder again.
+inline constexpr UINT message_folder_changed = WM_APP + 3;
 
 }  // namespace lx::win

@@ -16,6 +16,7 @@ struct WindowOptions {
     bool maximized = false;
     bool fullscreen = false;  // start in full screen
     bool info = false;        // the information panel is on from the start
+    bool keep_view = false;   // flips keep the zoom and the position from the start
 
     PresenterOptions presenter;
     bool decode_fit = true;         // decode only as large as the window needs

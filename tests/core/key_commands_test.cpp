@@ -11,7 +11,7 @@ namespace {
 const std::map<std::uint32_t, std::int32_t> kMappedKeys = {
     {0x25, 1},  {0x27, 2},  {0x26, 3},  {0x28, 4},  {0x21, 5},  {0x22, 6},  {0x24, 7},  {0x23, 8},
     {0x0D, 9},  {0x7A, 10}, {0x1B, 11}, {0x20, 12}, {0xBB, 13}, {0x6B, 13}, {0xBD, 14}, {0x6D, 14},
-    {0x30, 15}, {0x31, 16}, {0x49, 17}, {0x52, 18}, {0x50, 19}, {0x09, 20},
+    {0x30, 15}, {0x31, 16}, {0x49, 17}, {0x52, 18}, {0x50, 19}, {0x09, 20}, {0x4C, 21},
 };
 
 TEST(KeyCode, OnlyTheViewersKeysHaveACode) {
@@ -55,6 +55,7 @@ constexpr Binding kBindings[] = {
     {18, 21, 0, 0, 22}, // R; Shift+R turns the other way
     {19, 23, 0, 0, 0},  // P
     {20, 24, 0, 0, 0},  // Tab
+    {21, 25, 0, 0, 0},  // L: keep the view
 };
 
 std::int32_t expected(const Binding& b, KeyModifiers m, KeyState s) {
@@ -90,7 +91,7 @@ TEST(KeyCommand, EscapeClosesHelpThenLeavesFullScreenThenQuits) {
 }
 
 TEST(KeyCommand, UnknownCodesGiveNoCommand) {
-    for (const std::int32_t code : {0, -1, 21, 1000}) {
+    for (const std::int32_t code : {0, -1, 22, 1000}) {
         for_each_combination([&](KeyModifiers m, KeyState s, int) { EXPECT_EQ(key_command(code, m, s), 0); });
     }
 }

@@ -18,6 +18,7 @@ struct PaintRecord {
     float scale = 0;
     bool raw_preview = false;
     bool has_picture = false;
+    lx::core::PixelSize decoded_size;  // smaller than the file's when reduced
 };
 
 class RecordingPresenter final : public lx::win::Presenter {
@@ -42,7 +43,7 @@ public:
     HRESULT paint() override {
         const HRESULT hr = gdi_.paint();
         paints_.push_back({gdi_.overlay_lines(), gdi_.display_size(), gdi_.effective_scale(), gdi_.raw_preview(),
-                           gdi_.has_picture()});
+                           gdi_.has_picture(), gdi_.decoded_size()});
         return hr;
     }
     void discard_device_resources() override { gdi_.discard_device_resources(); }

@@ -107,12 +107,22 @@ TEST_F(KeepView, AKeptOneToOneCornerFlipsToEachFullSizePictureAtTheSameSpotWitho
     }
     EXPECT_TRUE(app.placement_to_remember().keep_view);
 
+    // Moving on the full-size picture moves the kept spot, still at full size.
+    app.execute(lx::core::command_pan_right);
+    const lx::core::ViewState moved = app.entry().view;
+    ASSERT_NE(moved, corner);
+    key(VK_NEXT);
+    ASSERT_TRUE(pump_until([&] { return app.entry().path.ends_with(L"burst1.png"); }, 10000));
+    EXPECT_EQ(app.entry().view, moved);
+    EXPECT_TRUE(pump_until([&] { return app.picture_decoded_size().width == full_width; }, 10000));
+    EXPECT_TRUE(app.transitions().records().back().hit);
+
     // Off again: the next picture is fitted, and the next start is told.
     key('L');
     EXPECT_FALSE(title_has(L"보기 유지"));
     EXPECT_FALSE(app.placement_to_remember().keep_view);
     key(VK_NEXT);
-    ASSERT_TRUE(pump_until([&] { return app.entry().path.ends_with(L"burst1.png"); }, 10000));
+    ASSERT_TRUE(pump_until([&] { return app.entry().path.ends_with(L"burst2.png"); }, 10000));
     EXPECT_EQ(app.entry().view, lx::core::ViewState{});
 }
 

@@ -308,6 +308,7 @@ void AppWindow::update_plan() {
     in.direction = show_.direction();
     in.prefetch = options_.prefetch;
     in.budget = budget_bytes();
+    in.kept_full = kept_view_.wants_full();
     // Full-size pictures are as large as the last one shown, not as the box.
     const PixelSize expected_box = in.kept_full ? PixelSize{} : box;
     in.expected_bytes = lx::core::expected_picture_bytes(expected_box.width, expected_box.height, last_decoded_source_.width,
@@ -316,7 +317,6 @@ void AppWindow::update_plan() {
     in.navigation_pending = wishes.navigation_pending;
     in.full_wish = wishes.full_wish;
     in.sensor_wish = wishes.sensor_wish;
-    in.kept_full = kept_view_.wants_full();
     std::vector<lx::core::PlanItem> items;
     for (const lx::core::PlanSlot& slot : lx::core::build_plan(in)) {
         items.push_back({CacheKey{list_.path_at(slot.index), slot.full, slot.sensor}, slot.index});

@@ -1,12 +1,14 @@
-// Following the folder: once the folder is read, a watch (folder_watch.h) notes files that other
-// programs add, remove or rename, and the list follows (FileList::follow_listing). The picture on
+// Following the folder: once the folder is read, a watch (folder_watch.h) reads it again whenever
+// other programs add, remove or rename files, and the list follows (FileList::follow_listing). The picture on
 // screen stays, even when its own file went away; the title's position and count follow it.
 
 #include <new>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "lx/core/path_helpers.h"
 #include "src/win/app_window.h"
-#include "src/win/folder_scan.h"
 
 namespace lx::win {
 
@@ -18,10 +20,11 @@ void AppWindow::watch_folder() {
 void AppWindow::on_folder_changed() {
     // A note from a watch that ended, or from the folder left for a newly opened file.
     if (!folder_watch_.watching() || !folder_scanned_) return;
-    folder_watch_.noted();
     const std::wstring shown_name = entry_.path.empty() ? std::wstring() : lx::core::file_name(entry_.path);
     try {
-        if (!list_.follow_listing(list_directory(list_.folder()), shown_name)) return;
+        // A note whose names an earlier note took along brings nothing.
+        std::optional<std::vector<std::wstring>> names = folder_watch_.take_names();
+        if (!names || !list_.follow_listing(std::move(*names), shown_name)) return;
     } catch (const std::bad_alloc&) {
         return;  // no memory for the names: the list stays as it was
     }

@@ -58,8 +58,9 @@ step "a renamed one moves in natural order" "" '^3/5 — t03\.jpg — '
 set -- $(xdotool getwindowgeometry "$W" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')
 xdotool mousemove $(($1 + 120)) $(($2 + 120)) click 3
 sleep 0.5
-step "the menu's fit row" "key Down Return" '^3/5 — t03\.jpg — 1600×1000 — [0-9]+% — 보기 유지 — '
-title_is ' — 100% — ' && fail "still at 100 %: '$(title)'"
+fitted() { title_is '^3/5 — t03\.jpg — 1600×1000 — [0-9]+% — 보기 유지 — ' && ! title_is ' — 100% — '; }
+xdotool key Down Return
+poll 10 fitted || fail "the menu's fit row: title '$(title)'"
 step "L again stops keeping" "key l" '^3/5 — t03\.jpg — 1600×1000 — [0-9]+% — 뵹 Vesk$'
 
 xdotool key Escape

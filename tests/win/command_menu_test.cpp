@@ -1,7 +1,8 @@
 // The right-click menu of a real window: it shows the command table's rows with their keys, greyed
-// where they do not apply and ticked by the window's state, and a row chosen with the keyboard in
-// the menu is carried out as its key would be. With nothing shown the picture commands do nothing
-// and say nothing.
+// where they do not apply and ticked by the window's state, and a dismissed menu does nothing. With
+// nothing shown the picture commands do nothing and say nothing. (Choosing a row with real input is
+// in tests/e2e/keep_view_follow_folder.sh: keys posted into the menu from here are lost whenever a
+// window of another program is on the display.)
 
 #include <gtest/gtest.h>
 
@@ -33,12 +34,12 @@ struct SeenRow {
     bool checked = false;
 };
 
-// A second thread that waits for this process's popup menu, reads its rows, then presses `keys` in
-// it. Any message box it meets is closed and counted; after the time limit it cancels whatever is
-// up, so a test never hangs on a menu or a box.
+// A second thread that waits for this process's popup menu, reads its rows, then cancels it. Any
+// message box it meets is closed and counted; after the time limit it cancels whatever is up, so a
+// test never hangs on a menu or a box.
 class MenuHand {
 public:
-    MenuHand(HWND owner, std::vector<WPARAM> keys) : owner_(owner), keys_(std::move(keys)), thread_([this] { run(); }) {}
+    explicit MenuHand(HWND owner) : owner_(owner), thread_([this] { run(); }) {}
     ~MenuHand() { finish(); }
     void finish() {
         stop_ = true;
@@ -59,10 +60,7 @@ private:
             const HMENU menu = popup == nullptr ? nullptr : reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0));
             if (menu != nullptr && GetMenuItemCount(menu) > 0) {
                 read(menu);
-                for (WPARAM key : keys_) {
-                    PostMessageW(popup, WM_KEYDOWN, key, 0);
-                    Sleep(30);
-                }
+                PostMessageW(owner_, WM_CANCELMODE, 0, 0);
                 return;
             }
             Sleep(10);
@@ -83,7 +81,6 @@ private:
     }
 
     HWND owner_;
-    std::vector<WPARAM> keys_;
     std::vector<SeenRow> rows_;
     std::atomic<int> boxes_{0};
     std::atomic<bool> stop_{false};
@@ -101,10 +98,10 @@ struct CommandMenu : testing::Test {
         CoUninitialize();
     }
     // Right-clicks the window (the message the system makes of it) with a hand in the menu.
-    std::vector<SeenRow> right_click(std::vector<WPARAM> keys, int* boxes = nullptr) {
+    std::vector<SeenRow> right_click(int* boxes = nullptr) {
         RECT r{};
         GetWindowRect(app.hwnd(), &r);
-        MenuHand hand(app.hwnd(), std::move(keys));
+        MenuHand hand(app.hwnd());
         SendMessageW(app.hwnd(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(app.hwnd()), MAKELPARAM(r.left + 80, r.top + 80));
         hand.finish();
         if (boxes != nullptr) *boxes = hand.boxes();
@@ -118,7 +115,7 @@ struct CommandMenu : testing::Test {
     AppWindow app{lx::test::options_at({40, 40, 600, 450})};
 };
 
-TEST_F(CommandMenu, ShowsTheTableWithKeysAndStatesAndCarriesOutTheRowChosen) {
+TEST_F(CommandMenu, ShowsTheTableWithKeysAndStatesForWhatIsOnScreen) {
     const std::wstring folder = lx::test::temp_path(L"vesk_menu");
     CreateDirectoryW(folder.c_str(), nullptr);
     for (const wchar_t* name : {L"\\a.png", L"\\b.png"})
@@ -126,8 +123,7 @@ TEST_F(CommandMenu, ShowsTheTableWithKeysAndStatesAndCarriesOutTheRowChosen) {
     app.open_path(folder);
     ASSERT_EQ(app.file_list().size(), 2);
 
-    // Down twice: the first row (fit), then 1:1; Enter carries it out.
-    const std::vector<SeenRow> rows = right_click({VK_DOWN, VK_DOWN, VK_RETURN});
+    const std::vector<SeenRow> rows = right_click();
     lx::core::MenuFacts facts;
     facts.picture_shown = true;
     facts.picture_count = 2;
@@ -143,22 +139,21 @@ TEST_F(CommandMenu, ShowsTheTableWithKeysAndStatesAndCarriesOutTheRowChosen) {
     }
     ASSERT_NE(row_of(rows, lx::core::command_fit), nullptr);
     EXPECT_TRUE(row_of(rows, lx::core::command_fit)->checked);
-    ASSERT_TRUE(pump_until([&] { return app.entry().view.mode == lx::core::ViewMode::actual; }, 3000))
-        << "the menu's 1:1 row";
-    EXPECT_NE(app.title().find(L" — 100% — "), std::wstring::npos) << lx::core::to_utf8(app.title());
+    EXPECT_EQ(app.entry().view.mode, lx::core::ViewMode::fit) << "a dismissed menu does nothing";
 
-    // Now 1:1 is ticked and fit is not.
-    const std::vector<SeenRow> again = right_click({VK_ESCAPE, VK_ESCAPE});
+    // At 1:1 with the view kept, 1:1 and keeping are ticked and fit is not.
+    SendMessageW(app.hwnd(), WM_KEYDOWN, '1', 0);
+    SendMessageW(app.hwnd(), WM_KEYDOWN, 'L', 0);
+    const std::vector<SeenRow> again = right_click();
     ASSERT_NE(row_of(again, lx::core::command_actual_size), nullptr);
     EXPECT_TRUE(row_of(again, lx::core::command_actual_size)->checked);
     EXPECT_FALSE(row_of(again, lx::core::command_fit)->checked);
-    EXPECT_EQ(app.entry().view.mode, lx::core::ViewMode::actual) << "a dismissed menu does nothing";
+    EXPECT_TRUE(row_of(again, lx::core::command_toggle_keep_view)->checked);
 }
 
 TEST_F(CommandMenu, WithNothingShownThePictureRowsAreGreyAndTheirKeysDoNothingAndSayNothing) {
     int boxes = 0;
-    // Down three times reaches the third row, keeping the view, past the grey fit and 1:1.
-    const std::vector<SeenRow> rows = right_click({VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}, &boxes);
+    const std::vector<SeenRow> rows = right_click(&boxes);
     for (const std::int32_t command : {lx::core::command_fit, lx::core::command_actual_size, lx::core::command_rotate_clockwise,
                                        lx::core::command_rotate_counter_clockwise, lx::core::command_toggle_slideshow}) {
         ASSERT_NE(row_of(rows, command), nullptr) << command;
@@ -166,10 +161,10 @@ TEST_F(CommandMenu, WithNothingShownThePictureRowsAreGreyAndTheirKeysDoNothingAn
     }
     EXPECT_FALSE(row_of(rows, lx::core::command_toggle_fullscreen)->grayed);
     EXPECT_FALSE(row_of(rows, lx::core::command_about)->grayed);
-    ASSERT_TRUE(pump_until([&] { return app.placement_to_remember().keep_view; }, 3000)) << "the first row that applies";
+    EXPECT_FALSE(row_of(rows, lx::core::command_toggle_keep_view)->grayed);
 
     // The keys of the picture commands, with nothing to act on.
-    MenuHand watch(app.hwnd(), {});  // closes and counts any box that would come up
+    MenuHand watch(app.hwnd());  // closes and counts any box that would come up
     for (const WPARAM key : {WPARAM{'0'}, WPARAM{'1'}, WPARAM{'R'}, WPARAM{VK_OEM_PLUS}, WPARAM{VK_NEXT}, WPARAM{VK_HOME}})
         SendMessageW(app.hwnd(), WM_KEYDOWN, key, 0);
     EXPECT_EQ(app.title(), lx::core::program_caption);

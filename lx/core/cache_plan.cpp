@@ -41,12 +41,13 @@ std::vector<PlanSlot> build_plan(const PlanInputs& in) {
     const std::int64_t fit = pictures_that_fit(in.expected_bytes, in.budget, p + 1);
     const std::int64_t ahead = std::min(p, fit);
     const std::int64_t behind = fit > ahead ? 1 : 0;
-    const bool full = in.full_wish && !in.navigation_pending;
+    const bool full = in.kept_full || (in.full_wish && !in.navigation_pending);
     const bool sensor = in.sensor_wish && !in.navigation_pending;
 
     plan.push_back({c, full, false});
     if (sensor) plan.push_back({c, full, true});
-    if (full) plan.push_back({c, false, false});
+    // The fitted variant for a zoom back to fit; a kept view never goes back to it.
+    if (full && !in.kept_full) plan.push_back({c, false, false});
 
     // Every neighbour is a distinct index: once the whole list is planned nothing more can be added,
     // however large the prefetch count is.
@@ -56,7 +57,7 @@ std::vector<PlanSlot> build_plan(const PlanInputs& in) {
         std::int32_t i = c;
         for (std::int64_t k = 0; k < how_many && static_cast<std::int64_t>(used.size()) < n; ++k) {
             i = wrap_index(static_cast<std::int64_t>(i) + s, n);
-            if (used.insert(i).second) plan.push_back({i, false, false});
+            if (used.insert(i).second) plan.push_back({i, in.kept_full, false});
         }
     };
     walk(step, ahead);

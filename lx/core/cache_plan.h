@@ -47,6 +47,7 @@ struct PlanInputs {
     bool navigation_pending = false;   // the window waits for a picture to arrive
     bool full_wish = false;            // the current picture is wanted at full size
     bool sensor_wish = false;          // the current picture is wanted from its sensor data
+    bool kept_full = false;            // every picture is wanted at full size (a kept view past fit)
 };
 
 // Expected bytes of one picture: the decode box when there is one (both sides positive), else the
@@ -59,7 +60,8 @@ std::uint64_t expected_picture_bytes(std::int32_t box_width, std::int32_t box_he
 std::int64_t pictures_that_fit(std::uint64_t expected_bytes, std::uint64_t budget, std::int64_t wanted);
 
 // The plan in priority order: the current picture (and its other wanted versions), then the pictures
-// ahead in the direction of travel, then at most one behind. Indices wrap around the list; an index
+// ahead in the direction of travel, then at most one behind. With `kept_full` every picture is
+// planned at full size only, the one a pending flip waits for included. Indices wrap around the list; an index
 // already planned is skipped, so a short list yields fewer items. Empty when the list is empty or
 // there is neither a current picture nor a pending navigation.
 std::vector<PlanSlot> build_plan(const PlanInputs& in);

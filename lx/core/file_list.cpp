@@ -55,6 +55,51 @@ bool FileList::remove_at(std::int32_t index) {
     return true;
 }
 
+bool FileList::insert_name(std::wstring_view name) {
+    if (name.empty()) return false;
+    const auto at = std::lower_bound(names_.begin(), names_.end(), name, NaturalLess{});
+    if (at != names_.end() && *at == name) return false;
+    const auto index = static_cast<std::int32_t>(at - names_.begin());
+    names_.insert(at, std::wstring(name));
+    if (current_ < 0) {
+        current_ = 0;
+    } else if (index <= current_) {
+        ++current_;
+    }
+    return true;
+}
+
+bool FileList::remove_name(std::wstring_view name) { return remove_at(index_of(name)); }
+
+bool FileList::follow_listing(std::vector<std::wstring> listed, std::wstring_view keep) {
+    listed.erase(std::remove_if(listed.begin(), listed.end(),
+                                [](const std::wstring& name) { return !is_listed_path(name); }),
+                 listed.end());
+    natural_sort(listed);
+    if (!keep.empty() && std::binary_search(names_.begin(), names_.end(), keep, NaturalLess{}) &&
+        !std::binary_search(listed.begin(), listed.end(), keep, NaturalLess{})) {
+        listed.insert(std::lower_bound(listed.begin(), listed.end(), keep, NaturalLess{}), std::wstring(keep));
+    }
+    constexpr auto limit = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
+    if (listed.size() > limit) listed.resize(limit);
+    if (listed == names_) return false;
+
+    std::int32_t current = -1;
+    if (!listed.empty()) {
+        if (current_ < 0) {
+            current = 0;
+        } else {
+            // The same name, or the one that followed it; past the last, the first.
+            const std::wstring& was = names_[static_cast<std::size_t>(current_)];
+            const auto at = std::lower_bound(listed.begin(), listed.end(), was, NaturalLess{});
+            current = at == listed.end() ? 0 : static_cast<std::int32_t>(at - listed.begin());
+        }
+    }
+    names_ = std::move(listed);
+    current_ = current;
+    return true;
+}
+
 bool FileList::skip_missing(int direction,
                             const std::function<bool(const std::wstring& name)>& exists) {
     bool removed = false;
@@ -69,6 +114,11 @@ bool FileList::skip_missing(int direction,
         if (direction < 0) move(-1);
     }
     return removed;
+}
+
+std::int32_t FileList::index_of(std::wstring_view name) const {
+    const auto at = std::lower_bound(names_.begin(), names_.end(), name, NaturalLess{});
+    return at == names_.end() || *at != name ? -1 : static_cast<std::int32_t>(at - names_.begin());
 }
 
 std::wstring FileList::path_at(std::int32_t index) const {

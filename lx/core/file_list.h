@@ -26,10 +26,27 @@ public:
     // otherwise at the one that followed it (the first after the last). False when out of range.
     bool remove_at(std::int32_t index);
 
+    // Adds `name` at its place in natural order when it is absent. The current index keeps naming
+    // the same entry. True when added; an empty name is ignored.
+    bool insert_name(std::wstring_view name);
+
+    // Removes the entry `name` as remove_at does. True when it was there.
+    bool remove_name(std::wstring_view name);
+
+    // Brings the list to the names the folder now holds (`listed` as the folder scan gives them:
+    // unsorted, kept only when the format table lists them): names no longer there leave, new ones
+    // come in at their place in natural order. The entry `keep` (the picture on screen) stays even
+    // when its file is gone. The current index keeps naming the same entry, or the one that
+    // followed it. True when the list changed.
+    bool follow_listing(std::vector<std::wstring> listed, std::wstring_view keep);
+
     // Drops entries whose files vanished, starting at the current one and going in `direction`
     // (negative: backwards) until `exists` accepts a name or the list is empty. True when anything
     // was removed.
     bool skip_missing(int direction, const std::function<bool(const std::wstring& name)>& exists);
+
+    // The index of `name`, −1 when it is not in the list.
+    std::int32_t index_of(std::wstring_view name) const;
 
     // The folder joined with the name at `index`; empty for an index outside the list.
     std::wstring path_at(std::int32_t index) const;

@@ -2,6 +2,8 @@
 
 #include <cwchar>
 
+#include "lx/core/window_title.h"
+
 namespace lx::core {
 namespace {
 
@@ -56,6 +58,7 @@ std::vector<std::wstring> build_info_lines(const InfoFields& fields) {
         append_part(facts, print<64>(L"%d×%d", fields.picture_size.width,
                                      fields.picture_size.height));
         append_part(facts, format_zoom_percent(fields.scale));
+        if (fields.view_kept) append_part(facts, view_kept_text);
     }
     append_part(facts, format_file_size(fields.file_bytes));
     if (fields.frame_count > 1 && fields.frame > 0) {

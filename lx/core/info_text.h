@@ -21,6 +21,7 @@ struct InfoFields {
     float scale = 1.0f;  // effective scale of the view
     bool raw_preview = false;
     bool embedded_preview = false;  // the file's own preview stands in while the picture decodes
+    bool view_kept = false;         // flips keep the zoom and the position
     std::int32_t frame = 0;  // animation frame shown + 1
     std::int32_t frame_count = 0;
     bool paused = false;  // held, or stopped after its last loop

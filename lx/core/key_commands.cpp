@@ -23,6 +23,7 @@ constexpr std::uint32_t vk_c = 0x43;
 constexpr std::uint32_t vk_e = 0x45;
 constexpr std::uint32_t vk_i = 0x49;
 constexpr std::uint32_t vk_o = 0x4F;
+constexpr std::uint32_t vk_l = 0x4C;
 constexpr std::uint32_t vk_p = 0x50;
 constexpr std::uint32_t vk_r = 0x52;
 constexpr std::uint32_t vk_add = 0x6B;
@@ -61,6 +62,7 @@ std::int32_t key_code(std::uint32_t virtual_key) {
         case vk_delete: return key_delete;
         case vk_c: return key_copy;
         case vk_e: return key_show_in_folder;
+        case vk_l: return key_keep_view;
         default: return key_none;
     }
 }
@@ -95,6 +97,7 @@ std::int32_t key_command(std::int32_t code, KeyModifiers modifiers, KeyState sta
             if (!modifiers.ctrl) return command_none;
             return modifiers.shift ? command_copy_path : command_copy;
         case key_show_in_folder: return modifiers.ctrl ? command_show_in_folder : command_none;
+        case key_keep_view: return command_toggle_keep_view;
         default: return command_none;
     }
 }

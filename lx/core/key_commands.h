@@ -34,6 +34,7 @@ enum KeyCode : std::int32_t {
     key_delete = 22,          // Delete
     key_copy = 23,            // C
     key_show_in_folder = 24,  // E
+    key_keep_view = 25,       // L
 };
 
 enum Command : std::int32_t {
@@ -62,13 +63,15 @@ enum Command : std::int32_t {
     command_rotate_counter_clockwise = 22,
     command_toggle_animation = 23,
     command_toggle_help = 24,
-    command_open = 25,            // the system's file dialog
-    command_delete = 26,          // the shown file to the Recycle Bin
-    command_copy = 27,            // the file and its picture to the clipboard
-    command_copy_path = 28,       // the full path to the clipboard as text
-    command_show_in_folder = 29,  // the file's folder, with the file selected
+    command_open = 25,              // the system's file dialog
+    command_delete = 26,            // the shown file to the Recycle Bin
+    command_copy = 27,              // the file and its picture to the clipboard
+    command_copy_path = 28,         // the full path to the clipboard as text
+    command_show_in_folder = 29,    // the file's folder, with the file selected
+    command_toggle_keep_view = 30,  // keep the zoom and the position across flips
+    command_about = 31,             // the About box; no key, reached by the menus
 };
-inline constexpr std::int32_t last_command = command_show_in_folder;
+inline constexpr std::int32_t last_command = command_about;
 
 // The middle mouse button, pressed or double-clicked.
 inline constexpr std::int32_t middle_button_command = command_toggle_fullscreen;

@@ -16,15 +16,10 @@ inline constexpr std::wstring_view empty_window_hint = L"사진을 이 창에 �
 struct KeyHelpRow {
     std::wstring_view key;
     std::wstring_view action;
-    std::int32_t command;  // the command the row describes (key_commands.h); 0 for a gesture of its own
 };
 
-// The 30 rows, in the order they are shown.
+// The 32 rows, in the order they are shown.
 std::span<const KeyHelpRow> key_help_rows();
-
-// The key text of the first row that describes `command`, for a menu that names each command's key;
-// empty for 0 or a command no row describes.
-std::wstring_view key_text_of(std::int32_t command);
 
 // The on-screen help panel: a heading, one "keys<TAB>action" line per row (the panel lines the
 // actions up in a column of their own), the note on the arrow keys and the version line.

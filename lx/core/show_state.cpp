@@ -2,21 +2,21 @@
 
 namespace lx::core {
 
-CacheKey first_variant(const std::wstring& path) { return {path, false, false}; }
+CacheKey first_variant(const std::wstring& path, bool kept_full) { return {path, kept_full, false}; }
 
 void ShowState::begin_flip(std::int32_t delta) {
     if (delta != 0) direction_ = delta < 0 ? -1 : 1;
     flip_start_ms_ = clock_.now_ms();
 }
 
-FlipStep ShowState::flipped_to(const std::wstring& path, bool waiting_moves_on, bool load) {
+FlipStep ShowState::flipped_to(const std::wstring& path, bool waiting_moves_on, bool load, bool kept_full) {
     if (waiting_moves_on) {
         // Whatever an earlier flip left to the worker has been flipped past too: its note must not
         // make the window decode this entry on its own thread.
         pending_ = false;
         return FlipStep::skip;
     }
-    const CacheKey key = first_variant(path);
+    const CacheKey key = first_variant(path, kept_full);
     if (cache_.ready(key)) return FlipStep::show_ready;
     if (!load) return FlipStep::show_now;
     pending_ = true;

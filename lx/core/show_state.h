@@ -41,8 +41,8 @@ public:
 };
 
 // The variant a flip shows and the worker prefetches: decoded into the box, from the embedded
-// preview for a camera RAW file.
-CacheKey first_variant(const std::wstring& path);
+// preview for a camera RAW file; at full size with `kept_full` (a kept view past fit, kept_view.h).
+CacheKey first_variant(const std::wstring& path, bool kept_full = false);
 
 // What a flip to a new list entry asks of the window.
 enum class FlipStep {
@@ -91,8 +91,8 @@ public:
     void begin_flip(std::int32_t delta);
     // The list now stands at an entry with `path`. `waiting_moves_on`: input already in the queue will
     // flip again from here. `load`: a picture still coming is left to the worker instead of waited
-    // for (the slideshow waits).
-    FlipStep flipped_to(const std::wstring& path, bool waiting_moves_on, bool load);
+    // for (the slideshow waits). `kept_full`: the flip shows the full-size variant.
+    FlipStep flipped_to(const std::wstring& path, bool waiting_moves_on, bool load, bool kept_full);
     // After the plan was updated for a `wait_for_worker` flip: true while the worker will deliver the
     // picture; false drops the pending show and the window shows the picture now.
     bool keep_waiting();

@@ -31,13 +31,15 @@ struct PlacementRect {
     friend bool operator==(const PlacementRect&, const PlacementRect&) = default;
 };
 
-// What the window leaves for the next start: where it was, and its full-screen and overlay state.
+// What the window leaves for the next start: where it was, its full-screen and overlay state, and
+// whether flips keep the view.
 struct ClosingWindow {
     PlacementRect rect;  // the normal (restored) rectangle, screen coordinates
     bool maximized = false;
     bool fullscreen = false;
     bool info = false;
     bool confirm_delete = true;  // the Delete key still asks first
+    bool keep_view = false;
 };
 
 inline constexpr std::int32_t default_client_width = 1280;  // at 96 DPI

@@ -32,6 +32,7 @@ std::wstring build_title(const TitleFields& f) {
         } else {
             title = prefix + f.file_name + separator + std::to_wstring(f.picture_size.width) + L"×" +
                     std::to_wstring(f.picture_size.height) + separator + whole_percent(f.scale);
+            if (f.view_kept) title += separator + std::wstring(view_kept_text);
             if (f.embedded_preview) {
                 title += L" — 미리 보기";
             } else if (f.raw_preview) {

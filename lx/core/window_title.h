@@ -10,6 +10,8 @@
 namespace lx::core {
 
 inline constexpr wchar_t program_caption[] = L"뵹 Vesk";
+// Beside the zoom in the title and the information panel while flips keep the view.
+inline constexpr wchar_t view_kept_text[] = L"보기 유지";
 
 // What the window knows when it refreshes its title. Picture facts are filled only for an entry
 // that did not fail; the page fields only for a still picture.
@@ -23,6 +25,7 @@ struct TitleFields {
     float scale = 1.0f;      // effective scale of the view
     bool raw_preview = false;
     bool embedded_preview = false;  // the file's own preview stands in while the picture decodes
+    bool view_kept = false;         // flips keep the zoom and the position
     std::int32_t page = 0;
     std::int32_t page_count = 1;
     bool slideshow = false;

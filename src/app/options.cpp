@@ -142,6 +142,7 @@ Settings settings_to_remember(const lx::core::ClosingWindow& window, const Optio
     s.maximized = window.maximized;
     s.fullscreen = window.fullscreen;
     s.info = window.info;
+    s.keep_view = window.keep_view;
     s.downscale_quality = options.downscale_quality;
     s.zoom_nearest = options.zoom_nearest;
     s.color = options.color;

@@ -48,6 +48,7 @@ void apply(Settings& s, std::string_view key, std::string_view value) {
     else if (key == "window.maximized") set_bool(s.maximized, value);
     else if (key == "view.fullscreen") set_bool(s.fullscreen, value);
     else if (key == "view.info") set_bool(s.info, value);
+    else if (key == "view.keep") set_bool(s.keep_view, value);
     else if (key == "image.downscale") set_choice(s.downscale_quality, value, "quality", "fast");
     else if (key == "image.zoom-filter") set_choice(s.zoom_nearest, value, "nearest", "linear");
     else if (key == "image.color") {
@@ -113,6 +114,7 @@ std::string format_settings(const Settings& s) {
     text += "window.maximized=" + flag(s.maximized) + "\n";
     text += "view.fullscreen=" + flag(s.fullscreen) + "\n";
     text += "view.info=" + flag(s.info) + "\n";
+    text += "view.keep=" + flag(s.keep_view) + "\n";
     text += std::string("image.downscale=") + (s.downscale_quality ? "quality" : "fast") + "\n";
     text += std::string("image.zoom-filter=") + (s.zoom_nearest ? "nearest" : "linear") + "\n";
     text += std::string("image.color=") + color + "\n";

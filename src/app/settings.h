@@ -20,6 +20,7 @@ struct Settings {
     bool maximized = false;
     bool fullscreen = false;
     bool info = false;
+    bool keep_view = false;  // flips keep the zoom and the position
     bool downscale_quality = true;
     bool zoom_nearest = true;
     std::int32_t color = 1;      // 0 off, 1 on, 2 always

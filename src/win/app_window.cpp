@@ -40,6 +40,7 @@ AppWindow::AppWindow(const WindowOptions& options) : AppWindow(options, make_pre
 AppWindow::AppWindow(const WindowOptions& options, std::unique_ptr<Presenter> presenter)
     : options_(counts_at_least_zero(options)),
       presenter_(std::move(presenter)),
+      kept_view_(options.keep_view),
       info_shown_(options.info),
       slideshow_(options_.slideshow_ms, options_.auto_advance) {
     frame_.remember(options.placement, options.maximized);
@@ -109,7 +110,7 @@ void AppWindow::destroy() {
 
 lx::core::ClosingWindow AppWindow::placement_to_remember() const {
     const lx::core::PlacementMemory& m = frame_.memory();
-    return {m.rect(), m.maximized(), m.fullscreen(), info_shown_, deletion_.ask_first()};
+    return {m.rect(), m.maximized(), m.fullscreen(), info_shown_, deletion_.ask_first(), kept_view_.on()};
 }
 
 reports::ClientSize AppWindow::display_area() const {
@@ -169,7 +170,7 @@ LRESULT AppWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
             break;
         case WM_SYSCOMMAND:
             if ((wparam & 0xFFF0) == about_command) {
-                message_box(lx::core::build_about_text(), MB_ICONINFORMATION);
+                execute(lx::core::command_about);
                 return 0;
             }
             break;
@@ -200,6 +201,9 @@ LRESULT AppWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
         case WM_DESTROYCLIPBOARD:
             clipboard_.released();
             return 0;
+        case message_folder_changed:
+            on_folder_changed();
+            return 0;
         default:
             if (LRESULT result = 0; handle_input(message, wparam, lparam, result)) return result;
             break;
@@ -225,6 +229,7 @@ void AppWindow::modal(const std::function<void()>& run) {
 void AppWindow::on_destroy() {
     sample_before_destroy();
     frame_.closing(hwnd_);
+    folder_watch_.stop();
     cache_.stop();
     slideshow_.stop();
     resize_pending_ = false;

@@ -24,6 +24,7 @@
 #include "lx/core/file_list.h"
 #include "lx/core/frame_samples.h"
 #include "lx/core/info_text.h"
+#include "lx/core/kept_view.h"
 #include "lx/core/key_commands.h"
 #include "lx/core/memory_samples.h"
 #include "lx/core/pointer_input.h"
@@ -40,6 +41,7 @@
 #include "src/win/animation_player.h"
 #include "src/win/decoded_image.h"
 #include "src/win/file_deletion.h"
+#include "src/win/folder_watch.h"
 #include "src/win/image_cache.h"
 #include "src/win/monitor_colour.h"
 #include "src/win/picture_clipboard.h"
@@ -168,6 +170,13 @@ private:
     void on_slideshow_tick();
     void go_to_page(std::int32_t page);
     void rotate(std::int32_t delta);
+    // Keeping the view across flips (app_window_keep_view.cpp).
+    void toggle_keep_view();
+    // The right-click menu (app_window_menu.cpp); `at` is the message's screen point.
+    void show_command_menu(LPARAM at);
+    // Following the folder (app_window_folder_watch.cpp).
+    void watch_folder();
+    void on_folder_changed();
 
     // The file commands (app_window_files.cpp): open, delete, copy, show in folder.
     void open_chosen();
@@ -246,6 +255,8 @@ private:
     std::unique_ptr<Presenter> presenter_;
     Microsoft::WRL::ComPtr<IWICImagingFactory> imaging_factory_;
     lx::core::FileList list_;
+    // Files other programs add or remove come into the list (folder_watch.h).
+    FolderWatch folder_watch_;
     ImageCache cache_;
     ShowCacheView cache_view_{cache_};
     QpcShowClock show_clock_;
@@ -253,6 +264,8 @@ private:
     // view and turns (viewport.h), put there by put_on_screen alone.
     lx::core::ShowState show_{cache_view_, show_clock_};
     lx::core::EntryState entry_;
+    // The view new pictures start at while flips keep it (kept_view.h).
+    lx::core::KeptView kept_view_;
     std::wstring title_;
     HRESULT last_paint_result_ = S_OK;
 

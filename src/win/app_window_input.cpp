@@ -9,6 +9,7 @@
 #include "lx/core/path_helpers.h"
 #include "lx/core/pointer_input.h"
 #include "lx/core/waiting_input.h"
+#include "lx/core/window_title.h"
 #include "src/win/app_window.h"
 #include "src/win/folder_scan.h"
 #include "src/win/start_clock.h"
@@ -67,6 +68,9 @@ bool AppWindow::handle_input(UINT message, WPARAM wparam, LPARAM lparam, LRESULT
             return true;
         case WM_MOUSEWHEEL:
             on_wheel(wparam, lparam);
+            return true;
+        case WM_CONTEXTMENU:
+            show_command_menu(lparam);
             return true;
         default:
             return false;
@@ -138,14 +142,16 @@ void AppWindow::navigate(std::int32_t delta, bool load) {
     }
     const bool waiting_moves_on =
         lx::core::waiting_input_navigates(waiting_input(), wheel_remainder_, key_state(), list_.size());
-    const lx::core::FlipStep step = show_.flipped_to(list_.path_at(list_.current()), waiting_moves_on, load);
+    const lx::core::FlipStep step =
+        show_.flipped_to(list_.path_at(list_.current()), waiting_moves_on, load, kept_view_.wants_full());
     if (step == lx::core::FlipStep::skip) return;
     if (step == lx::core::FlipStep::wait_for_worker) {
         update_plan();
         if (show_.keep_waiting()) {
             // The worker's notification shows the picture; meanwhile the file's own preview, and the
-            // window stays free.
-            show_stand_in(lx::core::preview_need(true, key_repeating_));
+            // window stays free. A view kept past fit waits on the picture it left: the preview
+            // would be the blurry step.
+            if (!kept_view_.wants_full()) show_stand_in(lx::core::preview_need(true, key_repeating_));
             apply_timers();
             return;
         }
@@ -283,6 +289,12 @@ bool AppWindow::execute(std::int32_t command) {
             return true;
         case command_show_in_folder:
             show_shown_in_folder();
+            return true;
+        case command_toggle_keep_view:
+            toggle_keep_view();
+            return true;
+        case command_about:
+            message_box(build_about_text(), MB_ICONINFORMATION);
             return true;
         default:
             return false;

@@ -116,6 +116,7 @@ void AppWindow::open_path(const std::wstring& path) {
     if (list_.empty()) {
         show_current(false);
         redraw_now(false);
+        if (folder_scanned_) watch_folder();  // pictures copied in later come up
         if (!options_.exit_after_first_frame) {
             message_box(std::wstring(lx::core::empty_folder_text), MB_ICONINFORMATION);
         }
@@ -128,12 +129,13 @@ void AppWindow::open_path(const std::wstring& path) {
         }
         // The device target is made, and made ready to present, while the worker decodes.
         presenter_->prepare_device();
-        if (!cache_view_.ready(lx::core::first_variant(list_.path_at(list_.current()))))
+        if (!cache_view_.ready(lx::core::first_variant(list_.path_at(list_.current()), kept_view_.wants_full())))
             show_stand_in(lx::core::preview_need(true, false));
     }
     show_current(false);
     redraw_now(false);
     if (folder_scanned_) {
+        watch_folder();
         start_slideshow_once();
     } else {
         // The rest of the folder is read once this picture is on screen.
@@ -152,6 +154,8 @@ bool AppWindow::show_current(bool quiet, PlanTiming plan) {
     }
     start_change_sample(path);
     entry_.reset_entry();
+    entry_.view = kept_view_.start_view();
+    entry_.zoomed_beyond_fit = kept_view_.wants_full();
     apply_timers();
     stop_animation();
     presenter_->set_view(entry_.view);
@@ -159,7 +163,7 @@ bool AppWindow::show_current(bool quiet, PlanTiming plan) {
     entry_.path = path;
     sample_change_stage(lx::core::ChangeStage::release_previous);
 
-    const CacheKey key = lx::core::first_variant(path);
+    const CacheKey key = lx::core::first_variant(path, kept_view_.wants_full());
     DecodedImage image;
     const lx::core::GetResult got = cache_.get(key, image, show_wait_ms);
     // The size the plan expects of the next pictures when there is no decode box.
@@ -174,7 +178,8 @@ bool AppWindow::show_current(bool quiet, PlanTiming plan) {
         // Always turned into memory: the cache keeps pixels, never a chain that would decode again
         // on a revisit and hold the file open while the picture is on screen.
         const DecodeRequest request = make_decode_request(
-            display_settings(), lx::core::make_target(lx::core::DecodePurpose::show, current_decode_box(), {}));
+            display_settings(),
+            lx::core::make_target(lx::core::DecodePurpose::show, key.full ? PixelSize{} : current_decode_box(), {}));
         const HRESULT hr = decode_image(imaging_factory_.Get(), path, request, image,
                                         options_.measure_memory ? &image.memory : nullptr, options_.timing ? &image.stages : nullptr);
         if (FAILED(hr)) image = failed_image(hr, image);
@@ -255,6 +260,7 @@ bool AppWindow::show_stand_in(lx::core::PreviewNeed need) {
     // worker's note shows it, and zooming past fit waits for it as for any reduced picture.
     stop_animation();
     entry_.reset_entry();
+    entry_.view = kept_view_.start_view();
     entry_.path = path;
     put_on_screen(image, lx::core::PictureKind::stand_in);
     show_.relisted(list_.current());
@@ -280,6 +286,8 @@ void AppWindow::show_from_cache() {
 void AppWindow::put_on_screen(const DecodedImage& image, lx::core::PictureKind kind, const CacheKey& key) {
     // 1. The record of the picture on screen takes its facts (an animation's canvas also resets the view).
     entry_.put(kind, image.facts());
+    //    A view kept from the picture before is placed on this picture's own size.
+    entry_.view = lx::core::clamp_pan(entry_.view, entry_.display_size(), client_area());
     // 2. The show rules learn whether the cache's variant of `key` is up; a page, a canvas or a
     //    stand-in is not one, and its variant is handed over again when it is ready.
     if (kind == lx::core::PictureKind::cached) {
@@ -308,7 +316,10 @@ void AppWindow::update_plan() {
     in.direction = show_.direction();
     in.prefetch = options_.prefetch;
     in.budget = budget_bytes();
-    in.expected_bytes = lx::core::expected_picture_bytes(box.width, box.height, last_decoded_source_.width,
+    in.kept_full = kept_view_.wants_full();
+    // Full-size pictures are as large as the last one shown, not as the box.
+    const PixelSize expected_box = in.kept_full ? PixelSize{} : box;
+    in.expected_bytes = lx::core::expected_picture_bytes(expected_box.width, expected_box.height, last_decoded_source_.width,
                                                          last_decoded_source_.height, bytes_per_pixel_ == 8);
     in.has_current = wishes.has_current;
     in.navigation_pending = wishes.navigation_pending;
@@ -335,7 +346,8 @@ void AppWindow::check_resolution() {
     if (!entry_.decoded_size.valid()) return;
     const std::int32_t need = lx::core::resolution_need(
         entry_.view, entry_.display_size(), lx::core::oriented_size(entry_.decoded_size, entry_.orientation()),
-        client_area(), entry_.reduced);
+        // The full-size picture shown for a zoom past fit stays while the zoom does.
+        client_area(), entry_.reduced || entry_.zoomed_beyond_fit);
     bool box_changed = false;
     if (entry_.page == 0 && need == lx::core::resolution_too_few) {
         const PixelSize box = current_decode_box();
@@ -360,6 +372,7 @@ void AppWindow::apply_view() {
     presenter_->set_view(entry_.view);
     redraw_now(true);
     check_resolution();
+    kept_view_.follow(entry_.view, entry_.zoomed_beyond_fit);
     refresh_texts();
 }
 
@@ -395,6 +408,7 @@ void AppWindow::refresh_title() {
             f.scale = entry_.scale_in(client_area());
             f.raw_preview = entry_.raw_preview;
             f.embedded_preview = entry_.stand_in();
+            f.view_kept = kept_view_.on();
             if (!animation_.active()) {
                 f.page = entry_.page;
                 f.page_count = entry_.page_count;
@@ -439,6 +453,7 @@ void AppWindow::scan_folder() {
     show_.relisted(list_.current());
     update_plan();
     refresh_texts();
+    watch_folder();
     start_slideshow_once();
 }
 

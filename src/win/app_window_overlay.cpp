@@ -52,6 +52,7 @@ lx::core::InfoFields AppWindow::info_fields() {
         f.scale = entry_.scale_in(client_area());
         f.raw_preview = entry_.raw_preview;
         f.embedded_preview = entry_.stand_in();
+        f.view_kept = kept_view_.on();
         f.bit_depth = entry_.bit_depth;
     }
     if (animation_.active()) {

@@ -13,5 +13,7 @@ inline constexpr UINT message_scan_folder = WM_APP + 2;
 // The move to the Recycle Bin finished on its own thread. It carries nothing: the window asks the
 // deletion for the outcome.
 inline constexpr UINT message_delete_done = WM_APP + 3;
+// The folder watch saw files come or go. It carries nothing: the window takes the names the watch read.
+inline constexpr UINT message_folder_changed = WM_APP + 4;
 
 }  // namespace lx::win

@@ -17,6 +17,7 @@ struct WindowOptions {
     bool fullscreen = false;  // start in full screen
     bool info = false;        // the information panel is on from the start
     bool confirm_delete = true;  // the Delete key asks before moving a picture to the Recycle Bin
+    bool keep_view = false;       // flips keep the zoom and the position from the start
 
     PresenterOptions presenter;
     bool decode_fit = true;         // decode only as large as the window needs

@@ -261,13 +261,14 @@ TEST(Options, ClosingWindowAndPictureOptionsAreRememberedForTheNextStart) {
     Options run = parse_options({L"--downscale", L"fast", L"--zoom-filter", L"linear", L"--color", L"off",
                                  L"--precision", L"8bit", L"--cache-mb", L"64"},
                                 option_defaults());
-    const Settings s = settings_to_remember({{10, 20, 800, 600}, true, true, true, false}, run);
+    const Settings s = settings_to_remember({{10, 20, 800, 600}, true, true, true, false, true}, run);
     EXPECT_EQ(s.x, 10);
     EXPECT_EQ(s.y, 20);
     EXPECT_EQ(s.width, 800);
     EXPECT_EQ(s.height, 600);
     EXPECT_TRUE(s.maximized);
     EXPECT_FALSE(s.confirm_delete);  // "do not ask again" was ticked
+    EXPECT_TRUE(s.keep_view);
     // The next start's defaults are this run's remembered state and picture options, nothing else.
     Options expected = option_defaults();
     expected.fullscreen = expected.info = true;

@@ -12,6 +12,7 @@ using namespace std::string_view_literals;
 bool same(const Settings& a, const Settings& b) {
     return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height &&
            a.maximized == b.maximized && a.fullscreen == b.fullscreen && a.info == b.info &&
+           a.keep_view == b.keep_view &&
            a.downscale_quality == b.downscale_quality && a.zoom_nearest == b.zoom_nearest &&
            a.color == b.color && a.precision == b.precision && a.render == b.render &&
            a.confirm_delete == b.confirm_delete;
@@ -97,10 +98,10 @@ TEST(Settings, OnlyXGivenLeavesEverythingElseBuiltIn) {
 
 TEST(Settings, WordValuesAreExact) {
     const Settings s = parse_settings(
-        "window.maximized=yes\nview.fullscreen=on\nview.info=1\nimage.downscale=fast\n"
+        "window.maximized=yes\nview.fullscreen=on\nview.info=1\nview.keep=on\nimage.downscale=fast\n"
         "image.zoom-filter=linear\nimage.color=always\nimage.precision=8bit\nimage.render=gdi\n"
         "delete.confirm=no\n");
-    EXPECT_TRUE(s.maximized && s.fullscreen && s.info);
+    EXPECT_TRUE(s.maximized && s.fullscreen && s.info && s.keep_view);
     EXPECT_FALSE(s.confirm_delete);
     EXPECT_EQ(s.render, lx::core::RenderChoice::gdi);
     EXPECT_FALSE(s.downscale_quality);
@@ -109,7 +110,7 @@ TEST(Settings, WordValuesAreExact) {
     EXPECT_EQ(s.precision, 1);
 
     const Settings ignored = parse_settings(
-        "view.info=Yes\nimage.color=ON\nimage.downscale=Fast\nimage.zoom-filter=\n"
+        "view.info=Yes\nview.keep=2\nimage.color=ON\nimage.downscale=Fast\nimage.zoom-filter=\n"
         "image.precision=16bit\nwindow.maximized=2\nimage.render=GDI\nimage.render=direct2d\n"
         "delete.confirm=Off\n");
     EXPECT_TRUE(same(ignored, Settings{}));
@@ -156,6 +157,7 @@ TEST(Settings, FormattedFile) {
               "window.maximized=1\n"
               "view.fullscreen=0\n"
               "view.info=1\n"
+              "view.keep=0\n"
               "image.downscale=quality\n"
               "image.zoom-filter=linear\n"
               "image.color=off\n"
@@ -185,6 +187,7 @@ TEST(Settings, FormatThenParseRoundTrips) {
     Settings other;
     other.maximized = true;
     other.info = true;
+    other.keep_view = true;
     other.zoom_nearest = false;
     other.color = 0;
     other.precision = 1;

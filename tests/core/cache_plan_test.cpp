@@ -99,6 +99,15 @@ TEST(BuildPlan, WishedVersionsOfTheCurrentPictureComeFirst) {
     EXPECT_EQ(build_plan(in), (std::vector<PlanSlot>{{1, false, false}, {2, false, false}, {0, false, false}}));
 }
 
+TEST(BuildPlan, AKeptViewPastFitPlansEveryPictureAtFullSizeOnly) {
+    auto in = shown(1, 4, 1);
+    in.kept_full = true;
+    const std::vector<PlanSlot> want{{1, true, false}, {2, true, false}, {3, true, false}, {0, true, false}};
+    EXPECT_EQ(build_plan(in), want);
+    in.navigation_pending = true;  // the flip waits for the full-size picture, which the plan asks for first
+    EXPECT_EQ(build_plan(in), want);
+}
+
 TEST(BuildPlan, NothingWithoutAListOrAPicture) {
     auto in = shown(0, 0, 1);
     EXPECT_TRUE(build_plan(in).empty());

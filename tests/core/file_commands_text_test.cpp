@@ -88,16 +88,5 @@ TEST(ClipboardBytes, TheBitmapIsBottomUpWithItsHeader) {
     EXPECT_TRUE(dib_bytes(pixels, {2, 2}).empty());  // the pixels do not match the size
 }
 
-TEST(KeyHelp, EachFileCommandIsNamedWithItsKey) {
-    EXPECT_EQ(key_text_of(command_open), L"Ctrl+O");
-    EXPECT_EQ(key_text_of(command_delete), L"Delete");
-    EXPECT_EQ(key_text_of(command_copy), L"Ctrl+C");
-    EXPECT_EQ(key_text_of(command_copy_path), L"Ctrl+Shift+C");
-    EXPECT_EQ(key_text_of(command_show_in_folder), L"Ctrl+E");
-    EXPECT_EQ(key_text_of(command_next), L"→, PageDown, 휠 아래로");
-    EXPECT_EQ(key_text_of(command_none), L"");
-    EXPECT_EQ(key_text_of(command_handled), L"");
-}
-
 }  // namespace
 }  // namespace lx::core

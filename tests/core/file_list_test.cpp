@@ -230,3 +230,72 @@ TEST(FileList, PathAtJoinsTheFolder) {
 
 }  // namespace
 }  // namespace lx::core
+
+namespace lx::core {
+namespace {
+
+TEST(FileList, InsertAndRemoveByNameKeepTheCurrentEntry) {
+    FileList list = list_of({L"a1.jpg", L"a3.jpg", L"a10.jpg"}, 1);  // on a3
+    EXPECT_TRUE(list.insert_name(L"a2.jpg"));
+    EXPECT_EQ(list.names(), (Names{L"a1.jpg", L"a2.jpg", L"a3.jpg", L"a10.jpg"}));
+    EXPECT_EQ(list.current(), 2) << "still a3";
+    EXPECT_FALSE(list.insert_name(L"a2.jpg")) << "already there";
+    EXPECT_TRUE(list.insert_name(L"a11.jpg"));
+    EXPECT_EQ(list.current(), 2);
+
+    EXPECT_EQ(list.index_of(L"a11.jpg"), 4);
+    EXPECT_EQ(list.index_of(L"A2.jpg"), -1);
+    EXPECT_TRUE(list.remove_name(L"a1.jpg"));
+    EXPECT_EQ(list.path_at(list.current()), L"D:\\pics\\a3.jpg");
+    EXPECT_FALSE(list.remove_name(L"A3.jpg")) << "another name";
+    EXPECT_TRUE(list.remove_name(L"a3.jpg"));
+    EXPECT_EQ(list.path_at(list.current()), L"D:\\pics\\a10.jpg") << "the one that followed";
+
+    FileList empty;
+    EXPECT_TRUE(empty.insert_name(L"x.jpg"));
+    EXPECT_EQ(empty.current(), 0);
+    EXPECT_FALSE(empty.insert_name(L""));
+}
+
+TEST(FileList, FollowingTheFolderAddsAndDropsNamesAroundTheEntryOnScreen) {
+    struct Case {
+        const char* what;
+        Names before;
+        std::int32_t current;
+        Names listed;
+        std::wstring keep;
+        Names after;
+        std::wstring current_after;  // empty: no entry
+        bool changed;
+    };
+    const Case cases[] = {
+        {"a new file comes in at its place", {L"a1.jpg", L"a10.jpg"}, 1, {L"a10.jpg", L"a2.jpg", L"a1.jpg"},
+         L"a10.jpg", {L"a1.jpg", L"a2.jpg", L"a10.jpg"}, L"a10.jpg", true},
+        {"a removed one leaves", {L"a1.jpg", L"a2.jpg", L"a3.jpg"}, 2, {L"a3.jpg", L"a2.jpg"}, L"a3.jpg",
+         {L"a2.jpg", L"a3.jpg"}, L"a3.jpg", true},
+        {"a rename leaves and comes in elsewhere", {L"a.jpg", L"b.jpg", L"c.jpg"}, 0, {L"a.jpg", L"c.jpg", L"d.jpg"},
+         L"a.jpg", {L"a.jpg", L"c.jpg", L"d.jpg"}, L"a.jpg", true},
+        {"the picture on screen stays though its file is gone", {L"a.jpg", L"b.jpg"}, 1, {L"a.jpg"}, L"b.jpg",
+         {L"a.jpg", L"b.jpg"}, L"b.jpg", false},
+        {"a pending entry that vanished gives way to the next", {L"a.jpg", L"b.jpg", L"c.jpg"}, 1,
+         {L"a.jpg", L"c.jpg"}, L"a.jpg", {L"a.jpg", L"c.jpg"}, L"c.jpg", true},
+        {"past the last, the first", {L"a.jpg", L"b.jpg", L"c.jpg"}, 2, {L"a.jpg", L"b.jpg"}, L"",
+         {L"a.jpg", L"b.jpg"}, L"a.jpg", true},
+        {"other files and unlisted kinds are not pictures", {L"a.jpg"}, 0, {L"a.jpg", L"notes.txt", L"B.PNG"},
+         L"a.jpg", {L"a.jpg", L"B.PNG"}, L"a.jpg", true},
+        {"nothing changed", {L"a.jpg", L"b.jpg"}, 0, {L"b.jpg", L"a.jpg"}, L"a.jpg", {L"a.jpg", L"b.jpg"},
+         L"a.jpg", false},
+        {"all gone", {L"a.jpg", L"b.jpg"}, 0, {}, L"", {}, L"", true},
+        {"the first into an empty list", {}, -1, {L"n.jpg"}, L"", {L"n.jpg"}, L"n.jpg", true},
+    };
+    for (const Case& c : cases) {
+        FileList list = list_of(c.before, c.current);
+        EXPECT_EQ(list.follow_listing(c.listed, c.keep), c.changed) << c.what;
+        EXPECT_EQ(list.names(), c.after) << c.what;
+        const std::wstring now = list.current() < 0 ? L"" : list.names()[static_cast<std::size_t>(list.current())];
+        EXPECT_EQ(now, c.current_after) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace lx::core

@@ -111,6 +111,10 @@ TEST(InfoText, ZoomOnlyFollowsAPictureSize) {
     f.picture_size = {400, 300};
     f.scale = 0.0f;
     EXPECT_EQ(build_info_lines(f), (Lines{L"x.png", L"400×300"}));
+    // A kept view is told beside the zoom.
+    f.scale = 1.0f;
+    f.view_kept = true;
+    EXPECT_EQ(build_info_lines(f), (Lines{L"x.png", L"400×300 · 100% · 보기 유지"}));
 }
 
 TEST(InfoText, AnimationPagesDepthAndRawPreview) {

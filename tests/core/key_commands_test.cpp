@@ -12,7 +12,7 @@ const std::map<std::uint32_t, std::int32_t> kMappedKeys = {
     {0x25, 1},  {0x27, 2},  {0x26, 3},  {0x28, 4},  {0x21, 5},  {0x22, 6},  {0x24, 7},  {0x23, 8},
     {0x0D, 9},  {0x7A, 10}, {0x1B, 11}, {0x20, 12}, {0xBB, 13}, {0x6B, 13}, {0xBD, 14}, {0x6D, 14},
     {0x30, 15}, {0x31, 16}, {0x49, 17}, {0x52, 18}, {0x50, 19}, {0x09, 20}, {0x4F, 21}, {0x2E, 22},
-    {0x43, 23}, {0x45, 24},
+    {0x43, 23}, {0x45, 24}, {0x4C, 25},
 };
 
 TEST(KeyCode, OnlyTheViewersKeysHaveACode) {
@@ -59,6 +59,7 @@ constexpr Binding kBindings[] = {
     {21, 0, 0, 25, 0},  // O: only Ctrl+O opens
     {22, 26, 0, 0, 0},  // Delete
     {24, 0, 0, 29, 0},  // E: only Ctrl+E shows the folder
+    {25, 30, 0, 0, 0},  // L: keep the view
 };
 
 std::int32_t expected(const Binding& b, KeyModifiers m, KeyState s) {
@@ -101,7 +102,7 @@ TEST(KeyCommand, CtrlCCopiesThePictureAndCtrlShiftCThePath) {
 }
 
 TEST(KeyCommand, UnknownCodesGiveNoCommand) {
-    for (const std::int32_t code : {0, -1, 25, 1000}) {
+    for (const std::int32_t code : {0, -1, 26, 1000}) {
         for_each_combination([&](KeyModifiers m, KeyState s, int) { EXPECT_EQ(key_command(code, m, s), 0); });
     }
 }

@@ -45,7 +45,7 @@ TEST_F(ShowStateTest, FlipToAReadyPictureShowsItAndTimesTheTransitionAsAHit) {
     cache.stored.insert(first_variant(path(1)));
     clock.now = 2000.0;
     show.begin_flip(+1);
-    EXPECT_EQ(show.flipped_to(path(1), false, true), FlipStep::show_ready);
+    EXPECT_EQ(show.flipped_to(path(1), false, true, false), FlipStep::show_ready);
     clock.now = 2040.0;
     const Transition t = show.flip_transition(true);
     EXPECT_EQ(t.start_ms, 2000.0);
@@ -53,12 +53,31 @@ TEST_F(ShowStateTest, FlipToAReadyPictureShowsItAndTimesTheTransitionAsAHit) {
     EXPECT_FALSE(show.pending());
 }
 
+TEST_F(ShowStateTest, AKeptViewPastFitFlipsToTheFullSizePictureOnly) {
+    shown(0);
+    // The fitted variant alone is no hit: showing it would be the blurry step.
+    cache.stored.insert(first_variant(path(1)));
+    cache.planned.insert(first_variant(path(1), true));
+    show.begin_flip(+1);
+    ASSERT_EQ(show.flipped_to(path(1), false, true, true), FlipStep::wait_for_worker);
+    ASSERT_TRUE(show.keep_waiting());
+    EXPECT_EQ(show.note(), NoteStep::nothing);
+    cache.stored.insert(first_variant(path(1), true));
+    EXPECT_EQ(show.note(), NoteStep::show_pending);
+
+    show.begin_show(1);
+    show.handed_over(first_variant(path(1), true));
+    cache.stored.insert(first_variant(path(2), true));
+    show.begin_flip(+1);
+    EXPECT_EQ(show.flipped_to(path(2), false, true, true), FlipStep::show_ready) << "prefetched at full size";
+}
+
 TEST_F(ShowStateTest, FlipLeftToTheWorkerEndsWithItsNoteAndKeepsTheTitleOnThePictureShown) {
     shown(4);
     cache.planned.insert(first_variant(path(5)));
     clock.now = 3000.0;
     show.begin_flip(+1);
-    ASSERT_EQ(show.flipped_to(path(5), false, true), FlipStep::wait_for_worker);
+    ASSERT_EQ(show.flipped_to(path(5), false, true, false), FlipStep::wait_for_worker);
     ASSERT_TRUE(show.keep_waiting());
     // While it is on its way the title and the panel stay on the entry on screen, with its position.
     EXPECT_EQ(show.shown_index(), 4);
@@ -78,7 +97,7 @@ TEST_F(ShowStateTest, PendingPictureTheWorkerGaveUpIsShownByTheWindow) {
     shown(0);
     cache.planned.insert(first_variant(path(1)));
     show.begin_flip(+1);
-    ASSERT_EQ(show.flipped_to(path(1), false, true), FlipStep::wait_for_worker);
+    ASSERT_EQ(show.flipped_to(path(1), false, true, false), FlipStep::wait_for_worker);
     ASSERT_TRUE(show.keep_waiting());
     cache.planned.clear();  // evicted for the budget, or left to the window
     EXPECT_EQ(show.note(), NoteStep::show_pending);
@@ -87,11 +106,11 @@ TEST_F(ShowStateTest, PendingPictureTheWorkerGaveUpIsShownByTheWindow) {
 TEST_F(ShowStateTest, FlipThatTheWorkerWillNotDeliverOrTheSlideshowMakesIsShownAtOnce) {
     shown(0);
     show.begin_flip(+1);
-    ASSERT_EQ(show.flipped_to(path(1), false, true), FlipStep::wait_for_worker);
+    ASSERT_EQ(show.flipped_to(path(1), false, true, false), FlipStep::wait_for_worker);
     EXPECT_FALSE(show.keep_waiting()) << "not planned: the window decodes it";
     EXPECT_FALSE(show.pending());
     cache.planned.insert(first_variant(path(2)));
-    EXPECT_EQ(show.flipped_to(path(2), false, false), FlipStep::show_now) << "the slideshow waits for its picture";
+    EXPECT_EQ(show.flipped_to(path(2), false, false, false), FlipStep::show_now) << "the slideshow waits for its picture";
     EXPECT_FALSE(show.pending());
 }
 
@@ -99,11 +118,11 @@ TEST_F(ShowStateTest, NoteAfterWaitingInputFlippedPastThePendingPictureDecodesNo
     shown(0);
     cache.planned.insert(first_variant(path(1)));
     show.begin_flip(+1);
-    ASSERT_EQ(show.flipped_to(path(1), false, true), FlipStep::wait_for_worker);
+    ASSERT_EQ(show.flipped_to(path(1), false, true, false), FlipStep::wait_for_worker);
     ASSERT_TRUE(show.keep_waiting());
     // A held key: the list moves on to 2, and the next key-down is already waiting.
     show.begin_flip(+1);
-    EXPECT_EQ(show.flipped_to(path(2), true, true), FlipStep::skip);
+    EXPECT_EQ(show.flipped_to(path(2), true, true, false), FlipStep::skip);
     cache.stored.insert(first_variant(path(1)));
     // The note for 1 (or any other) only looks for a better variant of the picture on screen; the
     // window must not decode 2 on its own thread.
@@ -140,7 +159,7 @@ TEST_F(ShowStateTest, WantedVariantFollowsTheZoomAndTheRawTimerAndReplacesOnlyWh
     // A pending flip asks the worker for the first variant only.
     cache.planned.insert(first_variant(path(1)));
     show.begin_flip(+1);
-    ASSERT_EQ(show.flipped_to(path(1), false, true), FlipStep::wait_for_worker);
+    ASSERT_EQ(show.flipped_to(path(1), false, true, false), FlipStep::wait_for_worker);
     EXPECT_FALSE(show.sensor_requested());
     const PlanWishes wishes = show.plan_wishes(entry);
     EXPECT_FALSE(wishes.full_wish);

@@ -45,6 +45,11 @@ TEST(WindowTitle, Texts) {
     camera.embedded_preview = true;
     TitleFields one_page = shown(L"x.jpg", 1, 2);
     one_page.page_count = 1;
+    TitleFields kept = shown(L"burst_02.jpg", 2, 8);
+    kept.scale = 1.0f;
+    kept.view_kept = true;
+    TitleFields kept_failed = failed;
+    kept_failed.view_kept = true;
 
     struct Case { const TitleFields& fields; const wchar_t* title; } cases[] = {
         {nothing, L"뵹 Vesk"},
@@ -58,6 +63,8 @@ TEST(WindowTitle, Texts) {
         {raw, L"2/2 — IMG_1.CR2 — 6000×4000 — 100% — RAW 프리뷰 — 페이지 1/2 — 뵹 Vesk"},
         {camera, L"7/30 — DSC_0001.JPG — 6000×4000 — 16% — 미리 보기 — 뵹 Vesk"},
         {one_page, L"1/2 — x.jpg — 6000×4000 — 16% — 뵹 Vesk"},
+        {kept, L"2/8 — burst_02.jpg — 6000×4000 — 100% — 보기 유지 — 뵹 Vesk"},
+        {kept_failed, L"열 수 없음: 4/10 — broken.jpg — 뵹 Vesk"},
     };
     for (const auto& c : cases) EXPECT_EQ(build_title(c.fields), c.title);
 }

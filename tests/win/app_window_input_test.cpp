@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "lx/core/key_help.h"
 #include "lx/core/utf8.h"
 #include "src/win/app_window.h"
 #include "tests/win/allocation_failure.h"
@@ -159,7 +160,7 @@ TEST_F(InputTest, InformationAndHelpPanelsShareTheCornerAndFollowThePicture) {
     EXPECT_TRUE(app.panel_lines()[1].starts_with(L"2 / 50 · 320×200")) << lx::core::to_utf8(app.panel_lines()[1]);
 
     key(VK_TAB);
-    ASSERT_EQ(app.panel_lines().size(), 33u) << "the help panel replaces the information";
+    ASSERT_EQ(app.panel_lines(), lx::core::build_help_lines()) << "the help panel replaces the information";
     EXPECT_EQ(app.panel_lines().front(), L"사용법 (Tab 또는 Esc 로 닫는다)");
     key('I');
     EXPECT_EQ(app.panel_lines().front(), name(1)) << "I over the help panel shows the information";

@@ -18,6 +18,7 @@ struct PaintRecord {
     float scale = 0;
     bool raw_preview = false;
     bool has_picture = false;
+    lx::core::PixelSize decoded_size;  // smaller than the file's when reduced
 };
 
 class RecordingPresenter final : public lx::win::Presenter {
@@ -48,7 +49,7 @@ public:
     HRESULT paint() override {
         const HRESULT hr = gdi_.paint();
         paints_.push_back({gdi_.overlay_lines(), gdi_.drawn().display_size(), gdi_.effective_scale(), raw_preview_,
-                           gdi_.drawn().source != nullptr});
+                           gdi_.drawn().source != nullptr, gdi_.drawn().decoded_size});
         return hr;
     }
     void discard_device_resources() override { gdi_.discard_device_resources(); }

@@ -188,6 +188,9 @@ LRESULT AppWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
         case message_scan_folder:
             if (box_hold_.handle_now(lx::core::HeldNote::folder_scan)) scan_folder();
             return 0;
+        case message_read_panel_facts:
+            read_panel_facts();
+            return 0;
         default:
             if (LRESULT result = 0; handle_input(message, wparam, lparam, result)) return result;
             break;

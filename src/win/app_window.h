@@ -3,9 +3,9 @@
 // viewer's parts: the presenter (Direct2D or GDI), the window thread's imaging factory, the folder's
 // file list, the decoded picture cache with its prefetch worker, the show rules and the entry on
 // screen with its view, the placement (window_frame.h), the slideshow (slideshow.h), the monitor's
-// colour profile (monitor_colour.h), the message-box hold-back (box_hold.h), the animation player
-// and the run's measurement records (run_measures.h). The entry builds it on its stack and destroys
-// it after the message loop.
+// colour profile (monitor_colour.h), the message-box hold-back (box_hold.h), the information
+// panel's file facts (panel_facts.h), the animation player and the run's measurement records
+// (run_measures.h). The entry builds it on its stack and destroys it after the message loop.
 
 #include <windows.h>
 #include <shellapi.h>
@@ -19,7 +19,6 @@
 #include "lx/core/box_hold.h"
 #include "lx/core/cache_plan.h"
 #include "lx/core/prefetch_cache.h"
-#include "lx/core/capture_summary.h"
 #include "lx/core/file_list.h"
 #include "lx/core/frame_samples.h"
 #include "lx/core/info_text.h"
@@ -40,6 +39,7 @@
 #include "src/win/decoded_image.h"
 #include "src/win/image_cache.h"
 #include "src/win/monitor_colour.h"
+#include "src/win/panel_facts.h"
 #include "src/win/presenter.h"
 #include "src/win/run_measures.h"
 #include "src/win/run_records.h"
@@ -199,6 +199,8 @@ private:
     // The panel's lines for what is shown now (app_window_overlay.cpp).
     void refresh_overlay();
     lx::core::InfoFields info_fields();
+    // The window's note: the file facts of the entry on screen are read, and the panel shows them.
+    void read_panel_facts();
     bool load_page(std::int32_t page, bool full);
     // Animation (app_window_animation.cpp).
     void start_animation();
@@ -251,10 +253,8 @@ private:
     std::int32_t wheel_remainder_ = 0;
     bool key_repeating_ = false;  // the last key press was the keyboard's auto-repeat
     bool help_shown_ = false;
-    // The facts of the information panel that come from the file, read once per path.
-    std::wstring info_path_;
-    lx::core::CaptureSummary info_capture_;
-    std::uint64_t info_file_bytes_ = 0;
+    // The facts of the information panel that come from the file (panel_facts.h).
+    PanelFacts panel_facts_;
 
     // While a message box is up the slideshow waits and the worker's notes and the folder scan are
     // held back (box_hold.h).

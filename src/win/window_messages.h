@@ -10,5 +10,7 @@ namespace lx::win {
 inline constexpr UINT message_image_ready = WM_APP + 1;
 // The window's note to itself to read the rest of the folder once the first frame is up.
 inline constexpr UINT message_scan_folder = WM_APP + 2;
+// The window's note to itself to read the information panel's file facts once the picture is up.
+inline constexpr UINT message_read_panel_facts = WM_APP + 3;
 
 }  // namespace lx::win

@@ -34,6 +34,8 @@ void AnimationPlayer::reset() {
     current_ = 0;
     active_ = paused_ = finished_ = false;
     start_ms_ = paused_elapsed_ms_ = 0;
+    paused_by_minimise_ = false;
+    delay_ms_ = 0;
 }
 
 bool AnimationPlayer::open(IWICImagingFactory* factory, const std::wstring& path, std::uint64_t now_ms) {
@@ -120,13 +122,14 @@ void AnimationPlayer::dispose(std::int32_t index) {
 
 std::int64_t AnimationPlayer::advance(std::uint64_t now_ms, bool& changed) {
     changed = false;
+    delay_ms_ = 0;
     if (!active_ || paused_) return 0;
     try {
-        return move_to(now_ms, changed);
+        delay_ms_ = move_to(now_ms, changed);
     } catch (const std::bad_alloc&) {
         active_ = false;  // as a frame that cannot be decoded: the canvas keeps what it has
-        return 0;
     }
+    return delay_ms_;
 }
 
 std::int64_t AnimationPlayer::move_to(std::uint64_t now_ms, bool& changed) {
@@ -170,6 +173,28 @@ void AnimationPlayer::set_paused(bool paused, std::uint64_t now_ms) {
         start_ms_ = now_ms - paused_elapsed_ms_;
     }
     paused_ = paused;
+}
+
+bool AnimationPlayer::toggle_pause(std::uint64_t now_ms) {
+    if (!active_) return false;
+    set_paused(!paused_, now_ms);
+    paused_by_minimise_ = false;
+    if (paused_) delay_ms_ = 0;
+    return !paused_;
+}
+
+bool AnimationPlayer::window_minimised(bool minimised, std::uint64_t now_ms) {
+    if (minimised) {
+        if (active_ && !paused_) {
+            set_paused(true, now_ms);
+            paused_by_minimise_ = true;
+        }
+        return false;
+    }
+    if (!paused_by_minimise_) return false;
+    paused_by_minimise_ = false;
+    set_paused(false, now_ms);
+    return true;
 }
 
 }  // namespace lx::win

@@ -25,7 +25,15 @@ public:
     std::int64_t advance(std::uint64_t now_ms, bool& changed);
     // Holds or resumes the play; the frame on screen keeps its remaining time.
     void set_paused(bool paused, std::uint64_t now_ms);
+    // The pause key: holds or resumes the play, whatever minimising held. True when it resumed, and
+    // the caller moves it on.
+    bool toggle_pause(std::uint64_t now_ms);
+    // The window was minimised (a playing animation is held) or restored (what minimising held
+    // resumes). True when it resumed, and the caller moves it on.
+    bool window_minimised(bool minimised, std::uint64_t now_ms);
     void reset();
+    // The milliseconds until the next frame as the last advance found them; 0 while none follows.
+    std::int64_t frame_delay_ms() const { return delay_ms_; }
 
     bool active() const { return active_; }
     bool paused() const { return paused_; }
@@ -58,6 +66,8 @@ private:
     bool finished_ = false;
     std::uint64_t start_ms_ = 0;
     std::uint64_t paused_elapsed_ms_ = 0;
+    bool paused_by_minimise_ = false;
+    std::int64_t delay_ms_ = 0;
 };
 
 }  // namespace lx::win

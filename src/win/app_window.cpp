@@ -44,7 +44,7 @@ AppWindow::AppWindow(const WindowOptions& options, std::unique_ptr<Presenter> pr
       info_shown_(options.info),
       slideshow_(options_.slideshow_ms, options_.auto_advance) {
     frame_.remember(options.placement, options.maximized);
-    if (options_.measure_memory) presenter_->attach_memory_samples(&measures_.memory_samples);
+    if (measures_.memory_on) presenter_->attach_memory_samples(&measures_.memory_samples);
 }
 
 AppWindow::~AppWindow() { destroy(); }
@@ -113,9 +113,13 @@ lx::core::ClosingWindow AppWindow::placement_to_remember() const {
     return {m.rect(), m.maximized(), m.fullscreen(), info_shown_, deletion_.ask_first(), kept_view_.on()};
 }
 
-reports::ClientSize AppWindow::display_area() const {
-    const PixelSize s = measures_.measured_client.valid() ? measures_.measured_client : measures_.last_client;
-    return {s.width, s.height};
+reports::ClientSize AppWindow::display_area() const { return measures_.display_area(); }
+
+RunRecords AppWindow::run_records() const { return measures_.records(cache_.counters()); }
+
+PictureSet AppWindow::shown_set() const {
+    if (!measures_.memory_on) return {};
+    return picture_set(entry_, options_.decode_fit, current_decode_box(), bytes_per_pixel_);
 }
 
 PixelSize AppWindow::client_area() const {
@@ -204,6 +208,9 @@ LRESULT AppWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
         case message_folder_changed:
             on_folder_changed();
             return 0;
+        case message_read_panel_facts:
+            read_panel_facts();
+            return 0;
         default:
             if (LRESULT result = 0; handle_input(message, wparam, lparam, result)) return result;
             break;
@@ -227,12 +234,12 @@ void AppWindow::modal(const std::function<void()>& run) {
 }
 
 void AppWindow::on_destroy() {
-    sample_before_destroy();
+    measures_.closing(entry_.path, shown_set());
     frame_.closing(hwnd_);
     folder_watch_.stop();
     cache_.stop();
     slideshow_.stop();
-    resize_pending_ = false;
+    timers_.resize_settled();
     stop_animation();
     presenter_->discard_device_resources();
     PostQuitMessage(0);
@@ -240,11 +247,8 @@ void AppWindow::on_destroy() {
 
 void AppWindow::on_size(WPARAM type) {
     PixelSize size = client_area();
-    if (size.valid()) {
-        measures_.last_client = size;
-    } else {
-        size = {};
-    }
+    measures_.client_sized(size);
+    if (!size.valid()) size = {};
     frame_.sized(hwnd_, type == SIZE_MINIMIZED);
     on_minimize_change(type == SIZE_MINIMIZED);
     presenter_->resize(size);
@@ -252,9 +256,7 @@ void AppWindow::on_size(WPARAM type) {
         entry_.view = lx::core::clamp_pan(entry_.view, entry_.display_size(), size);
         presenter_->set_view(entry_.view);
     }
-    // Every size message restarts the wait for the size to settle.
-    resize_pending_ = true;
-    timers_.forget(lx::core::timer_resize_settled);
+    timers_.resized();
     apply_timers();
 }
 
@@ -274,14 +276,10 @@ void AppWindow::on_paint() {
         } scope(hwnd_);
         presenter_->paint();
     }
-    sample_after_paint();
+    measures_.painted(shown_set());
 
     const HRESULT drawn = presenter_->last_error();
-    if (measures_.clock != nullptr && measures_.startup_probe != nullptr && !measures_.first_present_recorded && SUCCEEDED(drawn)) {
-        measures_.startup_probe->mark("present", measures_.clock->now_ms());
-        measures_.first_present_recorded = true;
-        if (options_.exit_after_first_frame) PostQuitMessage(0);
-    }
+    if (SUCCEEDED(drawn) && measures_.presented() && options_.exit_after_first_frame) PostQuitMessage(0);
     if (drawn != last_paint_result_) {
         last_paint_result_ = drawn;
         refresh_title();
@@ -293,7 +291,7 @@ void AppWindow::on_timer(UINT_PTR id) {
         // A tick already queued when a box came up waits with the slideshow.
         if (!box_hold_.box_up()) on_slideshow_tick();
     } else if (id == static_cast<UINT_PTR>(lx::core::timer_id(lx::core::timer_resize_settled))) {
-        resize_pending_ = false;
+        timers_.resize_settled();
         apply_timers();
         check_resolution();
     } else if (id == static_cast<UINT_PTR>(lx::core::timer_id(lx::core::timer_raw_upgrade))) {
@@ -340,29 +338,19 @@ void AppWindow::on_drop_files(HDROP drop) {
 
 void AppWindow::apply_timers() {
     if (hwnd_ == nullptr) return;
-    struct Sink : lx::core::TimerSink {
-        HWND window;
-        explicit Sink(HWND w) : window(w) {}
-        void set_timer(int id, std::int32_t interval) override {
-            SetTimer(window, static_cast<UINT_PTR>(id), static_cast<UINT>(interval), nullptr);
-        }
-        void kill_timer(int id) override { KillTimer(window, static_cast<UINT_PTR>(id)); }
-    } sink(hwnd_);
     lx::core::TimerInputs in;
-    in.has_window = true;
     in.minimized = IsIconic(hwnd_) != 0;
     in.slideshow_on = slideshow_.on() && !box_hold_.box_up();
     in.slideshow_interval_set = slideshow_.interval_ms() > 0;
     in.slideshow_interval = slideshow_.interval_ms();
-    in.resize_pending = resize_pending_;
     in.raw_preview = entry_.raw_preview;
     in.raw_preview_full = entry_.raw_preview_full;
     in.sensor_requested = show_.sensor_requested();
     in.has_path = !entry_.path.empty();
     in.animated = animation_.active();
     in.paused = animation_.paused();
-    in.frame_delay = static_cast<std::int32_t>(std::min<std::int64_t>(animation_delay_ms_, INT32_MAX));
-    lx::core::apply_timers(in, timers_, sink);
+    in.frame_delay = static_cast<std::int32_t>(std::min<std::int64_t>(animation_.frame_delay_ms(), INT32_MAX));
+    timers_.apply(hwnd_, in);
 }
 
 }  // namespace lx::win

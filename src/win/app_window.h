@@ -1,11 +1,12 @@
 #pragma once
 // The one object behind the program's one window. It keeps the window procedure and wires the
 // viewer's parts: the presenter (Direct2D or GDI), the window thread's imaging factory, the folder's
-// file list, the decoded picture cache with its prefetch worker, the show rules and the entry on
-// screen with its view, the placement (window_frame.h), the slideshow (slideshow.h), the monitor's
-// colour profile (monitor_colour.h), the message-box hold-back (box_hold.h), the animation player
-// and the run's measurement records (run_measures.h). The entry builds it on its stack and destroys
-// it after the message loop.
+// file list, the decoded picture cache with its prefetch worker, the show rules and the record of
+// the picture on screen (put there by put_on_screen alone), the placement (window_frame.h), the
+// slideshow (slideshow.h) and the window's timers (window_timers.h), the monitor's colour profile
+// (monitor_colour.h), the message-box hold-back (box_hold.h), the information panel's file facts
+// (panel_facts.h), the animation player and the run's measurement records with their sampling
+// (run_measures.h). The entry builds it on its stack and destroys it after the message loop.
 
 #include <windows.h>
 #include <shellapi.h>
@@ -20,7 +21,6 @@
 #include "lx/core/box_hold.h"
 #include "lx/core/cache_plan.h"
 #include "lx/core/prefetch_cache.h"
-#include "lx/core/capture_summary.h"
 #include "lx/core/file_list.h"
 #include "lx/core/frame_samples.h"
 #include "lx/core/info_text.h"
@@ -45,6 +45,7 @@
 #include "src/win/image_cache.h"
 #include "src/win/monitor_colour.h"
 #include "src/win/picture_clipboard.h"
+#include "src/win/panel_facts.h"
 #include "src/win/presenter.h"
 #include "src/win/run_measures.h"
 #include "src/win/run_records.h"
@@ -52,6 +53,7 @@
 #include "src/win/window_frame.h"
 #include "src/win/window_messages.h"
 #include "src/win/window_options.h"
+#include "src/win/window_timers.h"
 
 namespace lx::win {
 
@@ -125,13 +127,12 @@ public:
     const std::vector<std::wstring>& panel_lines() const { return presenter_->overlay_lines(); }
     const lx::core::TransitionLog& transitions() const { return measures_.transitions; }
     // The timers as last set on the window: which run, and how often.
-    const lx::core::TimerRecord& timers() const { return timers_; }
+    const lx::core::TimerRecord& timers() const { return timers_.record(); }
     const AnimationPlayer& animation() const { return animation_; }
     const lx::core::ShowState& show_state() const { return show_; }
     // The decoded size of the picture on screen (smaller than the file's when reduced).
     lx::core::PixelSize picture_decoded_size() const { return entry_.decoded_size; }
-    // Plain copies of the measurement records, for the reports printed after the window is gone
-    // (app_window_measurement.cpp).
+    // Plain copies of the measurement records, for the reports printed after the window is gone.
     RunRecords run_records() const;
 
     // Carries out a command; false only for command 0 or an unknown number.
@@ -224,6 +225,8 @@ private:
     // The panel's lines for what is shown now (app_window_overlay.cpp).
     void refresh_overlay();
     lx::core::InfoFields info_fields();
+    // The window's note: the file facts of the entry on screen are read, and the panel shows them.
+    void read_panel_facts();
     bool load_page(std::int32_t page, bool full);
     // Animation (app_window_animation.cpp).
     void start_animation();
@@ -237,15 +240,8 @@ private:
     void scan_folder();
     void start_slideshow_once();
     void apply_timers();
-    void update_peak_cache_bytes();
-    // Memory samples of --memory (app_window_measurement.cpp); each does nothing without it.
-    std::uint64_t one_set_bytes() const;
-    void start_change_sample(const std::wstring& path);
-    void sample_change_stage(lx::core::ChangeStage stage);
-    void sample_after_paint();
-    void update_heaviest();
-    void offer_decode_memory(const DecodedImage& image);
-    void sample_before_destroy();
+    // One decoded copy of the picture on screen, for the memory samples; empty without --memory.
+    PictureSet shown_set() const;
 
     // What the entry asked for, counts at least 0; never changed afterwards.
     const WindowOptions options_;
@@ -280,10 +276,8 @@ private:
     std::int32_t wheel_remainder_ = 0;
     bool key_repeating_ = false;  // the last key press was the keyboard's auto-repeat
     bool help_shown_ = false;
-    // The facts of the information panel that come from the file, read once per path.
-    std::wstring info_path_;
-    lx::core::CaptureSummary info_capture_;
-    std::uint64_t info_file_bytes_ = 0;
+    // The facts of the information panel that come from the file (panel_facts.h).
+    PanelFacts panel_facts_;
 
     // While a message box is up the slideshow waits and the worker's notes and the folder scan are
     // held back (box_hold.h).
@@ -293,26 +287,23 @@ private:
     WindowFrame frame_;
     int start_show_command_ = SW_SHOWNORMAL;
 
-    // Timers.
+    // Timers: the slideshow's state (slideshow.h) and the window's timers as set (window_timers.h).
     lx::core::Slideshow slideshow_;
-    bool resize_pending_ = false;
-    lx::core::TimerRecord timers_;
+    WindowTimers timers_;
 
     // The monitor the window is on and its colour profile (monitor_colour.h).
     MonitorColour monitor_{options_.color};
 
     // The animated picture on screen; destroyed before the cache.
     AnimationPlayer animation_;
-    bool paused_by_minimise_ = false;
-    std::int64_t animation_delay_ms_ = 0;
 
     // The move to the Recycle Bin under way, and whether to ask first (file_deletion.h).
     FileDeletion deletion_{options_.confirm_delete};
     // The copied picture promised to the clipboard (picture_clipboard.h).
     PictureClipboard clipboard_;
 
-    // Measurement records (run_measures.h); destroyed first.
-    RunMeasures measures_;
+    // Measurement records and their sampling (run_measures.h); destroyed first.
+    RunMeasures measures_{options_.measure_memory};
 };
 
 }  // namespace lx::win

@@ -23,14 +23,12 @@ void AppWindow::start_animation() {
 
 void AppWindow::stop_animation() {
     animation_.reset();
-    paused_by_minimise_ = false;
-    animation_delay_ms_ = 0;
     apply_timers();
 }
 
 bool AppWindow::advance_animation() {
     bool changed = false;
-    animation_delay_ms_ = animation_.advance(GetTickCount64(), changed);
+    animation_.advance(GetTickCount64(), changed);
     if (changed) presenter_->update_pixels(animation_.canvas(), animation_.canvas_width() * 4);
     return changed;
 }
@@ -47,10 +45,7 @@ void AppWindow::on_animation_timer() {
 
 void AppWindow::toggle_animation_pause() {
     if (!animation_.active()) return;
-    animation_.set_paused(!animation_.paused(), GetTickCount64());
-    paused_by_minimise_ = false;
-    if (!animation_.paused()) advance_animation();
-    else animation_delay_ms_ = 0;
+    if (animation_.toggle_pause(GetTickCount64())) advance_animation();
     apply_timers();
     if (info_shown_) {
         refresh_overlay();
@@ -59,16 +54,7 @@ void AppWindow::toggle_animation_pause() {
 }
 
 void AppWindow::on_minimize_change(bool minimized) {
-    if (minimized) {
-        if (animation_.active() && !animation_.paused()) {
-            animation_.set_paused(true, GetTickCount64());
-            paused_by_minimise_ = true;
-        }
-    } else if (paused_by_minimise_) {
-        paused_by_minimise_ = false;
-        animation_.set_paused(false, GetTickCount64());
-        advance_animation();
-    }
+    if (animation_.window_minimised(minimized, GetTickCount64())) advance_animation();
 }
 
 }  // namespace lx::win

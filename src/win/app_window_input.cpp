@@ -173,7 +173,7 @@ void AppWindow::record_transition(const lx::core::Transition& transition) {
 }
 
 void AppWindow::on_slideshow_tick() {
-    update_heaviest();
+    measures_.offer_heaviest(entry_.path, shown_set());
     navigate(+1, false);
     if (slideshow_.flipped()) {
         apply_timers();

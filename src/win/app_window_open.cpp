@@ -60,11 +60,6 @@ DisplaySettings AppWindow::display_settings() const {
     return {options_.downscale_quality, monitor_.mode(), monitor_.profile(), static_cast<std::uint32_t>(options_.precision)};
 }
 
-void AppWindow::update_peak_cache_bytes() {
-    const std::uint64_t held = cache_.total_bytes();
-    if (held > measures_.peak_cache_bytes) measures_.peak_cache_bytes = held;
-}
-
 bool AppWindow::prepare_first_picture(const std::wstring& path) {
     if (path.empty() || hwnd_ != nullptr || !show_.first_open_pending()) return false;
     const bool rect_usable = frame_.remembered_rect_usable();
@@ -88,7 +83,7 @@ bool AppWindow::prepare_first_picture(const std::wstring& path) {
     start_cache(nullptr, box);
     cache_.set_measure_memory(options_.measure_memory);
     cache_.set_measure_stages(options_.timing);
-    if (measures_.clock != nullptr) measures_.early_decode_start_ms = measures_.clock->now_ms();
+    measures_.early_decode_starts();
     request_current();
     measures_.early.prepared_before_window = true;
     measures_.early.predicted = {predicted.width, predicted.height};
@@ -124,7 +119,7 @@ void AppWindow::open_path(const std::wstring& path) {
     }
     if (show_.first_open_pending() && hwnd_ != nullptr) {
         if (!early) {
-            if (measures_.clock != nullptr) measures_.early_decode_start_ms = measures_.clock->now_ms();
+            measures_.early_decode_starts();
             request_current();
         }
         // The device target is made, and made ready to present, while the worker decodes.
@@ -152,7 +147,7 @@ bool AppWindow::show_current(bool quiet, PlanTiming plan) {
         refresh_texts();
         return false;
     }
-    start_change_sample(path);
+    measures_.change_starts(path, shown_set());
     entry_.reset_entry();
     entry_.view = kept_view_.start_view();
     entry_.zoomed_beyond_fit = kept_view_.wants_full();
@@ -161,7 +156,7 @@ bool AppWindow::show_current(bool quiet, PlanTiming plan) {
     presenter_->set_view(entry_.view);
     take_down_picture();
     entry_.path = path;
-    sample_change_stage(lx::core::ChangeStage::release_previous);
+    measures_.change_stage(lx::core::ChangeStage::release_previous);
 
     const CacheKey key = lx::core::first_variant(path, kept_view_.wants_full());
     DecodedImage image;
@@ -187,13 +182,9 @@ bool AppWindow::show_current(bool quiet, PlanTiming plan) {
         cache_.put(key, list_.current(), image);
         remember_size();
     }
-    sample_change_stage(lx::core::ChangeStage::receive_new);
-    offer_decode_memory(image);
+    measures_.change_stage(lx::core::ChangeStage::receive_new);
+    measures_.decoded(image);
     show_.first_open_done();
-    if (!measures_.chain_copied && image.stages.count > 0) {
-        measures_.chain_probe = image.stages;
-        measures_.chain_copied = true;
-    }
 
     const bool failed = image.result < 0;
     if (failed) {
@@ -203,14 +194,7 @@ bool AppWindow::show_current(bool quiet, PlanTiming plan) {
         put_on_screen(image, lx::core::PictureKind::cached, key);
         apply_timers();
         start_animation();
-        if (measures_.clock != nullptr && measures_.startup_probe != nullptr && !measures_.first_present_recorded) {
-            const double now = measures_.clock->now_ms();
-            if (measures_.early_decode_start_ms >= 0) {
-                measures_.startup_probe->span("open", measures_.early_decode_start_ms, now);
-            } else {
-                measures_.startup_probe->mark("open", now);
-            }
-        }
+        measures_.first_picture_put();
     }
     refresh_texts();
     return !failed;
@@ -243,7 +227,7 @@ void AppWindow::on_image_ready() {
         case lx::core::NoteStep::nothing:
             break;
     }
-    update_peak_cache_bytes();
+    measures_.cache_holds(cache_.total_bytes());
 }
 
 bool AppWindow::show_stand_in(lx::core::PreviewNeed need) {
@@ -330,7 +314,7 @@ void AppWindow::update_plan() {
         items.push_back({CacheKey{list_.path_at(slot.index), slot.full, slot.sensor}, slot.index});
     }
     cache_.set_plan(std::move(items), list_.current(), list_.size(), show_.direction());
-    update_peak_cache_bytes();
+    measures_.cache_holds(cache_.total_bytes());
 }
 
 void AppWindow::request_current() {
@@ -383,10 +367,7 @@ void AppWindow::redraw_now(bool measure) {
     const double start = qpc_ms();
     UpdateWindow(hwnd_);
     const double end = qpc_ms();
-    if (measure) {
-        measures_.measured_client = client_area();
-        measures_.frames.record_repaint(start, end);
-    }
+    if (measure) measures_.repainted(client_area(), start, end);
 }
 
 void AppWindow::refresh_texts() {

@@ -1,11 +1,11 @@
 // The text panel's content: the help lines while the help panel is open, else the information
-// lines while the information panel is on, else, in an empty window, how to open a picture.
+// lines while the information panel is on (the file's own facts from panel_facts.h), else, in an
+// empty window, how to open a picture.
 
 #include "lx/core/info_text.h"
 #include "lx/core/key_help.h"
 #include "lx/core/path_helpers.h"
 #include "src/win/app_window.h"
-#include "src/win/capture_summary_file.h"
 
 namespace lx::win {
 
@@ -25,6 +25,11 @@ void AppWindow::refresh_overlay() {
     if (changed && hwnd_ != nullptr) InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
+void AppWindow::read_panel_facts() {
+    panel_facts_.read(entry_.path);
+    if (info_shown_ && !help_shown_) refresh_overlay();
+}
+
 lx::core::InfoFields AppWindow::info_fields() {
     lx::core::InfoFields f;
     if (entry_.path.empty()) return f;
@@ -33,20 +38,16 @@ lx::core::InfoFields AppWindow::info_fields() {
         f.position = show_.shown_index() + 1;
         f.count = list_.size();
     }
-    // The file's facts are read once per path.
-    if (info_path_ != entry_.path) {
-        info_path_ = entry_.path;
-        info_capture_ = read_capture_summary(entry_.path);
-        WIN32_FILE_ATTRIBUTE_DATA data{};
-        info_file_bytes_ = GetFileAttributesExW(entry_.path.c_str(), GetFileExInfoStandard, &data)
-                               ? (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow
-                               : 0;
+    // The file's own facts are read after the picture is on screen, never while it is put there.
+    if (const FileFacts* file = panel_facts_.known(entry_.path)) {
+        f.file_bytes = file->bytes;
+        f.taken = file->capture.taken;
+        f.camera = file->capture.camera;
+        f.lens = file->capture.lens;
+        f.exposure = file->capture.exposure;
+    } else if (hwnd_ != nullptr && panel_facts_.note_needed()) {
+        PostMessageW(hwnd_, message_read_panel_facts, 0, 0);
     }
-    f.file_bytes = info_file_bytes_;
-    f.taken = info_capture_.taken;
-    f.camera = info_capture_.camera;
-    f.lens = info_capture_.lens;
-    f.exposure = info_capture_.exposure;
     if (!entry_.failed) {
         f.picture_size = entry_.display_size();
         f.scale = entry_.scale_in(client_area());

@@ -15,5 +15,7 @@ inline constexpr UINT message_scan_folder = WM_APP + 2;
 inline constexpr UINT message_delete_done = WM_APP + 3;
 // The folder watch saw files come or go. It carries nothing: the window takes the names the watch read.
 inline constexpr UINT message_folder_changed = WM_APP + 4;
+// The window's note to itself to read the information panel's file facts once the picture is up.
+inline constexpr UINT message_read_panel_facts = WM_APP + 5;
 
 }  // namespace lx::win

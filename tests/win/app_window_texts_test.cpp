@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -116,6 +117,30 @@ TEST_F(PanelAndTitle, FollowEveryChangeOfWhatIsOnScreen) {
         EXPECT_GT(paints.size(), before) << a.what;
         EXPECT_TRUE(texts_match_paints(paints, before, app->title())) << a.what;
     }
+}
+
+// The file's own facts (its size on disk) are read once the picture is up, never while a flip puts
+// it there: the flip's paint shows the picture's facts, a later one adds the file's.
+TEST_F(PanelAndTitle, FileFactsComeAfterTheFlipThatShowsThePicture) {
+    open(lx::test::viewer_fixture(L"twenty/t05.jpg"), true);
+    ASSERT_TRUE(pump_until([&] { return app->file_list().size() == 20; }));
+    settle();
+    const std::wstring next = lx::test::viewer_fixture(L"twenty/t06.jpg");
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    ASSERT_TRUE(GetFileAttributesExW(next.c_str(), GetFileExInfoStandard, &data));
+    const std::wstring size = lx::core::format_file_size(data.nFileSizeLow);
+    paints.clear();
+    key(VK_RIGHT);
+    settle();
+    const auto flip = std::find_if(paints.begin(), paints.end(), [](const PaintRecord& p) {
+        return p.has_picture && p.lines.size() >= 2 && p.lines[0] == L"t06.jpg";
+    });
+    ASSERT_NE(flip, paints.end());
+    EXPECT_EQ(flip->lines[1].find(size), std::wstring::npos) << lx::core::to_utf8(flip->lines[1]);
+    ASSERT_GE(paints.back().lines.size(), 2u);
+    EXPECT_EQ(paints.back().lines[0], L"t06.jpg");
+    EXPECT_NE(paints.back().lines[1].find(L" · " + size), std::wstring::npos) << lx::core::to_utf8(paints.back().lines[1]);
+    EXPECT_TRUE(texts_match_paints(paints, 0, app->title()));
 }
 
 TEST_F(PanelAndTitle, FollowABetterVariantAndAnAnimationAsTheyArrive) {

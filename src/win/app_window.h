@@ -243,7 +243,7 @@ private:
     // Input.
     lx::core::DragTracker drag_;
     std::int32_t wheel_remainder_ = 0;
-    bool key_repeating_ = false;  // the last key press was the keyboard's auto-repeat
+    bool key_repeating_ = false;  // the key press being handled is the keyboard's auto-repeat
     bool help_shown_ = false;
     // The facts of the information panel that come from the file, read once per path.
     std::wstring info_path_;

@@ -67,6 +67,37 @@ void EntryState::set_decoded(bool decode_failed, std::int32_t orientation, bool 
     reduced = decoded_reduced;
 }
 
+void EntryState::put(PictureKind kind, const PictureFacts& facts) {
+    picture = kind;
+    failed = false;
+    decoded_size = facts.decoded_size;
+    source_size = facts.source_size;
+    bit_depth = facts.bit_depth;
+    raw_preview = facts.raw_preview;
+    raw_preview_full = facts.raw_preview_full;
+    if (kind == PictureKind::animation) {
+        reset_for_animation();
+        return;
+    }
+    set_decoded(false, facts.orientation, kind == PictureKind::stand_in || facts.decoded_size != facts.source_size,
+                facts.page_count);
+}
+
+void EntryState::take_down() {
+    picture = PictureKind::none;
+    decoded_size = {};
+    source_size = {};
+    bit_depth = 8;
+    raw_preview = false;
+    raw_preview_full = false;
+}
+
+std::int32_t EntryState::orientation() const { return turn_orientation(file_orientation, quarter_turns); }
+
+PixelSize EntryState::display_size() const { return oriented_size(source_size, orientation()); }
+
+float EntryState::scale_in(PixelSize area) const { return effective_scale(view, display_size(), area); }
+
 void EntryState::clear_entry() {
     path.clear();
     failed = false;

@@ -42,7 +42,29 @@ struct ViewState {
     friend bool operator==(const ViewState&, const ViewState&) = default;
 };
 
-// The picture on screen. Quarter turns are the user's and never reach the file.
+// What the presenter was given for the entry on screen.
+enum class PictureKind : std::int32_t {
+    none,       // nothing is drawn: no entry, or its decode failed
+    cached,     // a variant from the cache (the show rules keep its key)
+    page,       // a later page, decoded on the spot and never cached
+    animation,  // the animation's canvas: upright, full size
+    stand_in,   // the file's own small preview, up while the picture is decoded
+};
+
+// What the window keeps of a decoded picture: its facts without its pixels.
+struct PictureFacts {
+    PixelSize decoded_size;
+    PixelSize source_size;         // the frame's size in the file
+    std::int32_t orientation = 1;  // the file's EXIF orientation
+    std::int32_t page_count = 1;
+    std::int32_t bit_depth = 8;    // bits per channel
+    bool raw_preview = false;      // a camera RAW file's embedded preview
+    bool raw_preview_full = false; // that preview is nearly the sensor's size
+};
+
+// The picture on screen: the list entry, its view and turns, and the facts of the picture the
+// presenter draws for it. The window's one record of what is shown; the presenter only draws.
+// Quarter turns are the user's and never reach the file.
 struct EntryState {
     std::wstring path;  // empty when nothing is shown
     bool failed = false;
@@ -53,6 +75,13 @@ struct EntryState {
     std::int32_t page = 0;
     std::int32_t page_count = 1;
     bool zoomed_beyond_fit = false;
+    // The picture drawn, as last put on screen; none and empty sizes once taken down.
+    PictureKind picture = PictureKind::none;
+    PixelSize decoded_size;
+    PixelSize source_size;
+    std::int32_t bit_depth = 8;
+    bool raw_preview = false;
+    bool raw_preview_full = false;
 
     // A new entry: no path (the caller stores it), fitted view, no turns, first of one page.
     void reset_entry();
@@ -63,6 +92,20 @@ struct EntryState {
     // The outcome of decoding the entry; a failure keeps the previous picture facts.
     void set_decoded(bool decode_failed, std::int32_t orientation, bool decoded_reduced,
                      std::int32_t pages);
+    // A picture of `kind` with `facts` goes to the presenter. An animation's canvas resets the view
+    // as `reset_for_animation`; a stand-in preview counts as reduced, so that zooming past fit waits
+    // for the picture.
+    void put(PictureKind kind, const PictureFacts& facts);
+    // The presenter's picture was cleared: nothing is drawn. The entry's other facts stay.
+    void take_down();
+    bool shows_picture() const { return picture != PictureKind::none; }
+    bool stand_in() const { return picture == PictureKind::stand_in; }
+    // The orientation to draw with: the file's followed by the quarter turns.
+    std::int32_t orientation() const;
+    // The drawn picture's size in the file, turned on its side for orientations 5 to 8.
+    PixelSize display_size() const;
+    // The scale the picture is shown at in a client area of `area`.
+    float scale_in(PixelSize area) const;
     // Nothing left to show.
     void clear_entry();
     // Turns by `delta` clockwise quarter turns; refused for a failed entry.

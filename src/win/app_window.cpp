@@ -227,8 +227,8 @@ void AppWindow::on_size(WPARAM type) {
     frame_.sized(hwnd_, type == SIZE_MINIMIZED);
     on_minimize_change(type == SIZE_MINIMIZED);
     presenter_->resize(size);
-    if (presenter_->has_picture()) {
-        entry_.view = lx::core::clamp_pan(entry_.view, presenter_->display_size(), size);
+    if (entry_.shows_picture()) {
+        entry_.view = lx::core::clamp_pan(entry_.view, entry_.display_size(), size);
         presenter_->set_view(entry_.view);
     }
     // Every size message restarts the wait for the size to settle.
@@ -277,7 +277,7 @@ void AppWindow::on_timer(UINT_PTR id) {
         check_resolution();
     } else if (id == static_cast<UINT_PTR>(lx::core::timer_id(lx::core::timer_raw_upgrade))) {
         // A camera RAW file's small embedded preview is on screen: ask for the sensor decode once.
-        if (show_.request_sensor(presenter_->raw_preview())) {
+        if (show_.request_sensor(entry_.raw_preview)) {
             update_plan();
             show_from_cache();
         }
@@ -334,8 +334,8 @@ void AppWindow::apply_timers() {
     in.slideshow_interval_set = slideshow_.interval_ms() > 0;
     in.slideshow_interval = slideshow_.interval_ms();
     in.resize_pending = resize_pending_;
-    in.raw_preview = presenter_->raw_preview();
-    in.raw_preview_full = presenter_->raw_preview_full();
+    in.raw_preview = entry_.raw_preview;
+    in.raw_preview_full = entry_.raw_preview_full;
     in.sensor_requested = show_.sensor_requested();
     in.has_path = !entry_.path.empty();
     in.animated = animation_.active();

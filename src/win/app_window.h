@@ -123,8 +123,8 @@ public:
     const lx::core::TimerRecord& timers() const { return timers_; }
     const AnimationPlayer& animation() const { return animation_; }
     const lx::core::ShowState& show_state() const { return show_; }
-    // The decoded size of the picture handed to the renderer (smaller than the file's when reduced).
-    lx::core::PixelSize picture_decoded_size() const { return presenter_->decoded_size(); }
+    // The decoded size of the picture on screen (smaller than the file's when reduced).
+    lx::core::PixelSize picture_decoded_size() const { return entry_.decoded_size; }
     // Plain copies of the measurement records, for the reports printed after the window is gone
     // (app_window_measurement.cpp).
     RunRecords run_records() const;
@@ -178,6 +178,12 @@ private:
     void show_load_error(const std::wstring& path, HRESULT code);
     void on_image_ready();
     void show_from_cache();
+    // Puts a decoded picture on screen, whichever road brought it (the first picture, the cache, a
+    // page, an animation's canvas, a stand-in preview); `key` is the cache's variant for `cached`.
+    // The caller redraws.
+    void put_on_screen(const DecodedImage& image, lx::core::PictureKind kind, const lx::core::CacheKey& key = {});
+    // Nothing is drawn any more; the entry's own facts stay.
+    void take_down_picture();
     // Puts the current entry's own embedded preview up while the worker decodes the picture (the
     // picture replaces it when it arrives); false when the file has none that `need` accepts.
     bool show_stand_in(lx::core::PreviewNeed need);
@@ -227,12 +233,12 @@ private:
     ImageCache cache_;
     ShowCacheView cache_view_{cache_};
     QpcShowClock show_clock_;
-    // What is on screen, what a flip waits for, which variant is wanted (show_state.h).
+    // What a flip waits for and which variant is wanted (show_state.h); the picture on screen, its
+    // view and turns (viewport.h), put there by put_on_screen alone.
     lx::core::ShowState show_{cache_view_, show_clock_};
     lx::core::EntryState entry_;
     std::wstring title_;
     HRESULT last_paint_result_ = S_OK;
-    bool stand_in_on_screen_ = false;  // the file's own preview is up in place of the picture
 
     std::int32_t bytes_per_pixel_ = 4;
     lx::core::PixelSize last_decoded_source_;

@@ -11,14 +11,10 @@ namespace lx::win {
 void AppWindow::start_animation() {
     if (entry_.path.empty() || entry_.failed || !imaging_factory_) return;
     if (!animation_.open(imaging_factory_.Get(), entry_.path, GetTickCount64())) return;
-    entry_.reset_for_animation();
     DecodedImage canvas;
     canvas.source = animation_.bitmap();
     canvas.decoded_size = canvas.source_size = {animation_.canvas_width(), animation_.canvas_height()};
-    canvas.orientation = lx::core::turn_orientation(1, entry_.quarter_turns);
-    presenter_->set_image(canvas);
-    presenter_->set_view(entry_.view);
-    show_.forget_shown();  // the canvas is the animation's, not the cache's
+    put_on_screen(canvas, lx::core::PictureKind::animation);
     advance_animation();
     apply_timers();
     redraw_now(false);

@@ -26,7 +26,7 @@ lx::core::KeyModifiers current_modifiers() { return {key_down(VK_SHIFT), key_dow
 }  // namespace
 
 bool AppWindow::overflows() const {
-    return presenter_->has_picture() && lx::core::can_pan(entry_.view, presenter_->display_size(), client_area());
+    return entry_.shows_picture() && lx::core::can_pan(entry_.view, entry_.display_size(), client_area());
 }
 
 lx::core::KeyState AppWindow::key_state() const { return {overflows(), frame_.fullscreen(), help_shown_}; }
@@ -78,8 +78,8 @@ bool AppWindow::handle_input(UINT message, WPARAM wparam, LPARAM lparam, LRESULT
 
 void AppWindow::on_drag(LPARAM lparam) {
     const auto movement = drag_.move(lx::core::point_from_param(static_cast<std::uint64_t>(lparam)));
-    if (!movement || !presenter_->has_picture()) return;
-    const auto view = lx::core::dragged_view(entry_.view, presenter_->display_size(), client_area(), *movement);
+    if (!movement || !entry_.shows_picture()) return;
+    const auto view = lx::core::dragged_view(entry_.view, entry_.display_size(), client_area(), *movement);
     if (!view) return;  // already at the edge
     entry_.view = *view;
     apply_view();
@@ -101,8 +101,8 @@ void AppWindow::on_wheel(WPARAM wparam, LPARAM lparam) {
 }
 
 void AppWindow::zoom_about_point(std::int32_t steps, float x, float y) {
-    if (!presenter_->has_picture()) return;
-    const PixelSize picture = presenter_->display_size();
+    if (!entry_.shows_picture()) return;
+    const PixelSize picture = entry_.display_size();
     const PixelSize area = client_area();
     const float scale = lx::core::effective_scale(entry_.view, picture, area);
     if (!(scale > 0.0f)) return;
@@ -191,7 +191,7 @@ void AppWindow::go_to_page(std::int32_t page) {
 }
 
 void AppWindow::rotate(std::int32_t delta) {
-    if (!presenter_->has_picture() || !presenter_->display_size().valid() || entry_.failed) return;
+    if (!entry_.shows_picture() || !entry_.display_size().valid() || entry_.failed) return;
     if (!entry_.rotate(delta)) return;
     presenter_->set_orientation(lx::core::turn_orientation(entry_.file_orientation, entry_.quarter_turns));
     apply_view();
@@ -224,8 +224,8 @@ bool AppWindow::execute(std::int32_t command) {
         case command_pan_down: {
             const PixelSize area = client_area();
             const PanStep step = command_pan(command, area);
-            if (!area.valid() || !presenter_->has_picture()) return true;
-            entry_.view = pan_by(entry_.view, presenter_->display_size(), area, step.x, step.y);
+            if (!area.valid() || !entry_.shows_picture()) return true;
+            entry_.view = pan_by(entry_.view, entry_.display_size(), area, step.x, step.y);
             apply_view();
             return true;
         }

@@ -10,8 +10,8 @@
 namespace lx::win {
 
 std::uint64_t AppWindow::one_set_bytes() const {
-    if (!presenter_->has_picture()) return 0;
-    const lx::core::PixelSize source = presenter_->source_size();
+    if (!entry_.shows_picture()) return 0;
+    const lx::core::PixelSize source = entry_.source_size;
     const lx::core::PixelSize size = options_.decode_fit ? lx::core::fit_decode_size(source, current_decode_box()) : source;
     return lx::core::decoded_bytes(size.width, size.height, bytes_per_pixel_ == 8);
 }
@@ -33,7 +33,7 @@ void AppWindow::sample_after_paint() {
 }
 
 void AppWindow::update_heaviest() {
-    if (!options_.measure_memory || entry_.path.empty() || !presenter_->has_picture()) return;
+    if (!options_.measure_memory || entry_.path.empty() || !entry_.shows_picture()) return;
     measures_.memory_samples.update_heaviest(lx::core::to_utf8(lx::core::file_name(entry_.path)), memory_snapshot(),
                                     one_set_bytes(), bytes_per_pixel_);
 }

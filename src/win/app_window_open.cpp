@@ -145,18 +145,17 @@ bool AppWindow::show_current(bool quiet, PlanTiming plan) {
     const std::wstring path = list_.path_at(list_.current());
     show_.begin_show(path.empty() ? -1 : list_.current());
     if (path.empty()) {
-        presenter_->clear_image();
+        take_down_picture();
         entry_.clear_entry();
         refresh_texts();
         return false;
     }
     start_change_sample(path);
-    stand_in_on_screen_ = false;
     entry_.reset_entry();
     apply_timers();
     stop_animation();
     presenter_->set_view(entry_.view);
-    presenter_->clear_image();
+    take_down_picture();
     entry_.path = path;
     sample_change_stage(lx::core::ChangeStage::release_previous);
 
@@ -192,13 +191,11 @@ bool AppWindow::show_current(bool quiet, PlanTiming plan) {
     }
 
     const bool failed = image.result < 0;
-    entry_.set_decoded(failed, image.orientation, image.decoded_size != image.source_size, image.page_count);
     if (failed) {
-        presenter_->clear_image();
+        entry_.failed = true;  // the picture taken down above stays down
         if (!quiet) show_load_error(path, image.result);
     } else {
-        presenter_->set_image(image);
-        show_.handed_over(key);
+        put_on_screen(image, lx::core::PictureKind::cached, key);
         apply_timers();
         start_animation();
         if (measures_.clock != nullptr && measures_.startup_probe != nullptr && !measures_.first_present_recorded) {
@@ -259,12 +256,8 @@ bool AppWindow::show_stand_in(lx::core::PreviewNeed need) {
     stop_animation();
     entry_.reset_entry();
     entry_.path = path;
-    entry_.set_decoded(false, image.orientation, true, image.page_count);
-    presenter_->set_view(entry_.view);
-    presenter_->set_image(image);
-    show_.forget_shown();
+    put_on_screen(image, lx::core::PictureKind::stand_in);
     show_.relisted(list_.current());
-    stand_in_on_screen_ = true;
     if (show_.first_open_pending()) show(start_show_command_);
     redraw_now(false);
     refresh_texts();
@@ -279,14 +272,30 @@ void AppWindow::show_from_cache() {
     if (image.result < 0 || !image.source || !image.source_size.valid() || !image.decoded_size.valid()) return;
     // A variant larger than the device can hold would replace a good picture with an error.
     if (!presenter_->fits_bitmap(image.decoded_size)) return;
-    presenter_->set_image(image);
-    show_.handed_over(key);
-    entry_.reduced = image.decoded_size != image.source_size;
-    if (entry_.quarter_turns != 0) {
-        presenter_->set_orientation(lx::core::turn_orientation(entry_.file_orientation, entry_.quarter_turns));
-    }
+    put_on_screen(image, lx::core::PictureKind::cached, key);
     redraw_now(false);
     refresh_texts();
+}
+
+void AppWindow::put_on_screen(const DecodedImage& image, lx::core::PictureKind kind, const CacheKey& key) {
+    // 1. The record of the picture on screen takes its facts (an animation's canvas also resets the view).
+    entry_.put(kind, image.facts());
+    // 2. The show rules learn whether the cache's variant of `key` is up; a page, a canvas or a
+    //    stand-in is not one, and its variant is handed over again when it is ready.
+    if (kind == lx::core::PictureKind::cached) {
+        show_.handed_over(key);
+    } else {
+        show_.forget_shown();
+    }
+    // 3. The presenter draws it from the next paint on, turned and placed as the record says.
+    presenter_->set_image(image);
+    presenter_->set_orientation(entry_.orientation());
+    presenter_->set_view(entry_.view);
+}
+
+void AppWindow::take_down_picture() {
+    entry_.take_down();
+    presenter_->clear_image();
 }
 
 void AppWindow::update_plan() {
@@ -321,13 +330,12 @@ void AppWindow::request_current() {
 }
 
 void AppWindow::check_resolution() {
-    if (!options_.decode_fit || entry_.path.empty() || entry_.failed || animation_.active() || !presenter_->has_picture())
+    if (!options_.decode_fit || entry_.path.empty() || entry_.failed || animation_.active() || !entry_.shows_picture())
         return;
-    if (!presenter_->decoded_size().valid()) return;
-    const std::int32_t orientation = presenter_->orientation();
+    if (!entry_.decoded_size.valid()) return;
     const std::int32_t need = lx::core::resolution_need(
-        entry_.view, lx::core::oriented_size(presenter_->source_size(), orientation),
-        lx::core::oriented_size(presenter_->decoded_size(), orientation), client_area(), entry_.reduced);
+        entry_.view, entry_.display_size(), lx::core::oriented_size(entry_.decoded_size, entry_.orientation()),
+        client_area(), entry_.reduced);
     bool box_changed = false;
     if (entry_.page == 0 && need == lx::core::resolution_too_few) {
         const PixelSize box = current_decode_box();
@@ -348,7 +356,7 @@ void AppWindow::check_resolution() {
 }
 
 void AppWindow::apply_view() {
-    entry_.view = lx::core::clamp_pan(entry_.view, presenter_->display_size(), client_area());
+    entry_.view = lx::core::clamp_pan(entry_.view, entry_.display_size(), client_area());
     presenter_->set_view(entry_.view);
     redraw_now(true);
     check_resolution();
@@ -383,10 +391,10 @@ void AppWindow::refresh_title() {
         f.count = list_.size();
         f.failed = entry_.failed;
         if (!entry_.failed) {
-            f.picture_size = presenter_->display_size();
-            f.scale = presenter_->effective_scale();
-            f.raw_preview = presenter_->raw_preview();
-            f.embedded_preview = stand_in_on_screen_;
+            f.picture_size = entry_.display_size();
+            f.scale = entry_.scale_in(client_area());
+            f.raw_preview = entry_.raw_preview;
+            f.embedded_preview = entry_.stand_in();
             if (!animation_.active()) {
                 f.page = entry_.page;
                 f.page_count = entry_.page_count;
@@ -411,16 +419,9 @@ bool AppWindow::load_page(std::int32_t page, bool full) {
     DecodedImage image;
     if (FAILED(decode_image(imaging_factory_.Get(), entry_.path, request, image, nullptr, nullptr))) return false;
     if (!image.source || !image.source_size.valid() || !image.decoded_size.valid()) return false;
-    presenter_->set_image(image);
-    show_.forget_shown();  // pages are not cached
     entry_.page = page;
-    entry_.page_count = image.page_count;
-    entry_.file_orientation = lx::core::sanitize_orientation(image.orientation);
     entry_.zoomed_beyond_fit = full;
-    entry_.reduced = image.decoded_size != image.source_size;
-    if (entry_.quarter_turns != 0) {
-        presenter_->set_orientation(lx::core::turn_orientation(entry_.file_orientation, entry_.quarter_turns));
-    }
+    put_on_screen(image, lx::core::PictureKind::page);
     return true;
 }
 

@@ -46,11 +46,11 @@ lx::core::InfoFields AppWindow::info_fields() {
     f.lens = info_capture_.lens;
     f.exposure = info_capture_.exposure;
     if (!entry_.failed) {
-        f.picture_size = presenter_->display_size();
-        f.scale = presenter_->effective_scale();
-        f.raw_preview = presenter_->raw_preview();
-        f.embedded_preview = stand_in_on_screen_;
-        f.bit_depth = presenter_->bit_depth();
+        f.picture_size = entry_.display_size();
+        f.scale = entry_.scale_in(client_area());
+        f.raw_preview = entry_.raw_preview;
+        f.embedded_preview = entry_.stand_in();
+        f.bit_depth = entry_.bit_depth;
     }
     if (animation_.active()) {
         f.frame = animation_.current() + 1;

@@ -46,6 +46,10 @@ struct DecodedImage {
     std::uint64_t pixel_bytes() const {
         return lx::core::decoded_bytes(decoded_size.width, decoded_size.height, wide_pixels);
     }
+    // What the window keeps of the picture once it is on screen.
+    lx::core::PictureFacts facts() const {
+        return {decoded_size, source_size, orientation, page_count, bit_depth, raw_preview, raw_preview_full};
+    }
 };
 
 struct DecodeRequest {

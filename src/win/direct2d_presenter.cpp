@@ -25,8 +25,6 @@ void hand_over(ComPtr<T>& to, ComPtr<T>& from) {
     to.Swap(from);
 }
 
-bool on_side(std::int32_t orientation) { return orientation >= 5 && orientation <= 8; }
-
 // Maps the decoded bitmap (w × h) onto its upright layout, in Direct2D's row-vector convention.
 D2D1::Matrix3x2F orientation_matrix(std::int32_t orientation, float w, float h) {
     switch (orientation) {
@@ -107,16 +105,7 @@ void Direct2DPresenter::resize(PixelSize client_size) {
 }
 
 void Direct2DPresenter::set_image(const DecodedImage& image) {
-    source_ = image.source;
-    preview_bytes_ = image.preview_bytes;
-    decoded_size_ = image.decoded_size;
-    source_size_ = image.source_size;
-    orientation_ = image.orientation;
-    page_count_ = image.page_count;
-    bit_depth_ = image.bit_depth;
-    wide_pixels_ = image.wide_pixels;
-    raw_preview_ = image.raw_preview;
-    raw_preview_full_ = image.raw_preview_full;
+    drawn_.take(image);
     picture_error_ = S_OK;
     // With no bitmap to hand over (the picture was cleared first, as a show does), the spare from
     // before stays: the next picture of its size is copied into it. A paint with no picture at all
@@ -129,7 +118,7 @@ void Direct2DPresenter::clear_image() { set_image(DecodedImage{}); }
 bool Direct2DPresenter::reuse_spare() {
     if (!spare_bitmap_) return false;
     ComPtr<IWICBitmap> memory;
-    if (FAILED(source_.As(&memory))) return false;
+    if (FAILED(drawn_.source.As(&memory))) return false;
     WICPixelFormatGUID format{};
     if (FAILED(memory->GetPixelFormat(&format)) || format != GUID_WICPixelFormat32bppPBGRA) return false;
     UINT width = 0;
@@ -156,21 +145,20 @@ bool Direct2DPresenter::reuse_spare() {
 
 HRESULT Direct2DPresenter::ensure_bitmap() {
     if (bitmap_ || !target_) return S_OK;
-    if (!source_ || !decoded_size_.valid()) {
+    if (!drawn_.drawable()) {
         spare_bitmap_.Reset();
         return S_OK;
     }
     if (reuse_spare()) return S_OK;
     spare_bitmap_.Reset();
     ComPtr<IWICBitmap> in_memory;
-    const bool materialized = SUCCEEDED(source_.As(&in_memory));
-    const HRESULT hr = target_->CreateBitmapFromWicBitmap(source_.Get(), nullptr, &bitmap_);
+    const bool materialized = SUCCEEDED(drawn_.source.As(&in_memory));
+    const HRESULT hr = target_->CreateBitmapFromWicBitmap(drawn_.source.Get(), nullptr, &bitmap_);
     // A picture that was not turned into memory is decoded right here, while its pixels are pulled:
     // a failure that is not Direct2D's own is the picture's, not the drawing's.
     if (FAILED(hr) && !materialized && HRESULT_FACILITY(hr) != direct2d_facility) {
         picture_error_ = hr;
-        source_.Reset();
-        preview_bytes_.reset();
+        drawn_.drop_pixels();
         return S_OK;
     }
     return hr;
@@ -201,19 +189,19 @@ HRESULT Direct2DPresenter::paint() {
 
     const bool draw = bitmap_ && SUCCEEDED(bitmap_result);
     lx::core::RectF rect;
-    if (draw) rect = lx::core::place(view_, display_size(), client_size_);
+    if (draw) rect = drawn_.rect_in(client_size_);
 
     target_->BeginDraw();
     if (!(options_.clear_auto && draw && lx::core::covers(rect, client_size_))) target_->Clear(background);
     if (draw) {
-        const float w = static_cast<float>(decoded_size_.width);
-        const float h = static_cast<float>(decoded_size_.height);
-        const PixelSize laid = lx::core::oriented_size(decoded_size_, orientation_);
+        const float w = static_cast<float>(drawn_.decoded_size.width);
+        const float h = static_cast<float>(drawn_.decoded_size.height);
+        const PixelSize laid = lx::core::oriented_size(drawn_.decoded_size, drawn_.orientation);
         const float scale_x = rect.width / static_cast<float>(laid.width);
         const float scale_y = rect.height / static_cast<float>(laid.height);
-        target_->SetTransform(orientation_matrix(orientation_, w, h) * D2D1::Matrix3x2F::Scale(scale_x, scale_y) *
+        target_->SetTransform(orientation_matrix(drawn_.orientation, w, h) * D2D1::Matrix3x2F::Scale(scale_x, scale_y) *
                               D2D1::Matrix3x2F::Translation(rect.left, rect.top));
-        const bool full_resolution = decoded_size_ == source_size_;
+        const bool full_resolution = drawn_.decoded_size == drawn_.source_size;
         const D2D1_BITMAP_INTERPOLATION_MODE mode =
             options_.zoom_nearest && lx::core::nearest_applies(scale_x, scale_y, full_resolution)
                 ? D2D1_BITMAP_INTERPOLATION_MODE_NEAREST_NEIGHBOR
@@ -252,12 +240,6 @@ void Direct2DPresenter::discard_device_resources() {
     target_.Reset();
     overlay_.release_device_resources();
 }
-
-PixelSize Direct2DPresenter::display_size() const {
-    return on_side(orientation_) ? PixelSize{source_size_.height, source_size_.width} : source_size_;
-}
-
-float Direct2DPresenter::effective_scale() const { return lx::core::effective_scale(view_, display_size(), client_size_); }
 
 bool Direct2DPresenter::fits_bitmap(PixelSize size) const {
     if (!target_) return true;

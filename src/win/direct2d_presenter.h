@@ -18,6 +18,7 @@
 #include "lx/core/timing_probe.h"
 #include "lx/core/viewport.h"
 #include "src/win/decoded_image.h"
+#include "src/win/drawn_picture.h"
 #include "src/win/presenter.h"
 #include "src/win/start_clock.h"
 #include "src/win/text_overlay.h"
@@ -54,8 +55,8 @@ public:
     void set_image(const DecodedImage& image) override;
     void clear_image() override;
     // The orientation to draw with: the file's own followed by the user's quarter turns.
-    void set_orientation(std::int32_t orientation) override { orientation_ = orientation; }
-    void set_view(const lx::core::ViewState& view) override { view_ = view; }
+    void set_orientation(std::int32_t orientation) override { drawn_.orientation = orientation; }
+    void set_view(const lx::core::ViewState& view) override { drawn_.view = view; }
     // Copies a composed animation frame (32-bit BGRA rows) over the whole bitmap.
     HRESULT update_pixels(const void* rows, std::int32_t pitch) override;
 
@@ -69,10 +70,6 @@ public:
     bool set_overlay_lines(std::vector<std::wstring> lines) override { return overlay_.set_lines(std::move(lines)); }
     const std::vector<std::wstring>& overlay_lines() const override { return overlay_.lines(); }
 
-    // The picture's size in the file, turned on its side for orientations 5 to 8.
-    lx::core::PixelSize display_size() const override;
-    float effective_scale() const override;
-
     // 0, or the failure of the last paint (shown in the title).
     HRESULT last_error() const override { return last_error_; }
     // The picture could not deliver its pixels when they were pulled for the bitmap (a decode
@@ -81,19 +78,12 @@ public:
     // Whether the target can hold a bitmap of this size (always true while there is no target).
     bool fits_bitmap(lx::core::PixelSize size) const override;
 
-    bool has_picture() const override { return source_ != nullptr; }
+    // The picture as handed over, and the scale it is drawn at now.
+    const DrawnPicture& drawn() const { return drawn_; }
+    float effective_scale() const { return drawn_.scale_in(client_size_); }
     bool has_target() const { return target_ != nullptr; }
     bool has_bitmap() const { return bitmap_ != nullptr; }
-    lx::core::PixelSize source_size() const override { return source_size_; }
-    lx::core::PixelSize decoded_size() const override { return decoded_size_; }
     lx::core::PixelSize client_size() const { return client_size_; }
-    std::int32_t orientation() const override { return orientation_; }
-    std::int32_t page_count() const { return page_count_; }
-    std::int32_t bit_depth() const override { return bit_depth_; }
-    bool wide_pixels() const { return wide_pixels_; }
-    bool raw_preview() const override { return raw_preview_; }
-    bool raw_preview_full() const override { return raw_preview_full_; }
-    const lx::core::ViewState& view() const { return view_; }
     // How many bitmaps were made by copying into the spare instead of allocating one.
     std::uint64_t spare_reuses() const { return spare_reuses_; }
 
@@ -110,20 +100,7 @@ private:
     Microsoft::WRL::ComPtr<ID2D1Bitmap> spare_bitmap_;
     TextOverlay overlay_;
 
-    // One copy of the picture's record. The bytes an unevaluated source reads are declared first,
-    // so that they outlive it.
-    std::shared_ptr<const std::vector<std::uint8_t>> preview_bytes_;
-    Microsoft::WRL::ComPtr<IWICBitmapSource> source_;
-    lx::core::PixelSize decoded_size_;
-    lx::core::PixelSize source_size_;
-    std::int32_t orientation_ = 1;
-    std::int32_t page_count_ = 1;
-    std::int32_t bit_depth_ = 8;
-    bool wide_pixels_ = false;
-    bool raw_preview_ = false;
-    bool raw_preview_full_ = false;
-
-    lx::core::ViewState view_;
+    DrawnPicture drawn_;
     HWND window_ = nullptr;
     lx::core::PixelSize client_size_;
     HRESULT last_error_ = S_OK;

@@ -20,8 +20,6 @@ constexpr std::uint8_t background_blue = 31;
 constexpr std::uint32_t background_pixel =
     0xFF000000u | (std::uint32_t{background_red} << 16) | (std::uint32_t{background_green} << 8) | background_blue;
 
-bool on_side(std::int32_t orientation) { return orientation >= 5 && orientation <= 8; }
-
 std::size_t area(PixelSize size) {
     return static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height);
 }
@@ -61,14 +59,7 @@ void GdiPresenter::resize(PixelSize client_size) {
 }
 
 void GdiPresenter::set_image(const DecodedImage& image) {
-    source_ = image.source;
-    preview_bytes_ = image.preview_bytes;
-    decoded_size_ = image.decoded_size;
-    source_size_ = image.source_size;
-    orientation_ = image.orientation;
-    bit_depth_ = image.bit_depth;
-    raw_preview_ = image.raw_preview;
-    raw_preview_full_ = image.raw_preview_full;
+    drawn_.take(image);
     picture_error_ = S_OK;
     // The surface stays until the next paint: a picture of its size is copied into it.
     picture_stale_ = true;
@@ -77,7 +68,7 @@ void GdiPresenter::set_image(const DecodedImage& image) {
 void GdiPresenter::clear_image() { set_image(DecodedImage{}); }
 
 HRESULT GdiPresenter::make_picture_surface() {
-    const PixelSize upright = lx::core::oriented_size(decoded_size_, lx::core::sanitize_orientation(orientation_));
+    const PixelSize upright = lx::core::oriented_size(drawn_.decoded_size, lx::core::sanitize_orientation(drawn_.orientation));
     if (picture_.valid() && picture_.size() == upright) {
         ++surface_reuses_;
         return S_OK;
@@ -86,12 +77,12 @@ HRESULT GdiPresenter::make_picture_surface() {
 }
 
 void GdiPresenter::lay_upright_over_background(const std::uint32_t* rows, std::size_t pitch_pixels) {
-    const std::int32_t orientation = lx::core::sanitize_orientation(orientation_);
+    const std::int32_t orientation = lx::core::sanitize_orientation(drawn_.orientation);
     const std::span<std::uint32_t> target = picture_.pixels();
-    const auto width = static_cast<std::size_t>(decoded_size_.width);
+    const auto width = static_cast<std::size_t>(drawn_.decoded_size.width);
     if (orientation == 1) {
         if (rows != target.data()) {
-            for (std::int32_t y = 0; y < decoded_size_.height; ++y) {
+            for (std::int32_t y = 0; y < drawn_.decoded_size.height; ++y) {
                 std::memcpy(target.data() + y * width, rows + y * pitch_pixels, width * 4);
             }
         }
@@ -99,13 +90,13 @@ void GdiPresenter::lay_upright_over_background(const std::uint32_t* rows, std::s
         std::vector<std::uint32_t> packed;
         const std::uint32_t* from = rows;
         if (pitch_pixels != width) {
-            packed.resize(area(decoded_size_));
-            for (std::int32_t y = 0; y < decoded_size_.height; ++y) {
+            packed.resize(area(drawn_.decoded_size));
+            for (std::int32_t y = 0; y < drawn_.decoded_size.height; ++y) {
                 std::memcpy(packed.data() + y * width, rows + y * pitch_pixels, width * 4);
             }
             from = packed.data();
         }
-        lx::core::orient_pixels({from, area(decoded_size_)}, decoded_size_, orientation, target);
+        lx::core::orient_pixels({from, area(drawn_.decoded_size)}, drawn_.decoded_size, orientation, target);
     }
     lx::core::composite_over(target, background_pixel);
     picture_orientation_ = orientation;
@@ -113,46 +104,45 @@ void GdiPresenter::lay_upright_over_background(const std::uint32_t* rows, std::s
 }
 
 HRESULT GdiPresenter::ensure_picture() {
-    if (!source_ || !decoded_size_.valid()) {
+    if (!drawn_.drawable()) {
         picture_.release();
         picture_stale_ = false;
         return S_OK;
     }
-    const std::int32_t orientation = lx::core::sanitize_orientation(orientation_);
+    const std::int32_t orientation = lx::core::sanitize_orientation(drawn_.orientation);
     if (!picture_stale_ && picture_.valid()) {
         if (picture_orientation_ == orientation) return S_OK;
         // A quarter turn: the pixels go back to the file's layout and are laid out anew.
-        std::vector<std::uint32_t> file_layout(area(decoded_size_));
-        lx::core::unorient_pixels(picture_.pixels(), decoded_size_, picture_orientation_, file_layout);
+        std::vector<std::uint32_t> file_layout(area(drawn_.decoded_size));
+        lx::core::unorient_pixels(picture_.pixels(), drawn_.decoded_size, picture_orientation_, file_layout);
         if (const HRESULT hr = make_picture_surface(); FAILED(hr)) return hr;
-        lx::core::orient_pixels(file_layout, decoded_size_, orientation, picture_.pixels());
+        lx::core::orient_pixels(file_layout, drawn_.decoded_size, orientation, picture_.pixels());
         picture_orientation_ = orientation;
         return S_OK;
     }
 
     if (const HRESULT hr = make_picture_surface(); FAILED(hr)) return hr;
-    const UINT stride = static_cast<UINT>(decoded_size_.width) * 4;
-    const UINT bytes = static_cast<UINT>(area(decoded_size_) * 4);
+    const UINT stride = static_cast<UINT>(drawn_.decoded_size.width) * 4;
+    const UINT bytes = static_cast<UINT>(area(drawn_.decoded_size) * 4);
     // A picture that was not turned into memory is decoded right here, while its pixels are pulled
     // (straight into the surface when it needs no turning).
     std::vector<std::uint32_t> file_layout;
     std::uint32_t* into = picture_.pixels().data();
     if (orientation != 1) {
-        file_layout.resize(area(decoded_size_));
+        file_layout.resize(area(drawn_.decoded_size));
         into = file_layout.data();
     }
-    const HRESULT hr = source_->CopyPixels(nullptr, stride, bytes, reinterpret_cast<BYTE*>(into));
+    const HRESULT hr = drawn_.source->CopyPixels(nullptr, stride, bytes, reinterpret_cast<BYTE*>(into));
     if (FAILED(hr)) {
         Microsoft::WRL::ComPtr<IWICBitmap> in_memory;
-        if (SUCCEEDED(source_.As(&in_memory))) return hr;
+        if (SUCCEEDED(drawn_.source.As(&in_memory))) return hr;
         picture_error_ = hr;
-        source_.Reset();
-        preview_bytes_.reset();
+        drawn_.drop_pixels();
         picture_.release();
         picture_stale_ = false;
         return S_OK;
     }
-    lay_upright_over_background(into, static_cast<std::size_t>(decoded_size_.width));
+    lay_upright_over_background(into, static_cast<std::size_t>(drawn_.decoded_size.width));
     if (memory_samples_ != nullptr) {
         memory_samples_->sample_stage(lx::core::ChangeStage::upload_bitmap, memory_snapshot());
     }
@@ -161,8 +151,8 @@ HRESULT GdiPresenter::ensure_picture() {
 
 HRESULT GdiPresenter::update_pixels(const void* rows, std::int32_t pitch) {
     if (rows == nullptr || pitch <= 0 || pitch % 4 != 0) return E_INVALIDARG;
-    if (!source_ || !decoded_size_.valid()) return S_FALSE;
-    if (pitch / 4 < decoded_size_.width) return E_INVALIDARG;
+    if (!drawn_.drawable()) return S_FALSE;
+    if (pitch / 4 < drawn_.decoded_size.width) return E_INVALIDARG;
     // The rows cover the whole picture: nothing needs pulling from the source first.
     if (const HRESULT hr = make_picture_surface(); FAILED(hr)) return hr;
     try {
@@ -191,7 +181,7 @@ void GdiPresenter::draw_picture(const lx::core::RectF& rect) {
                across.source_begin, down.source_begin, SRCCOPY);
         return;
     }
-    const bool full_resolution = decoded_size_ == source_size_;
+    const bool full_resolution = drawn_.decoded_size == drawn_.source_size;
     const bool nearest = options_.zoom_nearest && lx::core::nearest_applies(scale_x, scale_y, full_resolution);
     SetStretchBltMode(dc, nearest ? COLORONCOLOR : HALFTONE);
     if (!nearest) SetBrushOrgEx(dc, 0, 0, nullptr);
@@ -229,7 +219,7 @@ HRESULT GdiPresenter::paint() {
 
     const bool draw = picture_.valid() && SUCCEEDED(picture_result);
     lx::core::RectF rect;
-    if (draw) rect = lx::core::place(view_, display_size(), client_size_);
+    if (draw) rect = drawn_.rect_in(client_size_);
 
     const HDC dc = back_.dc();
     if (!(options_.clear_auto && draw && lx::core::covers(rect, client_size_))) {
@@ -262,14 +252,6 @@ void GdiPresenter::discard_device_resources() {
     back_.release();
     picture_.release();
     picture_stale_ = true;
-}
-
-PixelSize GdiPresenter::display_size() const {
-    return on_side(orientation_) ? PixelSize{source_size_.height, source_size_.width} : source_size_;
-}
-
-float GdiPresenter::effective_scale() const {
-    return lx::core::effective_scale(view_, display_size(), client_size_);
 }
 
 bool GdiPresenter::fits_bitmap(PixelSize size) const {

@@ -18,6 +18,7 @@
 #include "lx/core/viewport.h"
 #include "src/win/decoded_image.h"
 #include "src/win/dib_surface.h"
+#include "src/win/drawn_picture.h"
 #include "src/win/gdi_text_panel.h"
 #include "src/win/presenter.h"
 #include "src/win/start_clock.h"
@@ -40,8 +41,8 @@ public:
 
     void set_image(const DecodedImage& image) override;
     void clear_image() override;
-    void set_orientation(std::int32_t orientation) override { orientation_ = orientation; }
-    void set_view(const lx::core::ViewState& view) override { view_ = view; }
+    void set_orientation(std::int32_t orientation) override { drawn_.orientation = orientation; }
+    void set_view(const lx::core::ViewState& view) override { drawn_.view = view; }
     HRESULT update_pixels(const void* rows, std::int32_t pitch) override;
 
     HRESULT paint() override;
@@ -51,21 +52,15 @@ public:
     const std::vector<std::wstring>& overlay_lines() const override { return panel_.lines(); }
     const GdiTextPanel& panel() const { return panel_; }
 
-    lx::core::PixelSize display_size() const override;
-    float effective_scale() const override;
     HRESULT last_error() const override { return last_error_; }
     HRESULT picture_error() const override { return picture_error_; }
     bool fits_bitmap(lx::core::PixelSize size) const override;
 
-    bool has_picture() const override { return source_ != nullptr; }
+    // The picture as handed over, and the scale it is drawn at now.
+    const DrawnPicture& drawn() const { return drawn_; }
+    float effective_scale() const { return drawn_.scale_in(client_size_); }
     bool has_back_buffer() const { return back_.valid(); }
     bool has_bitmap() const { return picture_.valid(); }
-    lx::core::PixelSize source_size() const override { return source_size_; }
-    lx::core::PixelSize decoded_size() const override { return decoded_size_; }
-    std::int32_t orientation() const override { return orientation_; }
-    std::int32_t bit_depth() const override { return bit_depth_; }
-    bool raw_preview() const override { return raw_preview_; }
-    bool raw_preview_full() const override { return raw_preview_full_; }
     // How many times the picture surface of the same size was kept instead of making a new one (for
     // a new picture, an animation frame or a turn that keeps the shape).
     std::uint64_t surface_reuses() const { return surface_reuses_; }
@@ -85,18 +80,7 @@ private:
     bool picture_stale_ = false;        // the picture's pixels are still to be pulled
     std::int32_t picture_orientation_ = 1;  // the orientation the surface's pixels are laid in
 
-    // One copy of the picture's record. The bytes an unevaluated source reads are declared first,
-    // so that they outlive it.
-    std::shared_ptr<const std::vector<std::uint8_t>> preview_bytes_;
-    Microsoft::WRL::ComPtr<IWICBitmapSource> source_;
-    lx::core::PixelSize decoded_size_;
-    lx::core::PixelSize source_size_;
-    std::int32_t orientation_ = 1;
-    std::int32_t bit_depth_ = 8;
-    bool raw_preview_ = false;
-    bool raw_preview_full_ = false;
-
-    lx::core::ViewState view_;
+    DrawnPicture drawn_;
     HWND window_ = nullptr;
     lx::core::PixelSize client_size_;
     HRESULT last_error_ = S_OK;

@@ -1,8 +1,9 @@
 #pragma once
-// What the window asks of whatever puts its picture on screen: the picture record, the view, the
-// text panel's lines, one paint per WM_PAINT. Two presenters implement it: the Direct2D renderer
-// and the GDI presenter (chosen where Direct2D's frames reach the screen late). Only the window's
-// thread calls it.
+// What the window asks of whatever puts its picture on screen: the picture, its orientation and
+// view, the text panel's lines, one paint per WM_PAINT. A presenter only draws what it is given:
+// the record of what is on screen is the window's (EntryState). Two presenters implement it: the
+// Direct2D presenter and the GDI presenter (chosen where Direct2D's frames reach the screen late).
+// Only the window's thread calls it.
 
 #include <windows.h>
 
@@ -63,23 +64,12 @@ public:
     virtual bool set_overlay_lines(std::vector<std::wstring> lines) = 0;
     virtual const std::vector<std::wstring>& overlay_lines() const = 0;
 
-    // The picture's size in the file, turned on its side for orientations 5 to 8.
-    virtual lx::core::PixelSize display_size() const = 0;
-    virtual float effective_scale() const = 0;
     // 0, or the failure of the last paint (shown in the title).
     virtual HRESULT last_error() const = 0;
     // The picture could not deliver its pixels when they were pulled; 0 otherwise. Reset by set_image.
     virtual HRESULT picture_error() const = 0;
     // Whether a picture of this size can be drawn at all.
     virtual bool fits_bitmap(lx::core::PixelSize size) const = 0;
-
-    virtual bool has_picture() const = 0;
-    virtual lx::core::PixelSize source_size() const = 0;
-    virtual lx::core::PixelSize decoded_size() const = 0;
-    virtual std::int32_t orientation() const = 0;
-    virtual std::int32_t bit_depth() const = 0;
-    virtual bool raw_preview() const = 0;
-    virtual bool raw_preview_full() const = 0;
 };
 
 // The presenter the options ask for. Nothing of Direct2D is loaded by making one.

@@ -234,6 +234,58 @@ TEST(Viewport, EntryStateLifecycle) {
     EXPECT_FALSE(entry.failed);
 }
 
+// Every road that puts a picture on screen records it the same way; what differs is the kind.
+TEST(Viewport, PuttingAPictureOnScreenRecordsWhatIsDrawn) {
+    const PictureFacts reduced_on_side{{600, 400}, {3000, 2000}, 6, 2, 16, true, false};
+    const PictureFacts full_size{{300, 200}, {300, 200}, 9, 1, 8, false, false};
+    struct Case {
+        const char* name;
+        PictureKind kind;
+        PictureFacts facts;
+        std::int32_t turns;
+        std::int32_t orientation;  // drawn with
+        PixelSize display;
+        bool reduced;
+        ViewState view;
+    };
+    const Case cases[] = {
+        {"cached, reduced, on its side", PictureKind::cached, reduced_on_side, 0, 6, {2000, 3000}, true, custom(2.0f)},
+        {"cached variant, turned once", PictureKind::cached, reduced_on_side, 1, 3, {3000, 2000}, true, custom(2.0f)},
+        {"page at full size, bad orientation", PictureKind::page, full_size, 2, 3, {300, 200}, false, custom(2.0f)},
+        {"stand-in of full size", PictureKind::stand_in, full_size, 0, 1, {300, 200}, true, custom(2.0f)},
+        {"animation canvas, turned once", PictureKind::animation, reduced_on_side, 1, 6, {2000, 3000}, false, fitted},
+    };
+    for (const Case& c : cases) {
+        EntryState entry;
+        entry.view = custom(2.0f);
+        entry.quarter_turns = c.turns;
+        entry.failed = true;
+        entry.put(c.kind, c.facts);
+        EXPECT_EQ(entry.picture, c.kind) << c.name;
+        EXPECT_TRUE(entry.shows_picture()) << c.name;
+        EXPECT_FALSE(entry.failed) << c.name;
+        EXPECT_EQ(entry.stand_in(), c.kind == PictureKind::stand_in) << c.name;
+        EXPECT_EQ(entry.orientation(), c.orientation) << c.name;
+        EXPECT_EQ(entry.display_size(), c.display) << c.name;
+        EXPECT_EQ(entry.reduced, c.reduced) << c.name;
+        EXPECT_EQ(entry.view, c.view) << c.name;
+        EXPECT_EQ(entry.decoded_size, c.facts.decoded_size) << c.name;
+        EXPECT_EQ(entry.bit_depth, c.facts.bit_depth) << c.name;
+        EXPECT_EQ(entry.raw_preview, c.facts.raw_preview) << c.name;
+        EXPECT_EQ(entry.quarter_turns, c.turns) << c.name;
+    }
+
+    EntryState entry;
+    entry.put(PictureKind::cached, reduced_on_side);
+    EXPECT_EQ(entry.page_count, 2);
+    entry.take_down();  // nothing drawn; the entry's own facts stay
+    EXPECT_FALSE(entry.shows_picture());
+    EXPECT_EQ(entry.display_size(), (PixelSize{}));
+    EXPECT_FALSE(entry.raw_preview);
+    EXPECT_EQ(entry.page_count, 2);
+    EXPECT_EQ(entry.file_orientation, 6);
+}
+
 TEST(Viewport, DecodeSizes) {
     EXPECT_EQ(decode_box({1001, 601}), (PixelSize{1024, 640}));
     EXPECT_EQ(decode_box({1024, 640}), (PixelSize{1024, 640}));

@@ -84,7 +84,7 @@ TEST_F(Direct2DPresenterTest, OrientationSixShowsThePictureTurnedClockwise) {
     DecodedImage image = quadrants(factory.Get(), 100, 60);
     image.orientation = 6;
     presenter.set_image(image);
-    EXPECT_EQ(presenter.display_size(), (PixelSize{60, 100}));
+    EXPECT_EQ(presenter.drawn().display_size(), (PixelSize{60, 100}));
     // Shown at 100 % (a fitting picture is never enlarged), 60 × 100 in the middle; the file's
     // top-left corner lands at the top right.
     EXPECT_EQ(paint_shows(presenter, window(), quadrant_layout({70, 25, 60, 100}, blue, red, yellow, green)), "");
@@ -214,7 +214,7 @@ TEST_F(Direct2DPresenterTest, PictureFailingWhilePulledIsThePicturesFailureNotTh
     EXPECT_EQ(presenter.paint(), S_OK);
     EXPECT_EQ(presenter.last_error(), S_OK);
     EXPECT_EQ(presenter.picture_error(), WINCODEC_ERR_BADIMAGE);
-    EXPECT_FALSE(presenter.has_picture());
+    EXPECT_EQ(presenter.drawn().source, nullptr);
     presenter.clear_image();
     EXPECT_EQ(presenter.picture_error(), S_OK);
 }

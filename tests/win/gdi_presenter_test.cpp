@@ -65,7 +65,7 @@ TEST_F(GdiPresenterTest, ShowsPicturesAsTheDirect2DRendererDoes) {
         GdiPresenter gdi({.render = lx::core::RenderChoice::gdi});
         gdi.attach_window(gdi_window.hwnd, {200, 150});
         gdi.set_image(c.image);
-        EXPECT_EQ(gdi.display_size(), direct2d_presenter.display_size());
+        EXPECT_EQ(gdi.drawn().display_size(), direct2d_presenter.drawn().display_size());
         EXPECT_EQ(paint_shows(gdi, gdi_window.hwnd, layout), "") << c.name << ", GDI";
         EXPECT_EQ(gdi.last_error(), S_OK);
         // Point for point where the layout is certain, the two screens agree.
@@ -129,7 +129,7 @@ TEST_F(GdiPresenterTest, ZoomPanQuarterTurnAndResize) {
     const auto shows = [&](lx::core::ViewState view, Rgb tl, Rgb tr, Rgb bl, Rgb br) {
         gdi.set_view(view);
         return paint_shows(gdi, window.hwnd,
-                           lx::test::quadrant_layout(lx::core::place(view, gdi.display_size(), area), tl, tr, bl, br));
+                           lx::test::quadrant_layout(lx::core::place(view, gdi.drawn().display_size(), area), tl, tr, bl, br));
     };
     // Twice the size: only the middle of the picture is on screen, its four quadrants around the centre.
     EXPECT_EQ(shows({lx::core::ViewMode::custom, 2.0f, 0, 0}, red, green, blue, yellow), "");
@@ -137,7 +137,7 @@ TEST_F(GdiPresenterTest, ZoomPanQuarterTurnAndResize) {
     EXPECT_EQ(shows({lx::core::ViewMode::custom, 2.0f, 150, 0}, red, green, blue, yellow), "");
     // A quarter turn clockwise of the picture already on screen.
     gdi.set_orientation(6);
-    EXPECT_EQ(gdi.display_size(), (PixelSize{200, 400}));
+    EXPECT_EQ(gdi.drawn().display_size(), (PixelSize{200, 400}));
     EXPECT_EQ(shows({}, blue, red, yellow, green), "");
     EXPECT_EQ(gdi.surface_reuses(), 0u) << "a turn of a landscape needs a surface of the other shape";
     // And back: the pixels are laid out again from the turned ones.
@@ -206,7 +206,7 @@ TEST_F(GdiPresenterTest, PictureFailingWhilePulledIsThePicturesFailureNotTheDraw
     EXPECT_EQ(gdi.paint(), S_OK);
     EXPECT_EQ(gdi.last_error(), S_OK);
     EXPECT_EQ(gdi.picture_error(), WINCODEC_ERR_BADIMAGE);
-    EXPECT_FALSE(gdi.has_picture());
+    EXPECT_EQ(gdi.drawn().source, nullptr);
     gdi.clear_image();
     EXPECT_EQ(gdi.picture_error(), S_OK);
 }

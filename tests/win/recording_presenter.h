@@ -33,38 +33,36 @@ public:
     void attach_memory_samples(lx::core::MemorySamples* samples) override { gdi_.attach_memory_samples(samples); }
     HRESULT prepare_device() override { return gdi_.prepare_device(); }
     void resize(lx::core::PixelSize size) override { gdi_.resize(size); }
-    void set_image(const lx::win::DecodedImage& image) override { gdi_.set_image(image); }
-    void clear_image() override { gdi_.clear_image(); }
+    void set_image(const lx::win::DecodedImage& image) override {
+        raw_preview_ = image.raw_preview;
+        gdi_.set_image(image);
+    }
+    void clear_image() override {
+        raw_preview_ = false;
+        gdi_.clear_image();
+    }
     void set_orientation(std::int32_t orientation) override { gdi_.set_orientation(orientation); }
     void set_view(const lx::core::ViewState& view) override { gdi_.set_view(view); }
     HRESULT update_pixels(const void* rows, std::int32_t pitch) override { return gdi_.update_pixels(rows, pitch); }
 
     HRESULT paint() override {
         const HRESULT hr = gdi_.paint();
-        paints_.push_back({gdi_.overlay_lines(), gdi_.display_size(), gdi_.effective_scale(), gdi_.raw_preview(),
-                           gdi_.has_picture()});
+        paints_.push_back({gdi_.overlay_lines(), gdi_.drawn().display_size(), gdi_.effective_scale(), raw_preview_,
+                           gdi_.drawn().source != nullptr});
         return hr;
     }
     void discard_device_resources() override { gdi_.discard_device_resources(); }
 
     bool set_overlay_lines(std::vector<std::wstring> lines) override { return gdi_.set_overlay_lines(std::move(lines)); }
     const std::vector<std::wstring>& overlay_lines() const override { return gdi_.overlay_lines(); }
-    lx::core::PixelSize display_size() const override { return gdi_.display_size(); }
-    float effective_scale() const override { return gdi_.effective_scale(); }
     HRESULT last_error() const override { return gdi_.last_error(); }
     HRESULT picture_error() const override { return gdi_.picture_error(); }
     bool fits_bitmap(lx::core::PixelSize size) const override { return gdi_.fits_bitmap(size); }
-    bool has_picture() const override { return gdi_.has_picture(); }
-    lx::core::PixelSize source_size() const override { return gdi_.source_size(); }
-    lx::core::PixelSize decoded_size() const override { return gdi_.decoded_size(); }
-    std::int32_t orientation() const override { return gdi_.orientation(); }
-    std::int32_t bit_depth() const override { return gdi_.bit_depth(); }
-    bool raw_preview() const override { return gdi_.raw_preview(); }
-    bool raw_preview_full() const override { return gdi_.raw_preview_full(); }
 
 private:
     lx::win::GdiPresenter gdi_{{.render = lx::core::RenderChoice::gdi}};
     std::vector<PaintRecord>& paints_;
+    bool raw_preview_ = false;  // of the picture handed over
 };
 
 }  // namespace lx::test

@@ -170,6 +170,10 @@ private:
     lx::core::PixelSize current_decode_box() const;
     std::uint64_t budget_bytes() const;
     void start_cache(HWND notify, lx::core::PixelSize box);
+    // `client` when the presenter puts up pictures laid out for it, else empty.
+    lx::core::PixelSize screen_area(lx::core::PixelSize client) const;
+    // The client area the worker lays pictures out for.
+    void offer_screen_area(lx::core::PixelSize client);
     DisplaySettings display_settings() const;
     enum class PlanTiming { before_show, after_present };
     // With `after_present` and the picture in the cache, the caller hands the prefetch plan over

@@ -150,7 +150,15 @@ HRESULT run_jpeg_stand_in(IWICImagingFactory* factory, const std::wstring& path,
         source = transformed;
         marks.mark(DecodeStage::color_transform);
     }
-    if (request.materialize) {
+
+    const std::int32_t orientation = lx::core::sanitize_orientation(stand_in.orientation);
+    // Laid out for the window in one pull through the chain, the preview goes up without another
+    // pass; its chain stays unevaluated for a view that needs it otherwise.
+    std::shared_ptr<const ScreenPicture> screen;
+    if (request.screen_area.valid())
+        screen = make_screen_picture(factory, source.Get(), stand_in.preview.size, stand_in.picture, orientation,
+                                     request.screen_area, ScreenScaling::codec);
+    if (!screen && request.materialize) {
         ComPtr<IWICBitmap> bitmap;
         hr = materialize_in_bands(factory, source.Get(), bitmap);
         if (FAILED(hr)) return hr;
@@ -160,10 +168,11 @@ HRESULT run_jpeg_stand_in(IWICImagingFactory* factory, const std::wstring& path,
     }
 
     image.source = source;
+    image.screen = std::move(screen);
     image.preview_bytes = in_memory ? nullptr : stand_in.preview.bytes;
     image.decoded_size = stand_in.preview.size;
     image.source_size = stand_in.picture;
-    image.orientation = lx::core::sanitize_orientation(stand_in.orientation);
+    image.orientation = orientation;
     image.page_count = 1;
     image.bit_depth = 8;
     image.wide_pixels = false;

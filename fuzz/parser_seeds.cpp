@@ -90,6 +90,14 @@ int main(int argc, char** argv) {
         put("jpeg_preview_fuzz", "mpf_le", with_mp_index(jpeg(4000, 3000), {{kMpPrimary, {}}, {kMpLargeVga, large}}, false));
     }
 
+    put("jpeg_icc_fuzz", "two_segments",
+        jpeg(64, 48, 0xC0, [] {
+            Bytes two = icc_segment(2, 2, Bytes(40, 0x22));
+            const Bytes first = icc_segment(1, 2, Bytes(300, 0x11));
+            two.insert(two.end(), first.begin(), first.end());
+            return two;
+        }()));
+
     put("gif_info_fuzz", "three_frames", GifWriter(20, 10, 2).loop(3).control(0, 2).image(0, 0, 20, 10)
                                              .control(1, 3, true).image(2, 3, 4, 5, 3).control(200, 1).image(0, 0, 20, 10)
                                              .done());

@@ -8,20 +8,26 @@
 # three sizes of JPEG (about 2.7, 12 and 24 megapixels), and on camera-style 24-megapixel JPEGs that
 # carry their own large preview (Multi-Picture, 1920 x 1280, the picture scaled down, so the marker
 # is in it too: vesk.exe's first picture and misses are its preview's, the probes decode the whole
-# picture). Medians and spreads side by side.
+# picture). Medians and spreads side by side. Also in the same run: prefetched flips of a bare GDI
+# flipper that holds every picture decoded and laid out and puts the next one up with one
+# StretchDIBits per key (the floor of a flip), and on the camera set a key held through 30 such
+# files (a keyboard's auto-repeat: 30 presses a second after half a second), reporting the longest
+# time between two screen changes while it is held.
 # Not a test: it prints figures and judges nothing.
 # Usage: bench_screen.sh [rounds] [flips per run] [sets]   (uses the Windows build in build/windows;
-# sets: any of 2.7mp 12mp 24mp camera24, all by default)
+# sets: any of 2.7mp 12mp 24mp camera24, all by default; VESK_EXE names another vesk.exe to measure,
+# e.g. a copy of an earlier build)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build/windows
+vesk=${VESK_EXE:-$build/vesk.exe}
 rounds=${1:-3}
 flips=${2:-4}
 sets=${3:-2.7mp 12mp 24mp camera24}
 cd "$root"
 "$root/scripts/setup.sh"
 [ -f "$build/build.ninja" ] || cmake --preset windows >/dev/null
-cmake --build "$build" -j2 --target vesk bare_gdi_probe_bench bare_direct2d_probe_bench >/dev/null
+cmake --build "$build" -j2 --target vesk bare_gdi_probe_bench bare_direct2d_probe_bench bare_gdi_flipper_bench >/dev/null
 work=$build/bench/screen
 mkdir -p "$work"
 probe=$work/screen_probe
@@ -62,12 +68,19 @@ make_camera() {
   rm -f "$dir/preview.jpg"
   touch "$dir/.complete"
 }
+# The held key's folder: the five camera pictures six times over, so neighbours always differ.
+make_held() {
+  mkdir -p "$work/camera24-held"
+  for n in $(seq 1 30); do
+    ln -f "$work/camera24/p$(( (n - 1) % 5 + 1 )).jpg" "$work/camera24-held/h$(printf %02d "$n").jpg"
+  done
+}
 for size in $sets; do
   case $size in
     2.7mp) make_size 2.7mp 2016 1344 ;;
     12mp) make_size 12mp 4000 3000 ;;
     24mp) make_size 24mp 6000 4000 ;;
-    camera24) make_camera ;;
+    camera24) make_camera && make_held ;;
   esac
 done
 
@@ -79,8 +92,9 @@ winpath() { printf 'Z:%s\n' "$(printf '%s' "$1" | tr / '\\')"; }
 results=$work/results.txt
 : >"$results"
 
-# run_one <size> <program> <prefetch: yes|no> <command...>: one process; appends lines
-# "<size> <program> first|flip|miss|memory <value>" to the results.
+# run_one <size> <program> <prefetch: yes|no|only-flips> <command...>: one process; appends lines
+# "<size> <program> first|flip|miss|memory <value>" to the results (only-flips: the flips alone, for
+# a program that decodes everything before it shows itself).
 run_one() {
   size=$1 program=$2 prefetch=$3
   shift 3
@@ -93,7 +107,7 @@ run_one() {
   fi
   ms=$1 x=$2 y=$3 pid=$4
   kind=flip settle=1500
-  [ "$prefetch" = yes ] || { kind=miss settle=300; }
+  [ "$prefetch" = no ] && { kind=miss settle=300; }
   [ "$prefetch" = yes ] && echo "$size $program first $ms" >>"$results"
   "$probe" flips "$x" "$y" "$flips" "$settle" 10000 Right | sed "s/^/$size $program $kind /" >>"$results"
   if [ "$prefetch" = yes ]; then
@@ -108,6 +122,29 @@ run_one() {
 }
 
 wine_run=$build/wine-run
+
+# run_held: vesk.exe with GDI on the first of the held key's 30 files; once its picture is up and
+# the worker has had a moment, Right is held down through the folder. Appends
+# "camera24 vesk-gdi held <longest gap ms>" and "... held-changes <screen changes>".
+run_held() {
+  out=$("$probe" first "$marker" 60 30000 "$wine_run" "$vesk" --no-settings --render gdi \
+    "$(winpath "$work/camera24-held/h01.jpg")")
+  set -- $out
+  if [ "$1" = timeout ]; then
+    kill "$2" 2>/dev/null || true
+    return 0
+  fi
+  x=$2 y=$3 pid=$4
+  sleep 1.5
+  set -- $("$probe" held "$x" "$y" 30 500 33 Right)
+  echo "camera24 vesk-gdi held $1" >>"$results"
+  echo "camera24 vesk-gdi held-changes $2" >>"$results"
+  "$probe" key "$x" "$y" Escape
+  i=0
+  while kill -0 "$pid" 2>/dev/null && [ $i -lt 50 ]; do sleep 0.1; i=$((i + 1)); done
+  kill "$pid" 2>/dev/null || true
+  sleep 0.3
+}
 for size in $sets; do
   files=""
   for i in 1 2 3 4 5; do files="$files $(winpath "$work/$size/p$i.jpg")"; done
@@ -117,11 +154,13 @@ for size in $sets; do
     for prefetch in yes no; do
       vesk_extra="" probe_extra=""
       [ "$prefetch" = yes ] || { vesk_extra="--prefetch 0"; probe_extra="--no-prefetch"; }
-      run_one "$size" vesk-gdi "$prefetch" "$wine_run" "$build/vesk.exe" --no-settings --render gdi $vesk_extra "$first"
-      run_one "$size" vesk-d2d "$prefetch" "$wine_run" "$build/vesk.exe" --no-settings --render software $vesk_extra "$first"
+      run_one "$size" vesk-gdi "$prefetch" "$wine_run" "$vesk" --no-settings --render gdi $vesk_extra "$first"
+      run_one "$size" vesk-d2d "$prefetch" "$wine_run" "$vesk" --no-settings --render software $vesk_extra "$first"
       run_one "$size" probe-gdi "$prefetch" "$wine_run" "$build/bare_gdi_probe_bench.exe" $probe_extra $files
       run_one "$size" probe-d2d "$prefetch" "$wine_run" "$build/bare_direct2d_probe_bench.exe" $probe_extra $files
     done
+    run_one "$size" flipper-gdi only-flips "$wine_run" "$build/bare_gdi_flipper_bench.exe" $files
+    [ "$size" = camera24 ] && run_held
     r=$((r + 1))
   done
 done
@@ -144,15 +183,29 @@ function stats(key,   n, a, i, m) {
 }
 END {
   ns = split("2.7mp 12mp 24mp camera24", size_order, " ")
-  split("vesk-gdi vesk-d2d probe-gdi probe-d2d", program_order, " ")
+  np = split("vesk-gdi vesk-d2d probe-gdi probe-d2d flipper-gdi", program_order, " ")
   split("first flip miss", kinds, " ")
   names["first"] = "first picture (ms from process start)"
   names["flip"] = "prefetched flip (ms from key press)"
   names["miss"] = "flip to a picture not decoded yet (ms from key press)"
   for (k = 1; k <= 3; k++) {
     printf "\n%s\n%-8s %-10s %7s %7s %-15s %2s\n", names[kinds[k]], "size", "program", "median", "p95", "range", "n"
-    for (s = 1; s <= ns; s++) for (p = 1; p <= 4; p++)
-      if (size_order[s] in sizes) printf "%-8s %-10s %s\n", size_order[s], program_order[p], stats(size_order[s] " " program_order[p] " " kinds[k])
+    for (s = 1; s <= ns; s++) for (p = 1; p <= np; p++)
+      if ((size_order[s] in sizes) && (p < 5 || kinds[k] == "flip")) printf "%-8s %-10s %s\n", size_order[s], program_order[p], stats(size_order[s] " " program_order[p] " " kinds[k])
+  }
+  if (count["camera24 vesk-gdi held"]) {
+    printf "\nkey held through 30 camera24 files, vesk-gdi: longest time between two screen changes (ms); screen changes\n"
+    printf "%-8s %-10s %s\n", "gap", "", stats("camera24 vesk-gdi held")
+    printf "%-8s %-10s %s\n", "changes", "", stats("camera24 vesk-gdi held-changes")
+  }
+  printf "\nprefetched flip: vesk-gdi median / flipper-gdi median\n"
+  for (s = 1; s <= ns; s++) {
+    a = size_order[s] " vesk-gdi flip"; b = size_order[s] " flipper-gdi flip"
+    if (count[a] && count[b]) {
+      n = count[a]; for (i = 1; i <= n; i++) x[i] = v[a, i]; sort(x, n); ma = (n % 2) ? x[(n + 1) / 2] : (x[n / 2] + x[n / 2 + 1]) / 2
+      n = count[b]; for (i = 1; i <= n; i++) x[i] = v[b, i]; sort(x, n); mb = (n % 2) ? x[(n + 1) / 2] : (x[n / 2] + x[n / 2 + 1]) / 2
+      printf "%-6s %.2f\n", size_order[s], ma / mb
+    }
   }
   printf "\nfirst picture: vesk-gdi median / probe-gdi median\n"
   for (s = 1; s <= ns; s++) {
@@ -164,7 +217,7 @@ END {
     }
   }
   printf "\npeak resident memory while flipping (MB, VmHWM of the process), median and range\n"
-  for (s = 1; s <= ns; s++) for (p = 1; p <= 4; p++) {
+  for (s = 1; s <= ns; s++) for (p = 1; p <= np; p++) {
     key = size_order[s] " " program_order[p] " memory"
     if (count[key]) printf "%-6s %-10s %s\n", size_order[s], program_order[p], stats(key)
   }

@@ -8,6 +8,12 @@
  *     gives the window under (x, y) the focus; then <count> times: waits <settle ms>, presses the
  *     key through XTest and polls the pixel at (x, y) until it changes; prints one line of
  *     milliseconds per press ("timeout" when it did not change).
+ *   screen_probe held <x> <y> <presses> <delay ms> <interval ms> <keysym>
+ *     gives the window under (x, y) the focus and holds the key down as a keyboard's auto-repeat
+ *     does: one press, after <delay ms> a further press (without a release) every <interval ms>,
+ *     <presses> in all, then the release. Polls the pixel at (x, y) all the while and prints
+ *     "<longest gap ms> <changes>": the longest time between the first press, each change of the
+ *     pixel and the release.
  *   screen_probe key <x> <y> <keysym>
  *     presses one key in the window under (x, y).
  */
@@ -140,9 +146,52 @@ static int flips(Display* d, Window root, int argc, char** argv) {
     return 0;
 }
 
+static int held(Display* d, Window root, int argc, char** argv) {
+    if (argc < 8) return 2;
+    const int x = atoi(argv[2]);
+    const int y = atoi(argv[3]);
+    const int presses = atoi(argv[4]);
+    const double delay = atof(argv[5]);
+    const double interval = atof(argv[6]);
+    const KeyCode code = XKeysymToKeycode(d, XStringToKeysym(argv[7]));
+    focus_at(d, root, x, y);
+    sleep_ms(300);
+    unsigned long shown = pixel_at(d, root, x, y);
+    const double start = now_ms();
+    XTestFakeKeyEvent(d, code, True, CurrentTime);
+    XFlush(d);
+    int sent = 1;
+    double next = start + delay;
+    double last_change = start;
+    double longest = 0;
+    int changes = 0;
+    for (;;) {
+        const double now = now_ms();
+        const unsigned long p = pixel_at(d, root, x, y);
+        if (differs(p, shown, 40)) {
+            if (now - last_change > longest) longest = now - last_change;
+            last_change = now;
+            shown = p;
+            ++changes;
+        }
+        if (now >= next) {
+            if (sent == presses) break;
+            XTestFakeKeyEvent(d, code, True, CurrentTime);
+            XFlush(d);
+            ++sent;
+            next += interval;
+        }
+    }
+    XTestFakeKeyEvent(d, code, False, CurrentTime);
+    XFlush(d);
+    if (now_ms() - last_change > longest) longest = now_ms() - last_change;
+    printf("%.1f %d\n", longest, changes);
+    return 0;
+}
+
 int main(int argc, char** argv) {
     if (argc < 2) {
-        fprintf(stderr, "usage: screen_probe first|flips|key ...\n");
+        fprintf(stderr, "usage: screen_probe first|flips|held|key ...\n");
         return 2;
     }
     Display* d = XOpenDisplay(NULL);
@@ -154,6 +203,7 @@ int main(int argc, char** argv) {
     int rc = 2;
     if (strcmp(argv[1], "first") == 0) rc = first(d, root, argc, argv);
     else if (strcmp(argv[1], "flips") == 0) rc = flips(d, root, argc, argv);
+    else if (strcmp(argv[1], "held") == 0) rc = held(d, root, argc, argv);
     else if (strcmp(argv[1], "key") == 0 && argc >= 5) {
         focus_at(d, root, atoi(argv[2]), atoi(argv[3]));
         press(d, XStringToKeysym(argv[4]));

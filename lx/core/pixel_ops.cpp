@@ -132,4 +132,15 @@ StretchSpan visible_span(float offset, float scale, std::int32_t source_length, 
     return span;
 }
 
+PixelSize fit_screen_size(PixelSize laid, PixelSize display, PixelSize area) {
+    if (!laid.valid() || !display.valid() || !area.valid()) return {};
+    const RectF rect = place(ViewState{}, display, area);
+    const StretchSpan across = visible_span(rect.left, rect.width / static_cast<float>(laid.width), laid.width, area.width);
+    const StretchSpan down = visible_span(rect.top, rect.height / static_cast<float>(laid.height), laid.height, area.height);
+    if (across.empty() || down.empty() || across.source_begin != 0 || across.source_end != laid.width ||
+        down.source_begin != 0 || down.source_end != laid.height)
+        return {};
+    return {across.target_end - across.target_begin, down.target_end - down.target_begin};
+}
+
 }  // namespace lx::core

@@ -42,4 +42,9 @@ struct StretchSpan {
 };
 StretchSpan visible_span(float offset, float scale, std::int32_t source_length, std::int32_t visible);
 
+// The pixels a picture laid out upright at `laid` covers in `area` at the fit view, when it stands
+// for a picture of `display` (its layout size, upright): the size a copy of it must have to be put
+// up without stretching. Empty when any size is empty or the picture is not wholly visible.
+PixelSize fit_screen_size(PixelSize laid, PixelSize display, PixelSize area);
+
 }  // namespace lx::core

@@ -252,6 +252,7 @@ void AppWindow::on_size(WPARAM type) {
     frame_.sized(hwnd_, type == SIZE_MINIMIZED);
     on_minimize_change(type == SIZE_MINIMIZED);
     presenter_->resize(size);
+    offer_screen_area(size);
     if (entry_.shows_picture()) {
         entry_.view = lx::core::clamp_pan(entry_.view, entry_.display_size(), size);
         presenter_->set_view(entry_.view);

@@ -196,6 +196,10 @@ private:
     lx::core::PixelSize current_decode_box() const;
     std::uint64_t budget_bytes() const;
     void start_cache(HWND notify, lx::core::PixelSize box);
+    // `client` when the presenter puts up pictures laid out for it, else empty.
+    lx::core::PixelSize screen_area(lx::core::PixelSize client) const;
+    // The client area the worker lays pictures out for.
+    void offer_screen_area(lx::core::PixelSize client);
     DisplaySettings display_settings() const;
     enum class PlanTiming { before_show, after_present };
     // With `after_present` and the picture in the cache, the caller hands the prefetch plan over
@@ -274,7 +278,7 @@ private:
     // Input.
     lx::core::DragTracker drag_;
     std::int32_t wheel_remainder_ = 0;
-    bool key_repeating_ = false;  // the last key press was the keyboard's auto-repeat
+    bool key_repeating_ = false;  // the key press being handled is the keyboard's auto-repeat
     bool help_shown_ = false;
     // The facts of the information panel that come from the file (panel_facts.h).
     PanelFacts panel_facts_;

@@ -38,7 +38,10 @@ bool AppWindow::handle_input(UINT message, WPARAM wparam, LPARAM lparam, LRESULT
         case WM_KEYDOWN: {
             key_repeating_ = (lparam & 0x40000000) != 0;  // the key was already down: auto-repeat
             const std::int32_t code = lx::core::key_code(static_cast<std::uint32_t>(wparam));
-            return execute(lx::core::key_command(code, current_modifiers(), key_state()));
+            const bool handled = execute(lx::core::key_command(code, current_modifiers(), key_state()));
+            // Only what this press runs follows a held key: a wheel turn or a slideshow tick after it does not.
+            key_repeating_ = false;
+            return handled;
         }
         case WM_SETCURSOR:
             if (LOWORD(lparam) != HTCLIENT) return false;

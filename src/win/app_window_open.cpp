@@ -56,6 +56,13 @@ void AppWindow::start_cache(HWND notify, PixelSize box) {
                  static_cast<std::uint32_t>(options_.precision));
 }
 
+PixelSize AppWindow::screen_area(PixelSize client) const {
+    // Only the GDI presenter puts up a layout made for it; Direct2D scales on its device.
+    return options_.presenter.render == lx::core::RenderChoice::gdi ? client : PixelSize{};
+}
+
+void AppWindow::offer_screen_area(PixelSize client) { cache_.set_screen_area(screen_area(client)); }
+
 DisplaySettings AppWindow::display_settings() const {
     return {options_.downscale_quality, monitor_.mode(), monitor_.profile(), static_cast<std::uint32_t>(options_.precision)};
 }
@@ -81,6 +88,7 @@ bool AppWindow::prepare_first_picture(const std::wstring& path) {
     }
     const PixelSize box = options_.decode_fit ? lx::core::decode_box(predicted) : PixelSize{};
     start_cache(nullptr, box);
+    offer_screen_area(predicted);
     cache_.set_measure_memory(options_.measure_memory);
     cache_.set_measure_stages(options_.timing);
     measures_.early_decode_starts();
@@ -97,6 +105,7 @@ void AppWindow::open_path(const std::wstring& path) {
     const PixelSize box = current_decode_box();
     if (monitor_.mode() != 0) monitor_.move_to(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST), hwnd_);
     start_cache(hwnd_, box);
+    offer_screen_area(client_area());
     cache_.set_notify_target(hwnd_, message_image_ready);
     cache_.set_measure_memory(options_.measure_memory);
     cache_.set_measure_stages(options_.timing);
@@ -236,6 +245,7 @@ bool AppWindow::show_stand_in(lx::core::PreviewNeed need) {
     DecodeRequest request = make_decode_request(
         display_settings(), lx::core::make_target(lx::core::DecodePurpose::show, current_decode_box(), {}));
     request.preview = need;
+    request.screen_area = screen_area(client_area());
     DecodedImage image;
     if (FAILED(decode_image(imaging_factory_.Get(), path, request, image, nullptr, nullptr)) ||
         !presenter_->fits_bitmap(image.decoded_size))

@@ -26,13 +26,22 @@ ComPtr<IWICColorContext> embedded_color_context(IWICImagingFactory* factory, IWI
     return context;
 }
 
-ComPtr<IWICColorTransform> build_color_transform(IWICImagingFactory* factory, IWICBitmapFrameDecode* frame,
+ComPtr<IWICColorContext> profile_color_context(IWICImagingFactory* factory, const std::vector<std::uint8_t>& profile) {
+    ComPtr<IWICColorContext> context;
+    if (factory == nullptr || profile.empty() || profile.size() > UINT32_MAX ||
+        FAILED(factory->CreateColorContext(&context)) ||
+        FAILED(context->InitializeFromMemory(profile.data(), static_cast<UINT>(profile.size()))))
+        return nullptr;
+    return context;
+}
+
+ComPtr<IWICColorTransform> build_color_transform(IWICImagingFactory* factory, IWICColorContext* picture_colors,
                                                  IWICBitmapSource* source, const DecodeRequest& request,
                                                  bool wide_chain) {
     if (factory == nullptr || source == nullptr || request.color_mode == 0 || request.monitor_profile.empty())
         return nullptr;
 
-    ComPtr<IWICColorContext> from = embedded_color_context(factory, frame);
+    ComPtr<IWICColorContext> from = picture_colors;
     if (!from) {
         if (request.color_mode != 2) return nullptr;
         if (FAILED(factory->CreateColorContext(&from)) || FAILED(from->InitializeFromExifColorSpace(exif_srgb)))

@@ -8,6 +8,9 @@
 #include <wincodec.h>
 #include <wrl/client.h>
 
+#include <cstdint>
+#include <vector>
+
 namespace lx::win {
 
 // The frame's first colour context, or none when it has none or only an EXIF sRGB tag (which counts
@@ -15,12 +18,17 @@ namespace lx::win {
 Microsoft::WRL::ComPtr<IWICColorContext> embedded_color_context(IWICImagingFactory* factory,
                                                                  IWICBitmapFrameDecode* frame);
 
-// A transform of `source` from the frame's colours (or sRGB under "always") into the request's
-// monitor profile; none under "off", without a profile, or when any step fails. The output format
-// is the first the transformer accepts: 64bppPRGBA, 64bppRGBA, 32bppPBGRA, 32bppBGRA on the 16-bit
-// chain, 32bppPBGRA, 32bppBGRA on the 8-bit chain.
+// A colour context of the ICC profile in `profile`; none when it is empty or not a profile.
+Microsoft::WRL::ComPtr<IWICColorContext> profile_color_context(IWICImagingFactory* factory,
+                                                                const std::vector<std::uint8_t>& profile);
+
+// A transform of `source` from `picture_colors` (the picture's colour context; null: none, which
+// "always" takes as sRGB) into the request's monitor profile; none under "off", without a
+// profile, or when any step fails. The output format is the first the transformer accepts:
+// 64bppPRGBA, 64bppRGBA, 32bppPBGRA, 32bppBGRA on the 16-bit chain, 32bppPBGRA, 32bppBGRA on the
+// 8-bit chain.
 Microsoft::WRL::ComPtr<IWICColorTransform> build_color_transform(IWICImagingFactory* factory,
-                                                                 IWICBitmapFrameDecode* frame,
+                                                                 IWICColorContext* picture_colors,
                                                                  IWICBitmapSource* source,
                                                                  const DecodeRequest& request,
                                                                  bool wide_chain);

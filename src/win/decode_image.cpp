@@ -126,15 +126,76 @@ std::int32_t file_orientation(IWICBitmapDecoder* decoder, IWICBitmapFrameDecode*
     return own_reader_orientation(path);
 }
 
+// A JPEG's own preview in place of the picture, laid out as the picture, in its colours and
+// orientation: from the file's headers and the preview's bytes alone, so the picture's codec is
+// never opened (Wine's decodes the whole picture on opening, which a flip must not wait for).
+// Writes the picture fields of `image` only at the end.
+HRESULT run_jpeg_stand_in(IWICImagingFactory* factory, const std::wstring& path, const DecodeRequest& request,
+                          DecodedImage& image, StageMarks& marks) {
+    JpegStandIn stand_in = open_jpeg_stand_in(factory, path, request.target, request.preview);
+    if (!stand_in.preview.source) return WINCODEC_ERR_CODECNOTHUMBNAIL;
+    marks.mark(DecodeStage::open_decoder);
+
+    ComPtr<IWICBitmapSource> source;
+    HRESULT hr = WICConvertBitmapSource(GUID_WICPixelFormat32bppPBGRA, stand_in.preview.source.Get(), &source);
+    if (FAILED(hr)) return hr;
+    marks.mark(DecodeStage::chain_format);
+    bool in_memory = false;
+    const ComPtr<IWICColorContext> colors = profile_color_context(factory, stand_in.profile);
+    if (const ComPtr<IWICColorTransform> transform =
+            build_color_transform(factory, colors.Get(), source.Get(), request, false)) {
+        ComPtr<IWICBitmapSource> transformed;
+        hr = WICConvertBitmapSource(GUID_WICPixelFormat32bppPBGRA, transform.Get(), &transformed);
+        if (FAILED(hr)) return hr;
+        source = transformed;
+        marks.mark(DecodeStage::color_transform);
+    }
+
+    const std::int32_t orientation = lx::core::sanitize_orientation(stand_in.orientation);
+    // Laid out for the window in one pull through the chain, the preview goes up without another
+    // pass; its chain stays unevaluated for a view that needs it otherwise.
+    std::shared_ptr<const ScreenPicture> screen;
+    if (request.screen_area.valid())
+        screen = make_screen_picture(factory, source.Get(), stand_in.preview.size, stand_in.picture, orientation,
+                                     request.screen_area, ScreenScaling::codec);
+    if (!screen && request.materialize) {
+        ComPtr<IWICBitmap> bitmap;
+        hr = materialize_in_bands(factory, source.Get(), bitmap);
+        if (FAILED(hr)) return hr;
+        source = bitmap;
+        in_memory = true;
+        marks.mark(DecodeStage::materialize);
+    }
+
+    image.source = source;
+    image.screen = std::move(screen);
+    image.preview_bytes = in_memory ? nullptr : stand_in.preview.bytes;
+    image.decoded_size = stand_in.preview.size;
+    image.source_size = stand_in.picture;
+    image.orientation = orientation;
+    image.page_count = 1;
+    image.bit_depth = 8;
+    image.wide_pixels = false;
+    image.raw_preview = false;
+    image.raw_preview_full = false;
+    image.embedded_preview = true;
+    return S_OK;
+}
+
 // Writes the picture fields of `image` only at the end, so a failure leaves the record as it was.
 HRESULT run_chain(IWICImagingFactory* factory, const std::wstring& path, const DecodeRequest& request,
                   DecodedImage& image, StageMarks& marks) {
     if (request.preview != lx::core::PreviewNeed::none) {
         // A camera RAW file's own preview is already its first decode, marked as such: nothing else
-        // stands in for it. A file without a preview is told before its codec opens.
-        if (lx::core::format_family_of(path) == lx::core::FormatFamily::camera_raw ||
-            !may_have_embedded_preview(path, request.target, request.preview))
-            return WINCODEC_ERR_CODECNOTHUMBNAIL;
+        // stands in for it.
+        switch (lx::core::format_family_of(path)) {
+            case lx::core::FormatFamily::camera_raw:
+                return WINCODEC_ERR_CODECNOTHUMBNAIL;
+            case lx::core::FormatFamily::jpeg:
+                return run_jpeg_stand_in(factory, path, request, image, marks);
+            default:
+                break;
+        }
     }
     RawPreviewDecoder preview;
     if (!request.sensor_decode && lx::core::format_family_of(path) == lx::core::FormatFamily::camera_raw)
@@ -173,7 +234,7 @@ HRESULT run_chain(IWICImagingFactory* factory, const std::wstring& path, const D
     // picture's colour profile and orientation.
     EmbeddedPreview stand_in;
     if (request.preview != lx::core::PreviewNeed::none) {
-        stand_in = open_embedded_preview(factory, path, decoder.Get(), frame.Get(), source_size, fit, request.preview);
+        stand_in = open_codec_preview(decoder.Get(), frame.Get(), source_size, fit, request.preview);
         if (!stand_in.source) return WINCODEC_ERR_CODECNOTHUMBNAIL;
         current = stand_in.size;
     }
@@ -233,7 +294,8 @@ HRESULT run_chain(IWICImagingFactory* factory, const std::wstring& path, const D
     }
 
     if (const ComPtr<IWICColorTransform> transform =
-            build_color_transform(factory, frame.Get(), source.Get(), request, wide)) {
+            build_color_transform(factory, embedded_color_context(factory, frame.Get()).Get(), source.Get(), request,
+                                  wide)) {
         if (wide) {
             WICPixelFormatGUID output = {};
             if (FAILED(transform->GetPixelFormat(&output)) || bits_per_channel(factory, output) <= 8) wide = false;

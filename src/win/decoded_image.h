@@ -7,6 +7,7 @@
 #include "lx/core/preview_choice.h"
 #include "lx/core/timing_probe.h"
 #include "lx/core/viewport.h"
+#include "src/win/screen_picture.h"
 
 #include <windows.h>
 #include <wincodec.h>
@@ -38,6 +39,9 @@ struct DecodedImage {
     bool raw_preview = false;          // from a camera RAW file's embedded preview
     bool raw_preview_full = false;     // that preview is at least 4/5 of the sensor in both directions
     bool embedded_preview = false;     // the file's own small preview, standing in until the picture is decoded
+    // The picture laid out for the GDI presenter by the worker (null: none was asked for, or the
+    // picture is not wholly visible at fit). Shared, never written once made.
+    std::shared_ptr<const ScreenPicture> screen;
     HRESULT result = S_OK;             // written by the caller that keeps the record
     lx::core::DecodeMemory memory;     // filled only when the decode is handed a pointer to it
     lx::core::TimingProbe stages;      // likewise
@@ -64,6 +68,9 @@ struct DecodeRequest {
     // Not none: decode the preview the file carries of itself that this need accepts, in place of
     // the picture (WINCODEC_ERR_CODECNOTHUMBNAIL when it has none).
     lx::core::PreviewNeed preview = lx::core::PreviewNeed::none;
+    // With a JPEG's preview: the client area of a GDI presenter to lay the preview out for
+    // (DecodedImage::screen), in place of turning it into memory. Empty: none.
+    lx::core::PixelSize screen_area;
 };
 
 // The display options a request takes over unchanged.

@@ -1,6 +1,6 @@
 #include "src/win/embedded_preview.h"
 
-#include "lx/core/format_table.h"
+#include "lx/core/jpeg_icc.h"
 #include "lx/core/jpeg_preview.h"
 #include "src/win/file_byte_source.h"
 #include "src/win/memory_decoder.h"
@@ -19,15 +19,6 @@ PixelSize size_of(IWICBitmapSource* source) {
     return {static_cast<std::int32_t>(w), static_cast<std::int32_t>(h)};
 }
 
-// The JPEG's previews as the program's own reader finds them; false when it finds none.
-bool find_previews(const std::wstring& path, lx::core::JpegPreviews& found) {
-    FileByteSource file(path);
-    if (!file.is_open()) return false;
-    // The buffered source carries 64 KiB inline: keep it on the heap, not on a worker's stack.
-    auto buffered = std::make_unique<lx::core::BufferedByteSource>(file, 4096);
-    return lx::core::find_jpeg_previews(*buffered, found) == lx::core::JpegPreviewScan::found;
-}
-
 // The index of the preview among `found` that `need` accepts for a picture of `picture` fitted to
 // `fit`, or -1.
 int chosen_preview(const lx::core::JpegPreviews& found, PixelSize picture, PixelSize fit, lx::core::PreviewNeed need) {
@@ -38,32 +29,53 @@ int chosen_preview(const lx::core::JpegPreviews& found, PixelSize picture, Pixel
     return chosen;
 }
 
-EmbeddedPreview jpeg_preview(IWICImagingFactory* factory, const std::wstring& path, PixelSize picture, PixelSize fit,
-                             lx::core::PreviewNeed need) {
-    lx::core::JpegPreviews found;
-    if (!find_previews(path, found)) return {};
-    const int chosen = chosen_preview(found, picture, fit, need);
-    if (chosen < 0) return {};
-    const lx::core::JpegPreview& p = found.previews[static_cast<std::size_t>(chosen)];
+// The preview's bytes decoded by the system's codec; null when its frame is not the size its
+// header promised (or the aspect check meant nothing).
+EmbeddedPreview decode_preview(IWICImagingFactory* factory, const std::wstring& path, const lx::core::JpegPreview& p) {
     const PixelSize offer{p.width, p.height};
-
     EmbeddedPreview result;
     std::shared_ptr<std::vector<std::uint8_t>> bytes = read_file_range(path, p.offset, p.length);
     if (!bytes) return {};
     const ComPtr<IWICBitmapDecoder> decoder = open_memory_decoder(factory, *bytes);
     ComPtr<IWICBitmapFrameDecode> frame;
-    if (!decoder || FAILED(decoder->GetFrame(0, &frame))) return {};
-    // The codec's answer must be the size the frame header promised, or the aspect check meant nothing.
-    if (size_of(frame.Get()) != offer) return {};
+    if (!decoder || FAILED(decoder->GetFrame(0, &frame)) || size_of(frame.Get()) != offer) return {};
     result.source = frame;
     result.size = offer;
     result.bytes = std::move(bytes);
     return result;
 }
 
-// The codec's own offers: the container's preview and the frame's thumbnail, where it has them.
-EmbeddedPreview codec_preview(IWICBitmapDecoder* decoder, IWICBitmapFrameDecode* frame, PixelSize picture,
-                              PixelSize fit, lx::core::PreviewNeed need) {
+}  // namespace
+
+JpegStandIn open_jpeg_stand_in(IWICImagingFactory* factory, const std::wstring& path, PixelSize target,
+                               lx::core::PreviewNeed need) {
+    if (factory == nullptr || need == lx::core::PreviewNeed::none) return {};
+    try {
+        JpegStandIn result;
+        FileByteSource file(path);
+        if (!file.is_open()) return {};
+        // The buffered source carries 64 KiB inline: keep it on the heap, not on a worker's stack.
+        auto buffered = std::make_unique<lx::core::BufferedByteSource>(file, 4096);
+        lx::core::JpegPreviews found;
+        if (lx::core::find_jpeg_previews(*buffered, found) != lx::core::JpegPreviewScan::found) return {};
+        result.picture = {found.width, found.height};
+        result.orientation = found.orientation;
+        const int chosen = chosen_preview(found, result.picture, lx::core::fit_decode_size(result.picture, target), need);
+        if (chosen < 0) return {};
+        // A damaged profile counts as none, as from a codec that refuses it.
+        if (lx::core::read_jpeg_icc_profile(*buffered, result.profile) != lx::core::JpegIccScan::found)
+            result.profile.clear();
+        result.preview = decode_preview(factory, path, found.previews[static_cast<std::size_t>(chosen)]);
+        if (!result.preview.source) return {};
+        return result;
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+}
+
+EmbeddedPreview open_codec_preview(IWICBitmapDecoder* decoder, IWICBitmapFrameDecode* frame, PixelSize picture,
+                                   PixelSize fit, lx::core::PreviewNeed need) {
+    if (need == lx::core::PreviewNeed::none) return {};
     ComPtr<IWICBitmapSource> sources[2];
     if (decoder == nullptr || FAILED(decoder->GetPreview(&sources[0]))) sources[0].Reset();
     if (frame == nullptr || FAILED(frame->GetThumbnail(&sources[1]))) sources[1].Reset();
@@ -74,34 +86,6 @@ EmbeddedPreview codec_preview(IWICBitmapDecoder* decoder, IWICBitmapFrameDecode*
     result.source = sources[chosen];
     result.size = offers[chosen];
     return result;
-}
-
-}  // namespace
-
-bool may_have_embedded_preview(const std::wstring& path, PixelSize target, lx::core::PreviewNeed need) {
-    if (need == lx::core::PreviewNeed::none) return false;
-    if (lx::core::format_family_of(path) != lx::core::FormatFamily::jpeg) return true;
-    try {
-        lx::core::JpegPreviews found;
-        if (!find_previews(path, found)) return false;
-        const PixelSize picture{found.width, found.height};
-        return chosen_preview(found, picture, lx::core::fit_decode_size(picture, target), need) >= 0;
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-}
-
-EmbeddedPreview open_embedded_preview(IWICImagingFactory* factory, const std::wstring& path,
-                                      IWICBitmapDecoder* decoder, IWICBitmapFrameDecode* frame, PixelSize picture,
-                                      PixelSize fit, lx::core::PreviewNeed need) {
-    if (factory == nullptr || need == lx::core::PreviewNeed::none) return {};
-    try {
-        if (lx::core::format_family_of(path) == lx::core::FormatFamily::jpeg)
-            return jpeg_preview(factory, path, picture, fit, need);
-        return codec_preview(decoder, frame, picture, fit, need);
-    } catch (const std::bad_alloc&) {
-        return {};
-    }
 }
 
 }  // namespace lx::win

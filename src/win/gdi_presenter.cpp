@@ -13,13 +13,6 @@ namespace {
 
 using lx::core::PixelSize;
 
-// The window's background, 0.11, 0.11, 0.12 as bytes.
-constexpr std::uint8_t background_red = 28;
-constexpr std::uint8_t background_green = 28;
-constexpr std::uint8_t background_blue = 31;
-constexpr std::uint32_t background_pixel =
-    0xFF000000u | (std::uint32_t{background_red} << 16) | (std::uint32_t{background_green} << 8) | background_blue;
-
 std::size_t area(PixelSize size) {
     return static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height);
 }
@@ -60,6 +53,7 @@ void GdiPresenter::resize(PixelSize client_size) {
 
 void GdiPresenter::set_image(const DecodedImage& image) {
     drawn_.take(image);
+    screen_ = image.screen;
     picture_error_ = S_OK;
     // The surface stays until the next paint: a picture of its size is copied into it.
     picture_stale_ = true;
@@ -98,7 +92,7 @@ void GdiPresenter::lay_upright_over_background(const std::uint32_t* rows, std::s
         }
         lx::core::orient_pixels({from, area(drawn_.decoded_size)}, drawn_.decoded_size, orientation, target);
     }
-    lx::core::composite_over(target, background_pixel);
+    lx::core::composite_over(target, window_background_pixel);
     picture_orientation_ = orientation;
     picture_stale_ = false;
 }
@@ -163,6 +157,39 @@ HRESULT GdiPresenter::update_pixels(const void* rows, std::int32_t pitch) {
     return S_OK;
 }
 
+bool GdiPresenter::screen_span(lx::core::StretchSpan& across, lx::core::StretchSpan& down) const {
+    if (!screen_ || !drawn_.drawable() || !client_size_.valid() ||
+        screen_->orientation != lx::core::sanitize_orientation(drawn_.orientation))
+        return false;
+    const lx::core::RectF rect = drawn_.rect_in(client_size_);
+    const PixelSize laid = lx::core::oriented_size(drawn_.decoded_size, screen_->orientation);
+    across = lx::core::visible_span(rect.left, rect.width / static_cast<float>(laid.width), laid.width, client_size_.width);
+    down = lx::core::visible_span(rect.top, rect.height / static_cast<float>(laid.height), laid.height, client_size_.height);
+    const PixelSize screen = screen_->surface.size();
+    return across.source_begin == 0 && across.source_end == laid.width && down.source_begin == 0 &&
+           down.source_end == laid.height && across.target_end - across.target_begin == screen.width &&
+           down.target_end - down.target_begin == screen.height;
+}
+
+bool GdiPresenter::screen_fits() const {
+    lx::core::StretchSpan across, down;
+    return screen_span(across, down);
+}
+
+void GdiPresenter::draw_screen_picture() {
+    lx::core::StretchSpan across, down;
+    if (!screen_span(across, down)) return;
+    const PixelSize screen = screen_->surface.size();
+    BitBlt(back_.dc(), across.target_begin, down.target_begin, screen.width, screen.height, screen_->surface.dc(), 0, 0,
+           SRCCOPY);
+    // The presenter's own layout of the picture is not needed while this one serves.
+    picture_.release();
+    picture_stale_ = true;
+    if (memory_samples_ != nullptr) {
+        memory_samples_->sample_stage(lx::core::ChangeStage::upload_bitmap, memory_snapshot());
+    }
+}
+
 void GdiPresenter::draw_picture(const lx::core::RectF& rect) {
     const PixelSize laid = picture_.size();
     const float scale_x = rect.width / static_cast<float>(laid.width);
@@ -206,28 +233,36 @@ HRESULT GdiPresenter::paint() {
         back_probe_recorded_ = true;
     }
 
+    // The worker's layout first: putting it up needs no work on the picture's pixels here.
+    const bool from_screen = screen_fits();
     HRESULT picture_result = S_OK;
-    try {
-        picture_result = ensure_picture();
-    } catch (const std::bad_alloc&) {
-        // No memory for the picture's pixels: this frame shows the background and the panel, the
-        // title says why, and the next paint tries again.
-        picture_result = E_OUTOFMEMORY;
+    if (!from_screen) {
+        try {
+            picture_result = ensure_picture();
+        } catch (const std::bad_alloc&) {
+            // No memory for the picture's pixels: this frame shows the background and the panel, the
+            // title says why, and the next paint tries again.
+            picture_result = E_OUTOFMEMORY;
+        }
+        if (FAILED(picture_result)) last_error_ = picture_result;
     }
-    if (FAILED(picture_result)) last_error_ = picture_result;
     if (first_frame && probe_clock_ != nullptr) probes_->mark("bitmap", probe_clock_->now_ms());
 
-    const bool draw = picture_.valid() && SUCCEEDED(picture_result);
+    const bool draw = from_screen || (picture_.valid() && SUCCEEDED(picture_result));
     lx::core::RectF rect;
     if (draw) rect = drawn_.rect_in(client_size_);
 
     const HDC dc = back_.dc();
     if (!(options_.clear_auto && draw && lx::core::covers(rect, client_size_))) {
         const RECT whole{0, 0, client_size_.width, client_size_.height};
-        SetDCBrushColor(dc, RGB(background_red, background_green, background_blue));
+        SetDCBrushColor(dc, RGB(window_background_red, window_background_green, window_background_blue));
         FillRect(dc, &whole, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
     }
-    if (draw) draw_picture(rect);
+    if (from_screen) {
+        draw_screen_picture();
+    } else if (draw) {
+        draw_picture(rect);
+    }
     if (!panel_.lines().empty()) {
         panel_.draw(dc, back_.pixels(), client_size_, static_cast<std::uint32_t>(window_dpi(window_)));
     }
@@ -249,6 +284,7 @@ HRESULT GdiPresenter::paint() {
 }
 
 void GdiPresenter::discard_device_resources() {
+    // The worker's layout is the picture's, not the device's: it stays.
     back_.release();
     picture_.release();
     picture_stale_ = true;

@@ -2,7 +2,9 @@
 // Puts the current picture on the main window with GDI: the picture's pixels laid upright in a DIB
 // section (turned once per picture or quarter turn, translucent pixels put over the background
 // once), stretched onto a back buffer the size of the client area, the text panel drawn over it,
-// then one copy to the window, so nothing flickers. There is no device to lose; a resize makes the
+// then one copy to the window, so nothing flickers. A picture the worker already laid out for this
+// window (DecodedImage::screen) is copied as it is while it is shown at fit: no pass over its pixels
+// and no stretching on the window's thread. There is no device to lose; a resize makes the
 // back buffer anew. Nothing of Direct2D or DirectWrite is loaded. Only the window's thread calls it.
 
 #include <windows.h>
@@ -14,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "lx/core/pixel_ops.h"
 #include "lx/core/timing_probe.h"
 #include "lx/core/viewport.h"
 #include "src/win/decoded_image.h"
@@ -73,6 +76,12 @@ private:
     // the background so that the surface is opaque.
     void lay_upright_over_background(const std::uint32_t* rows, std::size_t pitch_pixels);
     void draw_picture(const lx::core::RectF& rect);
+    // Where the worker's layout of the picture goes; false unless it is exactly what the view asks
+    // for (the whole picture at the size it was laid out at, in its orientation).
+    bool screen_span(lx::core::StretchSpan& across, lx::core::StretchSpan& down) const;
+    bool screen_fits() const;
+    // Copies the worker's layout onto the back buffer.
+    void draw_screen_picture();
 
     DibSurface back_;
     DibSurface picture_;
@@ -81,6 +90,7 @@ private:
     std::int32_t picture_orientation_ = 1;  // the orientation the surface's pixels are laid in
 
     DrawnPicture drawn_;
+    std::shared_ptr<const ScreenPicture> screen_;  // the worker's layout of the picture handed over
     HWND window_ = nullptr;
     lx::core::PixelSize client_size_;
     HRESULT last_error_ = S_OK;

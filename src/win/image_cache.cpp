@@ -9,7 +9,9 @@
 namespace lx::win {
 
 std::uint64_t charged_bytes(const DecodedImage& image) {
-    return FAILED(image.result) ? 0 : image.pixel_bytes();
+    if (FAILED(image.result)) return 0;
+    const lx::core::PixelSize screen = image.screen ? image.screen->surface.size() : lx::core::PixelSize{};
+    return image.pixel_bytes() + lx::core::decoded_bytes(screen.width, screen.height, false);
 }
 
 bool WicPrefetchBackend::begin() {
@@ -33,7 +35,21 @@ DecodedImage WicPrefetchBackend::decode(const lx::core::PrefetchJob& job) {
     image.result = decode_image(factory_.Get(), job.key.path, make_decode_request(display, target), image,
                                 job.measure_memory ? &image.memory : nullptr,
                                 job.measure_stages ? &image.stages : nullptr);
+    const std::uint64_t area = screen_area_.load(std::memory_order_relaxed);
+    if (SUCCEEDED(image.result) && area != 0) {
+        image.screen = make_screen_picture(factory_.Get(), image.source.Get(), image.decoded_size, image.source_size,
+                                           image.orientation,
+                                           {static_cast<std::int32_t>(area >> 32), static_cast<std::int32_t>(area & 0xFFFFFFFFu)},
+                                           ScreenScaling::halftone);
+    }
     return image;
+}
+
+void WicPrefetchBackend::set_screen_area(lx::core::PixelSize area) {
+    const std::uint64_t packed = area.valid() ? std::uint64_t{static_cast<std::uint32_t>(area.width)} << 32 |
+                                                    static_cast<std::uint32_t>(area.height)
+                                              : 0;
+    screen_area_.store(packed, std::memory_order_relaxed);
 }
 
 void WicPrefetchBackend::notify(const lx::core::NotifyTarget& target) {
@@ -45,7 +61,10 @@ void WicPrefetchBackend::end() {
     CoUninitialize();
 }
 
-ImageCache::ImageCache() : ImageCache(std::make_unique<WicPrefetchBackend>()) {}
+ImageCache::ImageCache() : ImageCache(new WicPrefetchBackend) {}
+
+ImageCache::ImageCache(WicPrefetchBackend* backend)
+    : PrefetchCache(std::unique_ptr<lx::core::PrefetchBackend<DecodedImage>>(backend)), wic_backend_(backend) {}
 
 ImageCache::ImageCache(std::unique_ptr<lx::core::PrefetchBackend<DecodedImage>> backend)
     : PrefetchCache(std::move(backend)) {}
@@ -65,6 +84,10 @@ bool ImageCache::start(HWND window, UINT message, lx::core::PixelSize box, std::
 
 void ImageCache::set_notify_target(HWND window, UINT message) {
     set_notify_target({reinterpret_cast<std::uintptr_t>(window), message});
+}
+
+void ImageCache::set_screen_area(lx::core::PixelSize area) {
+    if (wic_backend_ != nullptr) wic_backend_->set_screen_area(area);
 }
 
 }  // namespace lx::win

@@ -17,6 +17,7 @@
 #include <wincodec.h>
 #include <wrl/client.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -35,9 +36,13 @@ public:
     DecodedImage decode(const lx::core::PrefetchJob& job) override;
     void notify(const lx::core::NotifyTarget& target) override;
     void end() override;
+    // The client area the GDI presenter shows pictures in: each decode is then also laid out for it
+    // (DecodedImage::screen). Empty (the start): not laid out. Any thread.
+    void set_screen_area(lx::core::PixelSize area);
 
 private:
     Microsoft::WRL::ComPtr<IWICImagingFactory> factory_;
+    std::atomic<std::uint64_t> screen_area_{0};  // width in the high half, height in the low
 };
 
 class ImageCache : public lx::core::PrefetchCache<DecodedImage> {
@@ -52,6 +57,14 @@ public:
     bool start(HWND window, UINT message, lx::core::PixelSize box, std::uint64_t budget, bool high_quality,
                std::int32_t color_mode, const std::wstring& monitor_profile, std::uint32_t precision);
     void set_notify_target(HWND window, UINT message);
+    // See WicPrefetchBackend::set_screen_area; nothing with another backend.
+    void set_screen_area(lx::core::PixelSize area);
+
+private:
+    // Takes ownership of `backend` and keeps a way to reach it.
+    explicit ImageCache(WicPrefetchBackend* backend);
+
+    WicPrefetchBackend* wic_backend_ = nullptr;  // owned by the cache; null with another backend
 };
 
 }  // namespace lx::win

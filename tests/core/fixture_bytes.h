@@ -199,6 +199,16 @@ inline RawStyleFile raw_style_file(bool big_endian, std::uint16_t preview_w, std
     return r;
 }
 
+// An APP2 segment carrying one piece of an ICC profile: its sequence number (from 1), the number
+// of pieces, the piece's data.
+inline Bytes icc_segment(std::uint8_t sequence, std::uint8_t count, const Bytes& data) {
+    ByteWriter s(true);
+    s.u8(0xFF), s.u8(0xE2), s.u16(static_cast<std::uint16_t>(2 + 12 + 2 + data.size()));
+    s.text(std::string_view("ICC_PROFILE\0", 12)), s.u8(sequence), s.u8(count);
+    s.raw(data);
+    return s.bytes;
+}
+
 // An APP1 segment carrying "Exif\0\0" and the given TIFF structure.
 inline Bytes exif_segment(const Bytes& tiff) {
     ByteWriter s(true);

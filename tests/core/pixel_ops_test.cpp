@@ -83,5 +83,19 @@ TEST(PixelOps, VisibleSpanKeepsOnlyWhatReachesTheWindow) {
     EXPECT_TRUE(visible_span(900, 1, 100, 800).empty());
 }
 
+TEST(PixelOps, FitScreenSizeIsWhatTheWholePictureCoversAtFit) {
+    struct Case { const char* name; PixelSize laid, display, area, want; } cases[] = {
+        {"laid at its fit size", {1000, 500}, {1000, 500}, {1000, 600}, {1000, 500}},
+        {"a decode-box picture, larger than the fit", {1024, 512}, {6000, 3000}, {1000, 600}, {1000, 500}},
+        {"a reduced one, smaller than the fit", {500, 250}, {6000, 3000}, {1000, 600}, {1000, 500}},
+        {"a fractional fit keeps the pixels whose centres it covers", {1024, 683}, {6000, 4000}, {1024, 700},
+         {1024, 682}},
+        {"a small picture is shown at its own size", {300, 200}, {300, 200}, {1000, 600}, {300, 200}},
+        {"no area", {300, 200}, {300, 200}, {0, 0}, {}},
+        {"no picture", {}, {300, 200}, {1000, 600}, {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(fit_screen_size(c.laid, c.display, c.area), c.want) << c.name;
+}
+
 }  // namespace
 }  // namespace lx::core

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace lx::win {
 namespace {
 
@@ -19,6 +21,12 @@ using namespace lx::win::doubles;
 using lx::win::testing::fixture_path;
 using lx::win::testing::pixels_of;
 using lx::win::testing::WicTest;
+
+bool has_stage(const lx::core::TimingProbe& probe, lx::core::DecodeStage stage) {
+    for (int i = 0; i < probe.count; ++i)
+        if (std::strcmp(probe.points[i].name, lx::core::decode_stage_name(stage)) == 0) return true;
+    return false;
+}
 
 class EmbeddedPreview : public WicTest {
 protected:
@@ -37,7 +45,7 @@ protected:
         request.target = target;
         request.preview = need;
         request.monitor_profile = profile_for_monitor(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY));
-        return decode_image(steering.Get(), path, request, image, nullptr, nullptr);
+        return decode_image(steering.Get(), path, request, image, nullptr, &image.stages);
     }
 
     // The colour of the picture's middle pixel, as 0xRRGGBB.
@@ -55,21 +63,24 @@ protected:
 };
 
 TEST_F(EmbeddedPreview, CameraLargePreviewStandsInWithThePicturesLayoutProfileAndOrientation) {
-    // The picture first: what the codec makes of its profile and orientation (Wine's JPEG codec
-    // reports neither; the preview must get the same either way).
+    // The picture first: what the codec makes of its orientation (Wine's JPEG codec reads no
+    // metadata; the program's own reader then gives it).
     ASSERT_EQ(decode(fixture_path(L"camera-large.jpg"), PreviewNeed::none), S_OK);
     EXPECT_FALSE(image.embedded_preview);
     EXPECT_EQ(image.decoded_size, (PixelSize{600, 400}));
     EXPECT_FALSE(magenta(middle()));
-    const std::int32_t picture_orientation = image.orientation;
-    const int picture_contexts = steering->color_contexts;
+    EXPECT_EQ(image.orientation, 6);
 
+    steering->opened_path.clear();
     ASSERT_EQ(decode(fixture_path(L"camera-large.jpg"), PreviewNeed::large), S_OK);
     EXPECT_TRUE(image.embedded_preview);
     EXPECT_EQ(image.decoded_size, (PixelSize{300, 200}));
     EXPECT_EQ(image.source_size, (PixelSize{600, 400}));  // laid out as the picture
-    EXPECT_EQ(image.orientation, picture_orientation);
-    EXPECT_EQ(steering->color_contexts, 2 * picture_contexts);  // the picture's profile, read again for the preview
+    EXPECT_EQ(image.orientation, 6);
+    // The picture's own codec is never opened for its preview: it may decode the whole picture
+    // on opening. Its ICC profile comes from its APP2 segments, and the preview is converted from it.
+    EXPECT_TRUE(steering->opened_path.empty());
+    EXPECT_TRUE(has_stage(image.stages, lx::core::DecodeStage::color_transform));
     EXPECT_TRUE(magenta(middle())) << std::hex << middle();
 }
 
@@ -83,11 +94,10 @@ TEST_F(EmbeddedPreview, ThumbnailsOnlyWhenTheyFitTheNeedAndTheAspect) {
     for (const Case& c : cases) {
         steering->opened_path.clear();
         EXPECT_EQ(decode(fixture_path(c.name), c.need), c.result) << static_cast<int>(c.need);
-        // Without a preview to show, the picture's own codec is never opened: it may decode the
-        // whole picture on opening, which a flip must not wait for.
-        if (c.result != S_OK) {
-            EXPECT_TRUE(steering->opened_path.empty()) << static_cast<int>(c.need);
-        } else {
+        // With a preview to show or without, the picture's own codec is never opened: it may
+        // decode the whole picture on opening, which a flip must not wait for.
+        EXPECT_TRUE(steering->opened_path.empty()) << static_cast<int>(c.need);
+        if (c.result == S_OK) {
             EXPECT_TRUE(image.embedded_preview);
             EXPECT_EQ(image.decoded_size, c.size);
             EXPECT_TRUE(magenta(middle()));

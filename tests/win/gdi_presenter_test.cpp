@@ -79,6 +79,64 @@ TEST_F(GdiPresenterTest, ShowsPicturesAsTheDirect2DRendererDoes) {
     }
 }
 
+TEST_F(GdiPresenterTest, PictureTheWorkerLaidOutIsPutUpAsItIsWhileShownAtFit) {
+    struct Case {
+        const char* name;
+        lx::win::DecodedImage image;
+        RectF laid;
+        Rgb tl, tr, bl, br;
+    } cases[] = {
+        {"landscape fitted at half size", lx::test::quadrant_picture(factory.Get(), 400, 200), {0, 25, 200, 100},
+         red, green, blue, yellow},
+        {"turned by its orientation", lx::test::quadrant_picture(factory.Get(), 100, 60), {70, 25, 60, 100}, blue,
+         red, yellow, green},
+        {"transparent half over the background", lx::test::quadrant_picture(factory.Get(), 400, 200, true),
+         {0, 25, 200, 100}, red, background, blue, background},
+    };
+    cases[1].image.orientation = 6;
+    const PixelSize area{200, 150};
+    for (Case& c : cases) {
+        c.image.screen = make_screen_picture(factory.Get(), c.image.source.Get(), c.image.decoded_size,
+                                             c.image.source_size, c.image.orientation, area, ScreenScaling::halftone);
+        ASSERT_TRUE(c.image.screen) << c.name;
+        lx::test::PresenterWindow window(200, 150);
+        GdiPresenter gdi({.render = lx::core::RenderChoice::gdi});
+        gdi.attach_window(window.hwnd, area);
+        gdi.set_image(c.image);
+        EXPECT_EQ(paint_shows(gdi, window.hwnd, lx::test::quadrant_layout(c.laid, c.tl, c.tr, c.bl, c.br)), "") << c.name;
+        // Put up as it is: the presenter made no layout of its own, so no pass over the pixels ran here.
+        EXPECT_FALSE(gdi.has_bitmap()) << c.name;
+        EXPECT_EQ(gdi.last_error(), S_OK) << c.name;
+    }
+
+    // Zoomed, or turned by the user, the worker's layout is not what the view asks for: the
+    // presenter lays the picture out itself.
+    lx::test::PresenterWindow window(200, 150);
+    GdiPresenter gdi({.render = lx::core::RenderChoice::gdi});
+    gdi.attach_window(window.hwnd, area);
+    gdi.set_image(cases[0].image);
+    const lx::core::ViewState zoomed{lx::core::ViewMode::custom, 2.0f, 0, 0};
+    gdi.set_view(zoomed);
+    EXPECT_EQ(paint_shows(gdi, window.hwnd,
+                          lx::test::quadrant_layout(lx::core::place(zoomed, gdi.drawn().display_size(), area), red, green, blue,
+                                                    yellow)),
+              "");
+    EXPECT_TRUE(gdi.has_bitmap());
+    gdi.set_view({});
+    gdi.set_orientation(6);
+    EXPECT_EQ(paint_shows(gdi, window.hwnd,
+                          lx::test::quadrant_layout(lx::core::place({}, gdi.drawn().display_size(), area), blue, red, yellow,
+                                                    green)),
+              "");
+    EXPECT_TRUE(gdi.has_bitmap());
+    // A window of another size: the layout no longer fits it either.
+    gdi.set_orientation(1);
+    SetWindowPos(window.hwnd, nullptr, 0, 0, 300, 150, SWP_NOMOVE | SWP_NOZORDER);
+    gdi.resize({300, 150});
+    EXPECT_EQ(paint_shows(gdi, window.hwnd, lx::test::quadrant_layout({0, 0, 300, 150}, red, green, blue, yellow)), "");
+    EXPECT_TRUE(gdi.has_bitmap());
+}
+
 // A picture centred with its edges through pixel centres (x.5): both roads take the pixel to the
 // right of the edge (and below it) into the picture, so the two screens have the same columns.
 TEST_F(GdiPresenterTest, EdgesThroughPixelCentresLandOnTheSameColumnsAsDirect2D) {

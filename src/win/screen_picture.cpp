@@ -1,0 +1,85 @@
+#include "src/win/screen_picture.h"
+
+#include "lx/core/pixel_ops.h"
+
+#include <wrl/client.h>
+
+#include <new>
+#include <vector>
+
+namespace lx::win {
+namespace {
+
+using lx::core::PixelSize;
+
+std::size_t area_of(PixelSize size) {
+    return static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height);
+}
+
+// The source's pixels upright in `into` (of the upright size), over the background.
+bool lay_upright(IWICBitmapSource* source, PixelSize decoded, std::int32_t orientation, DibSurface& into) {
+    const UINT stride = static_cast<UINT>(decoded.width) * 4;
+    const UINT bytes = static_cast<UINT>(area_of(decoded) * 4);
+    if (orientation == 1) {
+        if (FAILED(source->CopyPixels(nullptr, stride, bytes, reinterpret_cast<BYTE*>(into.pixels().data()))))
+            return false;
+    } else {
+        std::vector<std::uint32_t> file_layout(area_of(decoded));
+        if (FAILED(source->CopyPixels(nullptr, stride, bytes, reinterpret_cast<BYTE*>(file_layout.data()))))
+            return false;
+        lx::core::orient_pixels(file_layout, decoded, orientation, into.pixels());
+    }
+    lx::core::composite_over(into.pixels(), window_background_pixel);
+    return true;
+}
+
+}  // namespace
+
+std::shared_ptr<const ScreenPicture> make_screen_picture(IWICImagingFactory* factory, IWICBitmapSource* source,
+                                                         PixelSize decoded, PixelSize source_size,
+                                                         std::int32_t orientation, PixelSize area,
+                                                         ScreenScaling scaling) {
+    orientation = lx::core::sanitize_orientation(orientation);
+    const PixelSize laid = lx::core::oriented_size(decoded, orientation);
+    const PixelSize shown = lx::core::fit_screen_size(laid, lx::core::oriented_size(source_size, orientation), area);
+    // The byte counts of the pixel copies are 32-bit.
+    if (source == nullptr || !shown.valid() || area_of(decoded) > UINT32_MAX / 4 || area_of(shown) > UINT32_MAX / 4)
+        return nullptr;
+    try {
+        auto picture = std::make_shared<ScreenPicture>();
+        picture->orientation = orientation;
+        if (shown == laid) {
+            if (FAILED(picture->surface.create(laid)) || !lay_upright(source, decoded, orientation, picture->surface))
+                return nullptr;
+            return picture;
+        }
+        if (scaling == ScreenScaling::codec) {
+            // Scaled in the file's layout, then laid upright at the size it is shown at.
+            const PixelSize scaled = lx::core::oriented_size(shown, orientation);
+            Microsoft::WRL::ComPtr<IWICBitmapScaler> scaler;
+            if (factory == nullptr || FAILED(factory->CreateBitmapScaler(&scaler)) ||
+                FAILED(scaler->Initialize(source, static_cast<UINT>(scaled.width), static_cast<UINT>(scaled.height),
+                                          WICBitmapInterpolationModeFant)) ||
+                FAILED(picture->surface.create(shown)) || !lay_upright(scaler.Get(), scaled, orientation, picture->surface))
+                return nullptr;
+            return picture;
+        }
+        DibSurface upright;
+        if (FAILED(upright.create(laid)) || !lay_upright(source, decoded, orientation, upright) ||
+            FAILED(picture->surface.create(shown)))
+            return nullptr;
+        const HDC dc = picture->surface.dc();
+        SetStretchBltMode(dc, HALFTONE);
+        SetBrushOrgEx(dc, 0, 0, nullptr);
+        const BOOL drawn = StretchBlt(dc, 0, 0, shown.width, shown.height, upright.dc(), 0, 0, laid.width,
+                                      laid.height, SRCCOPY);
+        // The pixels are complete before another thread reads them.
+        GdiFlush();
+        if (!drawn) return nullptr;
+        return picture;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+}  // namespace lx::win

@@ -1,0 +1,47 @@
+#pragma once
+// A decoded picture laid out for the GDI presenter by the prefetch worker, so that putting it up
+// after a key press is one blit with no pass over its pixels on the window's thread: upright, opaque
+// over the window's background, at the size the picture covers at the fit view in the window, in a
+// DIB section. Made off the window's thread (or, for a preview standing in, before it goes up), read
+// only by the window's thread once handed over.
+
+#include "lx/core/viewport.h"
+#include "src/win/dib_surface.h"
+
+#include <windows.h>
+#include <wincodec.h>
+
+#include <cstdint>
+#include <memory>
+
+namespace lx::win {
+
+// The window's background, 0.11, 0.11, 0.12 as bytes, which translucent pixels are put over.
+inline constexpr std::uint8_t window_background_red = 28;
+inline constexpr std::uint8_t window_background_green = 28;
+inline constexpr std::uint8_t window_background_blue = 31;
+inline constexpr std::uint32_t window_background_pixel =
+    0xFF000000u | (std::uint32_t{window_background_red} << 16) | (std::uint32_t{window_background_green} << 8) |
+    window_background_blue;
+
+struct ScreenPicture {
+    DibSurface surface;            // the pixels as they go on screen
+    std::int32_t orientation = 1;  // the orientation they are laid in
+};
+
+enum class ScreenScaling {
+    halftone,  // GDI's halftone filter: the decoded picture, laid out on the worker's thread
+    codec,     // the imaging factory's scaler, pulled through the source's chain in one pass: a
+               // preview, laid out on the window's thread before it goes up
+};
+
+// `source` (32bppPBGRA pixels of `decoded` size, in the file's layout, standing for a picture of
+// `source_size` with EXIF `orientation`) laid out for a window whose client area is `area`, scaled
+// as `scaling` says (`factory` makes the codec's scaler). Null when the picture is not wholly
+// visible at fit, or on any failure.
+std::shared_ptr<const ScreenPicture> make_screen_picture(IWICImagingFactory* factory, IWICBitmapSource* source,
+                                                         lx::core::PixelSize decoded, lx::core::PixelSize source_size,
+                                                         std::int32_t orientation, lx::core::PixelSize area,
+                                                         ScreenScaling scaling);
+
+}  // namespace lx::win

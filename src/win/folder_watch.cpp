@@ -61,6 +61,9 @@ void FolderWatch::watch() {
     for (;;) {
         const DWORD woke = WaitForMultipleObjects(2, waits, FALSE, INFINITE);
         if (woke != WAIT_OBJECT_0 + 1) return;  // stopped, or the wait itself failed
+        // Armed again before the folder is read: a change made while it is read wakes the watch
+        // once more instead of going unseen until the next one.
+        const bool armed = FindNextChangeNotification(change_) != 0;
         std::vector<std::wstring> names = list_directory(folder_);
         {
             std::lock_guard lock(mutex_);
@@ -68,7 +71,7 @@ void FolderWatch::watch() {
         }
         if (!posted_.exchange(true)) PostMessageW(window_, message_, 0, 0);
         // A folder that went away ends the watch; the list keeps what it has.
-        if (!FindNextChangeNotification(change_)) return;
+        if (!armed) return;
     }
 }
 

@@ -2,8 +2,8 @@
 # The viewer driven by real X input (xdotool) on a folder of its own, while another program (the
 # shell) changes that folder: 1 and L keep a 1:1 view, and the next pictures come up at 100 % with
 # the title saying the view is kept; a picture copied into the folder raises the count in the title
-# and a removed one lowers it, while the picture on screen and its name stay; the right-click menu
-# fits the picture again. Every wait is bounded; the viewer is killed if the script ends early.
+# and a removed one lowers it, while the picture on screen and its name stay; the right-click menu's
+# fit row fits the picture again. Every wait is bounded; the viewer is killed if the script ends early.
 # VESK_VIEWER_OPTIONS (such as --render software) are passed to the viewer.
 set -eu
 DISPLAY=$(cat "$VESK_BUILD_DIR/wine/display")
@@ -16,21 +16,7 @@ folder="Z:$(printf '%s' "$work" | tr / '\\')"
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-  [ "$failures" -lt 4 ] || { echo "too many failures, giving up"; exit 1; }
-}
-poll() {
-  limit=$1
-  shift
-  end=$(($(date +%s) + limit))
-  until "$@"; do
-    [ "$(date +%s)" -lt "$end" ] || return 1
-    sleep 0.05
-  done
-}
+. "$(dirname "$0")/support/interactive.sh"
 found() { W=$(xdotool search --name '^1/5 — t01\.jpg' 2>/dev/null | head -n 1); [ -n "$W" ]; }
 poll 40 found || { echo "FAIL: the viewer's window never showed 1/5 — t01.jpg"; exit 1; }
 xdotool windowfocus "$W" 2>/dev/null || true
@@ -54,12 +40,12 @@ step "a removed picture lowers it and the position follows" "" '^2/5 — t03\.jp
 mv "$work/t06.jpg" "$work/t00.jpg"
 step "a renamed one moves in natural order" "" '^3/5 — t03\.jpg — '
 
-# The right-click menu: its first row fits the picture.
+# The right-click menu: its fit row, the first after the five file commands, fits the picture.
 set -- $(xdotool getwindowgeometry "$W" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')
 xdotool mousemove $(($1 + 120)) $(($2 + 120)) click 3
 sleep 0.5
 fitted() { title_is '^3/5 — t03\.jpg — 1600×1000 — [0-9]+% — 보기 유지 — ' && ! title_is ' — 100% — '; }
-xdotool key Down Return
+xdotool key Down Down Down Down Down Down Return
 poll 10 fitted || fail "the menu's fit row: title '$(title)'"
 step "L again stops keeping" "key l" '^3/5 — t03\.jpg — 1600×1000 — [0-9]+% — 뵹 Vesk$'
 

@@ -126,6 +126,7 @@ TEST_F(CommandMenu, ShowsTheTableWithKeysAndStatesForWhatIsOnScreen) {
     const std::vector<SeenRow> rows = right_click();
     lx::core::MenuFacts facts;
     facts.picture_shown = true;
+    facts.file_shown = true;
     facts.picture_count = 2;
     const std::vector<lx::core::MenuItem> want = lx::core::build_command_menu(facts);
     ASSERT_EQ(rows.size(), want.size());

@@ -1,5 +1,5 @@
 // The window's input: keys, wheel, mouse buttons and drags turned into commands, the commands carried
-// out in one place, navigation through the folder, the slideshow step and the transition log.
+// out in one place, and the slideshow step. A flip itself is navigate (app_window_open.cpp).
 
 #include <windows.h>
 
@@ -11,7 +11,6 @@
 #include "lx/core/waiting_input.h"
 #include "lx/core/window_title.h"
 #include "src/win/app_window.h"
-#include "src/win/folder_scan.h"
 #include "src/win/start_clock.h"
 
 namespace lx::win {
@@ -128,51 +127,6 @@ lx::core::WaitingInput AppWindow::waiting_input() const {
         waiting.wheel_ctrl = (GET_KEYSTATE_WPARAM(msg.wParam) & MK_CONTROL) != 0;
     }
     return waiting;
-}
-
-void AppWindow::navigate(std::int32_t delta, bool load) {
-    if (delta == 0 || list_.empty()) return;
-    show_.begin_flip(delta);
-    if (list_.size() < 2) return;
-    if (!list_.move(delta)) return;
-    list_.skip_missing(show_.direction(), [this](const std::wstring& name) {
-        return is_file(lx::core::join_path(list_.folder(), name));
-    });
-    if (list_.empty()) {
-        show_current(false);  // clears the picture, the entry and the title
-        redraw_now(false);
-        return;
-    }
-    const bool waiting_moves_on =
-        lx::core::waiting_input_navigates(waiting_input(), wheel_remainder_, key_state(), list_.size());
-    const lx::core::FlipStep step =
-        show_.flipped_to(list_.path_at(list_.current()), waiting_moves_on, load, kept_view_.wants_full());
-    if (step == lx::core::FlipStep::skip) return;
-    if (step == lx::core::FlipStep::wait_for_worker) {
-        update_plan();
-        if (show_.keep_waiting()) {
-            // The worker's notification shows the picture; meanwhile the file's own preview, and the
-            // window stays free. A view kept past fit waits on the picture it left: the preview
-            // would be the blurry step.
-            if (!kept_view_.wants_full()) show_stand_in(lx::core::preview_need(true, key_repeating_));
-            apply_timers();
-            return;
-        }
-    }
-    // A failed picture met while flipping is marked in the title, without a box. A picture already
-    // decoded is presented before the worker is given its next decodes, which would otherwise take
-    // the processor from the paint.
-    const bool hit = step == lx::core::FlipStep::show_ready;
-    const PlanTiming plan = hit ? PlanTiming::after_present : PlanTiming::before_show;
-    show_current(true, plan);
-    redraw_now(false);
-    record_transition(show_.flip_transition(hit));
-    if (plan == PlanTiming::after_present) update_plan();
-}
-
-void AppWindow::record_transition(const lx::core::Transition& transition) {
-    if (entry_.path.empty()) return;
-    measures_.transitions.record(entry_.path, transition.start_ms, qpc_ms(), transition.hit);
 }
 
 void AppWindow::on_slideshow_tick() {

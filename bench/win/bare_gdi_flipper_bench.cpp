@@ -87,30 +87,12 @@ int wmain() {
     if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&factory))))
         return 1;
 
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = window_proc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.lpszClassName = L"BareFlipper";
-    RegisterClassW(&wc);
-    // The viewer's default window: the same place and size.
-    const lx::win::DefaultWindowSize d = lx::win::default_window_size();
-    const HWND window = CreateWindowExW(0, wc.lpszClassName, L"bare flipper", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                                        CW_USEDEFAULT, d.outer.width, d.outer.height, nullptr, nullptr,
-                                        wc.hInstance, nullptr);
-    if (window == nullptr) return 1;
-    RECT r{};
-    GetClientRect(window, &r);
     Flipper f;
-    f.client = {r.right - r.left, r.bottom - r.top};
+    const HWND window = bare_probe::create_window(L"BareFlipper", L"bare flipper", window_proc, f.client);
+    if (window == nullptr) return 1;
     for (const std::wstring& path : paths) f.frames.push_back(frame_of(bare_probe::decode(factory.Get(), path, f.client), f.client));
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&f));
     ShowWindow(window, SW_SHOW);
     UpdateWindow(window);
-    MSG msg;
-    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-    return 0;
+    return bare_probe::pump_messages();
 }

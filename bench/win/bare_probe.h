@@ -166,6 +166,35 @@ inline LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LP
     }
 }
 
+// A window of the viewer's default place and size with the class `class_name`; `client` gets its
+// client size. Null on failure.
+inline HWND create_window(const wchar_t* class_name, const wchar_t* title, WNDPROC proc, lx::core::PixelSize& client) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = proc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = class_name;
+    RegisterClassW(&wc);
+    const lx::win::DefaultWindowSize d = lx::win::default_window_size();
+    const HWND window = CreateWindowExW(0, class_name, title, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
+                                        d.outer.width, d.outer.height, nullptr, nullptr, wc.hInstance, nullptr);
+    if (window == nullptr) return nullptr;
+    RECT r{};
+    GetClientRect(window, &r);
+    client = {r.right - r.left, r.bottom - r.top};
+    return window;
+}
+
+// The message loop until the window quits; the process's exit code.
+inline int pump_messages() {
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    return 0;
+}
+
 // The whole probe: returns the process's exit code.
 inline int run(Painter& painter) {
     using Microsoft::WRL::ComPtr;
@@ -186,21 +215,8 @@ inline int run(Painter& painter) {
     s.factory = factory.Get();
     s.pictures.resize(s.paths.size());
 
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = window_proc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.lpszClassName = L"BareProbe";
-    RegisterClassW(&wc);
-    // The viewer's default window: the same place and size.
-    const lx::win::DefaultWindowSize d = lx::win::default_window_size();
-    const HWND window = CreateWindowExW(0, wc.lpszClassName, L"bare probe", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                                        CW_USEDEFAULT, d.outer.width, d.outer.height, nullptr, nullptr,
-                                        wc.hInstance, nullptr);
+    const HWND window = create_window(L"BareProbe", L"bare probe", window_proc, s.client);
     if (window == nullptr) return 1;
-    RECT r{};
-    GetClientRect(window, &r);
-    s.client = {r.right - r.left, r.bottom - r.top};
     s.pictures[0] = decode(factory.Get(), s.paths[0], s.client);
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&s));
     ShowWindow(window, SW_SHOW);
@@ -208,12 +224,7 @@ inline int run(Painter& painter) {
     if (prefetch) {
         for (std::size_t i = 1; i < s.paths.size(); ++i) s.pictures[i] = decode(factory.Get(), s.paths[i], s.client);
     }
-    MSG msg;
-    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-    return 0;
+    return pump_messages();
 }
 
 }  // namespace bare_probe

@@ -51,11 +51,7 @@ std::wstring delete_failure_text(std::wstring_view full_path, std::int32_t code)
             text = L"휴지통으로 옮기지 못했습니다.";
             break;
     }
-    text += L"\n\n";
-    text += full_path;
-    text += L"\n\n오류 코드: ";
-    text += hresult_hex(code);
-    return text;
+    return error_text(text, full_path, code);
 }
 
 }  // namespace lx::core

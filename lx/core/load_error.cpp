@@ -48,6 +48,15 @@ std::wstring hresult_hex(std::int32_t code) {
     return text;
 }
 
+std::wstring error_text(std::wstring_view reason, std::wstring_view full_path, std::int32_t code) {
+    std::wstring text(reason);
+    text += L"\n\n";
+    text += full_path;
+    text += L"\n\n오류 코드: ";
+    text += hresult_hex(code);
+    return text;
+}
+
 std::wstring load_error_text(LoadErrorKind kind, std::wstring_view full_path, std::int32_t code) {
     std::wstring text;
     switch (kind) {
@@ -58,11 +67,7 @@ std::wstring load_error_text(LoadErrorKind kind, std::wstring_view full_path, st
         case LoadErrorKind::access_denied: text = L"파일을 읽을 권한이 없습니다."; break;
         case LoadErrorKind::failed: text = L"디코딩에 실패했습니다."; break;
     }
-    text += L"\n\n";
-    text += full_path;
-    text += L"\n\n오류 코드: ";
-    text += hresult_hex(code);
-    return text;
+    return error_text(text, full_path, code);
 }
 
 }  // namespace lx::core

@@ -30,6 +30,9 @@ std::wstring codec_hint(std::wstring_view path);
 // "0x" and eight upper-case hexadecimal digits of the code taken as unsigned.
 std::wstring hresult_hex(std::int32_t code);
 
+// An error box's text: the reason, then the file's full path, then the error code.
+std::wstring error_text(std::wstring_view reason, std::wstring_view full_path, std::int32_t code);
+
 // The kind's message, a blank line, the full path, a blank line and the error code.
 std::wstring load_error_text(LoadErrorKind kind, std::wstring_view full_path, std::int32_t code);
 

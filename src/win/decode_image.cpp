@@ -130,6 +130,16 @@ std::int32_t file_orientation(IWICBitmapDecoder* decoder, IWICBitmapFrameDecode*
 // orientation: from the file's headers and the preview's bytes alone, so the picture's codec is
 // never opened (Wine's decodes the whole picture on opening, which a flip must not wait for).
 // Writes the picture fields of `image` only at the end.
+// The chain pulled into memory in bands; `source` becomes the bitmap.
+HRESULT pull_into_memory(IWICImagingFactory* factory, ComPtr<IWICBitmapSource>& source, StageMarks& marks) {
+    ComPtr<IWICBitmap> bitmap;
+    const HRESULT hr = materialize_in_bands(factory, source.Get(), bitmap);
+    if (FAILED(hr)) return hr;
+    source = bitmap;
+    marks.mark(DecodeStage::materialize);
+    return S_OK;
+}
+
 HRESULT run_jpeg_stand_in(IWICImagingFactory* factory, const std::wstring& path, const DecodeRequest& request,
                           DecodedImage& image, StageMarks& marks) {
     JpegStandIn stand_in = open_jpeg_stand_in(factory, path, request.target, request.preview);
@@ -159,12 +169,8 @@ HRESULT run_jpeg_stand_in(IWICImagingFactory* factory, const std::wstring& path,
         screen = make_screen_picture(factory, source.Get(), stand_in.preview.size, stand_in.picture, orientation,
                                      request.screen_area, ScreenScaling::codec);
     if (!screen && request.materialize) {
-        ComPtr<IWICBitmap> bitmap;
-        hr = materialize_in_bands(factory, source.Get(), bitmap);
-        if (FAILED(hr)) return hr;
-        source = bitmap;
+        if (FAILED(hr = pull_into_memory(factory, source, marks))) return hr;
         in_memory = true;
-        marks.mark(DecodeStage::materialize);
     }
 
     image.source = source;
@@ -327,12 +333,8 @@ HRESULT run_chain(IWICImagingFactory* factory, const std::wstring& path, const D
     }
 
     if (!in_memory && request.materialize) {
-        ComPtr<IWICBitmap> bitmap;
-        hr = materialize_in_bands(factory, source.Get(), bitmap);
-        if (FAILED(hr)) return hr;
-        source = bitmap;
+        if (FAILED(hr = pull_into_memory(factory, source, marks))) return hr;
         in_memory = true;
-        marks.mark(DecodeStage::materialize);
     }
 
     const bool from_preview = preview.decoder != nullptr;

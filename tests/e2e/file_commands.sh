@@ -33,21 +33,7 @@ pid=$!
 holder=
 trap 'kill "$pid" 2>/dev/null || true; [ -z "$holder" ] || kill "$holder" 2>/dev/null || true' EXIT
 
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-  [ "$failures" -lt 4 ] || { echo "too many failures, giving up"; exit 1; }
-}
-poll() {
-  limit=$1
-  shift
-  end=$(($(date +%s) + limit))
-  until "$@"; do
-    [ "$(date +%s)" -lt "$end" ] || return 1
-    sleep 0.05
-  done
-}
+. "$(dirname "$0")/support/interactive.sh"
 found() { W=$(xdotool search --all --pid "$pid" --name '^1/4 — a\.jpg' 2>/dev/null | head -n 1); [ -n "$W" ]; }
 poll 40 found || { echo "FAIL: the viewer's window never showed 1/4 — a.jpg"; exit 1; }
 title() { xdotool getwindowname "$W"; }

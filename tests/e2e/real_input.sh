@@ -17,22 +17,7 @@ folder="Z:$(printf '%s' "$VESK_VIEWER_FIXTURES/twenty" | tr / '\\')"
 pid=$!
 trap 'xdotool keyup ctrl shift >/dev/null 2>&1 || true; kill "$pid" 2>/dev/null || true' EXIT
 
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-  [ "$failures" -lt 4 ] || { echo "too many failures, giving up"; exit 1; }
-}
-# poll <seconds> <command...>: true once the command succeeds.
-poll() {
-  limit=$1
-  shift
-  end=$(($(date +%s) + limit))
-  until "$@"; do
-    [ "$(date +%s)" -lt "$end" ] || return 1
-    sleep 0.05
-  done
-}
+. "$(dirname "$0")/support/interactive.sh"
 
 found() { W=$(xdotool search --name '^1/20 — t01\.jpg' 2>/dev/null | head -n 1); [ -n "$W" ]; }
 poll 40 found || { echo "FAIL: the viewer's window never showed 1/20 — t01.jpg"; exit 1; }

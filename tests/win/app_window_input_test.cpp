@@ -118,8 +118,7 @@ TEST_F(InputTest, ZoomedPicturePansWithTheArrowsAndTurnsWithR) {
 // scale rounds.
 TEST(FittedPicture, ArrowsFlipAtEveryWindowSize) {
     ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
-    const std::wstring folder = lx::test::temp_path(L"vesk_fitted_arrows");
-    CreateDirectoryW(folder.c_str(), nullptr);
+    const std::wstring folder = lx::test::fresh_folder(L"vesk_fitted_arrows");
     for (const wchar_t* name : {L"\\a.png", L"\\b.png"}) {
         ASSERT_TRUE(lx::test::write_png(folder + name, 900, 700, [](int x, int y) { return (x ^ y) & 1 ? 0xFFFFFFu : 0u; }));
     }
@@ -138,8 +137,6 @@ TEST(FittedPicture, ArrowsFlipAtEveryWindowSize) {
         }
         app.destroy();
     }
-    for (const wchar_t* name : {L"\\a.png", L"\\b.png"}) DeleteFileW((folder + name).c_str());
-    RemoveDirectoryW(folder.c_str());
     CoUninitialize();
 }
 

@@ -25,26 +25,12 @@ namespace lx::win {
 namespace {
 
 using lx::core::PixelSize;
+using lx::test::fresh_folder;
 using lx::test::pump_until;
 
 constexpr std::uint32_t red = 0xDC1E1E;
 constexpr std::uint32_t green = 0x1EC828;
 constexpr std::uint32_t blue = 0x1E28DC;
-
-// An empty folder of its own in the temporary folder.
-std::wstring fresh_folder(const std::wstring& name) {
-    const std::wstring folder = lx::test::temp_path(name);
-    WIN32_FIND_DATAW found;
-    const HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &found);
-    if (find != INVALID_HANDLE_VALUE) {
-        do {
-            DeleteFileW((folder + L"\\" + found.cFileName).c_str());
-        } while (FindNextFileW(find, &found));
-        FindClose(find);
-    }
-    CreateDirectoryW(folder.c_str(), nullptr);
-    return folder;
-}
 
 bool plain_png(const std::wstring& path, int width, int height, std::uint32_t colour) {
     return lx::test::write_png(path, width, height, [colour](int, int) { return colour; });

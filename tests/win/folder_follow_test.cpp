@@ -19,22 +19,8 @@
 namespace lx::win {
 namespace {
 
+using lx::test::fresh_folder;
 using lx::test::pump_until;
-
-// An empty folder of its own in the temporary folder.
-std::wstring fresh_folder(const std::wstring& name) {
-    const std::wstring folder = lx::test::temp_path(name);
-    WIN32_FIND_DATAW found;
-    const HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &found);
-    if (find != INVALID_HANDLE_VALUE) {
-        do {
-            DeleteFileW((folder + L"\\" + found.cFileName).c_str());
-        } while (FindNextFileW(find, &found));
-        FindClose(find);
-    }
-    CreateDirectoryW(folder.c_str(), nullptr);
-    return folder;
-}
 
 struct FolderFollow : testing::Test {
     void SetUp() override {

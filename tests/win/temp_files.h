@@ -17,6 +17,21 @@ inline std::wstring temp_path(const std::wstring& name) {
     return std::wstring(dir) + name;
 }
 
+// An empty folder of its own in the temporary folder (its files from an earlier run deleted).
+inline std::wstring fresh_folder(const std::wstring& name) {
+    const std::wstring folder = lx::test::temp_path(name);
+    WIN32_FIND_DATAW found;
+    const HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            DeleteFileW((folder + L"\\" + found.cFileName).c_str());
+        } while (FindNextFileW(find, &found));
+        FindClose(find);
+    }
+    CreateDirectoryW(folder.c_str(), nullptr);
+    return folder;
+}
+
 // Writes the bytes as the whole file, replacing any; false unless every byte was written.
 inline bool write_file(const std::wstring& path, const void* data, std::size_t size) {
     const HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);

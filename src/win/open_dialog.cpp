@@ -15,12 +15,12 @@ std::wstring ask_picture_to_open(HWND owner, const std::wstring& folder) {
     ComPtr<IFileOpenDialog> dialog;
     if (FAILED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&dialog)))) return {};
 
-    // The specs point into `filters`, which outlives the dialog's use of them.
+    // The dialog's types point into `filters`, which outlives the dialog's use of them.
     const std::vector<lx::core::FileTypeFilter> filters = lx::core::open_dialog_filters();
-    std::vector<COMDLG_FILTERSPEC> specs;
-    specs.reserve(filters.size());
-    for (const lx::core::FileTypeFilter& f : filters) specs.push_back({f.name.c_str(), f.pattern.c_str()});
-    dialog->SetFileTypes(static_cast<UINT>(specs.size()), specs.data());
+    std::vector<COMDLG_FILTERSPEC> types;
+    types.reserve(filters.size());
+    for (const lx::core::FileTypeFilter& f : filters) types.push_back({f.name.c_str(), f.pattern.c_str()});
+    dialog->SetFileTypes(static_cast<UINT>(types.size()), types.data());
     dialog->SetFileTypeIndex(1);  // one-based: every picture
     FILEOPENDIALOGOPTIONS options = 0;
     if (SUCCEEDED(dialog->GetOptions(&options))) {

@@ -85,9 +85,8 @@ poll 20 title_is '^1/4 — a\.jpg' || { echo "FAIL: could not open a.jpg again: 
 press ctrl+e
 browser() { E=$(xdotool search --name '^pictures$' 2>/dev/null | head -n 1); [ -n "$E" ]; }
 if poll 20 browser; then
-  xdotool windowfocus "$E" 2>/dev/null || true
-  xdotool key alt+F4
-  poll 10 sh -c "! xdotool search --name '^pictures$' >/dev/null 2>&1" || fail "the folder's window did not close"
+  peer close pictures
+  poll 20 sh -c "! xdotool search --name '^pictures$' >/dev/null 2>&1" || fail "the folder's window did not close"
 else
   fail "Ctrl+E opened no window of the folder"
 fi

@@ -4,6 +4,7 @@
 //   file_peer hold <path> <seconds> opens the file without delete sharing, prints "held" and keeps
 //                                   it open that long
 //   file_peer texts <caption>       prints the texts inside the top-level windows of that caption
+//   file_peer close <caption>       asks the top-level windows of that caption to close (WM_CLOSE)
 // Output is UTF-8, one fact a line.
 
 #include <windows.h>
@@ -80,11 +81,25 @@ int texts(const wchar_t* caption) {
     return 0;
 }
 
+// A window asked by message closes whatever has the keyboard focus, unlike a typed Alt+F4.
+int close(const wchar_t* caption) {
+    EnumWindows(
+        [](HWND window, LPARAM wanted) -> BOOL {
+            wchar_t text[256];
+            if (GetWindowTextW(window, text, 256) > 0 && std::wcscmp(text, reinterpret_cast<const wchar_t*>(wanted)) == 0)
+                PostMessageW(window, WM_CLOSE, 0, 0);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(caption));
+    return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
     if (argc >= 2 && std::wcscmp(argv[1], L"clipboard") == 0) return read_clipboard();
     if (argc >= 4 && std::wcscmp(argv[1], L"hold") == 0) return hold(argv[2], _wtoi(argv[3]));
     if (argc >= 3 && std::wcscmp(argv[1], L"texts") == 0) return texts(argv[2]);
+    if (argc >= 3 && std::wcscmp(argv[1], L"close") == 0) return close(argv[2]);
     return 1;
 }

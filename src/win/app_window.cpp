@@ -33,6 +33,16 @@ WindowOptions counts_at_least_zero(WindowOptions options) {
     return options;
 }
 
+// Under Wine a frame painted through GDI reaches the X server only once the thread finds its
+// message queue empty (GdiFlush does not send it), so whatever follows a paint in the same message
+// would hold the picture back. Asking for a message that is never posted finds the queue empty and
+// sends the frame at once; on Windows the paint's GdiFlush has already handed it over and the
+// question costs nothing.
+void put_frame_out() {
+    MSG none;
+    PeekMessageW(&none, nullptr, message_never_posted, message_never_posted, PM_NOREMOVE | PM_NOYIELD);
+}
+
 }  // namespace
 
 AppWindow::AppWindow(const WindowOptions& options) : AppWindow(options, make_presenter(options.presenter)) {}
@@ -263,8 +273,9 @@ void AppWindow::on_size(WPARAM type) {
 
 void AppWindow::on_paint() {
     // The panel and the title say what this paint shows, whatever changed since they were last set
-    // (a resize, a better variant, an animation's start).
-    refresh_texts();
+    // (a resize, a better variant, an animation's start). The title follows the frame: setting it
+    // costs milliseconds that the picture does not wait for.
+    refresh_overlay();
     {
         // EndPaint on every road out of the paint, a thrown one included.
         struct PaintScope {
@@ -277,14 +288,13 @@ void AppWindow::on_paint() {
         } scope(hwnd_);
         presenter_->paint();
     }
+    put_frame_out();
     measures_.painted(shown_set());
 
     const HRESULT drawn = presenter_->last_error();
     if (SUCCEEDED(drawn) && measures_.presented() && options_.exit_after_first_frame) PostQuitMessage(0);
-    if (drawn != last_paint_result_) {
-        last_paint_result_ = drawn;
-        refresh_title();
-    }
+    last_paint_result_ = drawn;
+    refresh_title();
 }
 
 void AppWindow::on_timer(UINT_PTR id) {

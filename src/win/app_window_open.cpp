@@ -252,7 +252,8 @@ bool AppWindow::show_current(bool quiet, PlanTiming plan) {
         start_animation();
         measures_.first_picture_put();
     }
-    refresh_texts();
+    // The title follows once the frame is out (every caller paints next).
+    refresh_overlay();
     return !failed;
 }
 

@@ -176,11 +176,19 @@ bool GdiPresenter::screen_fits() const {
     return screen_span(across, down);
 }
 
-void GdiPresenter::draw_screen_picture() {
+void GdiPresenter::exclude_screen_picture(HDC dc) const {
     lx::core::StretchSpan across, down;
     if (!screen_span(across, down)) return;
     const PixelSize screen = screen_->surface.size();
-    BitBlt(back_.dc(), across.target_begin, down.target_begin, screen.width, screen.height, screen_->surface.dc(), 0, 0,
+    ExcludeClipRect(dc, across.target_begin, down.target_begin, across.target_begin + screen.width,
+                    down.target_begin + screen.height);
+}
+
+void GdiPresenter::draw_screen_picture(HDC dc) {
+    lx::core::StretchSpan across, down;
+    if (!screen_span(across, down)) return;
+    const PixelSize screen = screen_->surface.size();
+    BitBlt(dc, across.target_begin, down.target_begin, screen.width, screen.height, screen_->surface.dc(), 0, 0,
            SRCCOPY);
     // The presenter's own layout of the picture is not needed while this one serves.
     picture_.release();
@@ -252,14 +260,26 @@ HRESULT GdiPresenter::paint() {
     lx::core::RectF rect;
     if (draw) rect = drawn_.rect_in(client_size_);
 
-    const HDC dc = back_.dc();
+    const HDC window_dc = GetDC(window_);
+    if (window_dc == nullptr) {
+        last_error_ = E_FAIL;
+        return E_FAIL;
+    }
+    // The worker's layout with no panel over it goes to the window in one blit; anything else is
+    // composed in the back buffer first.
+    const bool straight = from_screen && panel_.lines().empty();
+    const HDC dc = straight ? window_dc : back_.dc();
     if (!(options_.clear_auto && draw && lx::core::covers(rect, client_size_))) {
+        // On the window itself only around the picture: its opaque blit covers the rest, and the
+        // background must never show between the two.
+        if (straight) exclude_screen_picture(window_dc);
         const RECT whole{0, 0, client_size_.width, client_size_.height};
         SetDCBrushColor(dc, RGB(window_background_red, window_background_green, window_background_blue));
         FillRect(dc, &whole, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+        if (straight) SelectClipRgn(window_dc, nullptr);
     }
     if (from_screen) {
-        draw_screen_picture();
+        draw_screen_picture(dc);
     } else if (draw) {
         draw_picture(rect);
     }
@@ -268,15 +288,11 @@ HRESULT GdiPresenter::paint() {
     }
 
     HRESULT hr = S_OK;
-    if (const HDC window_dc = GetDC(window_); window_dc == nullptr) {
-        hr = E_FAIL;
-    } else {
-        if (!BitBlt(window_dc, 0, 0, client_size_.width, client_size_.height, dc, 0, 0, SRCCOPY)) {
-            hr = HRESULT_FROM_WIN32(GetLastError());
-            if (SUCCEEDED(hr)) hr = E_FAIL;
-        }
-        ReleaseDC(window_, window_dc);
+    if (!straight && !BitBlt(window_dc, 0, 0, client_size_.width, client_size_.height, dc, 0, 0, SRCCOPY)) {
+        hr = HRESULT_FROM_WIN32(GetLastError());
+        if (SUCCEEDED(hr)) hr = E_FAIL;
     }
+    ReleaseDC(window_, window_dc);
     GdiFlush();
     if (first_frame) first_frame_done_ = true;
     if (FAILED(hr)) last_error_ = hr;

@@ -80,8 +80,10 @@ private:
     // for (the whole picture at the size it was laid out at, in its orientation).
     bool screen_span(lx::core::StretchSpan& across, lx::core::StretchSpan& down) const;
     bool screen_fits() const;
-    // Copies the worker's layout onto the back buffer.
-    void draw_screen_picture();
+    // Leaves the worker's layout's place out of what `dc` paints next.
+    void exclude_screen_picture(HDC dc) const;
+    // Copies the worker's layout onto `dc`: the back buffer, or the window itself.
+    void draw_screen_picture(HDC dc);
 
     DibSurface back_;
     DibSurface picture_;

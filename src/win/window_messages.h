@@ -17,5 +17,7 @@ inline constexpr UINT message_delete_done = WM_APP + 3;
 inline constexpr UINT message_folder_changed = WM_APP + 4;
 // The window's note to itself to read the information panel's file facts once the picture is up.
 inline constexpr UINT message_read_panel_facts = WM_APP + 5;
+// Never posted: the window asks for it after a paint to find its queue empty (see put_frame_out).
+inline constexpr UINT message_never_posted = WM_APP + 6;
 
 }  // namespace lx::win

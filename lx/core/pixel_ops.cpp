@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace lx::core {
 namespace {
@@ -114,6 +115,66 @@ void shade_rounded_rect(std::span<std::uint32_t> pixels, std::int32_t width, std
             row[x] = (row[x] & 0xFF000000u) | scaled(row[x], keep);
         }
     }
+}
+
+namespace {
+
+// Where one target pixel's centre falls between two source pixels along an axis, and the second's
+// weight out of 256.
+struct Tap {
+    std::size_t first = 0;
+    std::size_t second = 0;
+    std::uint32_t weight = 0;
+};
+
+std::vector<Tap> taps_along(std::int32_t source_length, std::int32_t target_length) {
+    std::vector<Tap> taps(static_cast<std::size_t>(target_length));
+    const double step = static_cast<double>(source_length) / target_length;
+    for (std::int32_t i = 0; i < target_length; ++i) {
+        const double centre = std::clamp((i + 0.5) * step - 0.5, 0.0, static_cast<double>(source_length - 1));
+        const auto first = static_cast<std::int32_t>(centre);
+        Tap& tap = taps[static_cast<std::size_t>(i)];
+        tap.first = static_cast<std::size_t>(first);
+        tap.second = static_cast<std::size_t>(std::min(first + 1, source_length - 1));
+        tap.weight = static_cast<std::uint32_t>(std::lround((centre - first) * 256.0));
+    }
+    return taps;
+}
+
+}  // namespace
+
+bool scale_bgr_rows(std::span<const std::uint8_t> rows, std::size_t stride, PixelSize from, PixelSize to,
+                    std::span<std::uint32_t> out) {
+    if (!from.valid() || !to.valid()) return false;
+    const std::size_t from_width = static_cast<std::size_t>(from.width);
+    const std::size_t to_width = static_cast<std::size_t>(to.width);
+    if (stride < from_width * 3 || rows.size() / stride < static_cast<std::size_t>(from.height) ||
+        out.size() / to_width < static_cast<std::size_t>(to.height))
+        return false;
+    std::vector<Tap> across = taps_along(from.width, to.width);
+    for (Tap& tap : across) {
+        tap.first *= 3;
+        tap.second *= 3;
+    }
+    const std::vector<Tap> down = taps_along(from.height, to.height);
+    for (std::size_t y = 0; y < down.size(); ++y) {
+        const std::uint8_t* upper = rows.data() + down[y].first * stride;
+        const std::uint8_t* lower = rows.data() + down[y].second * stride;
+        const std::uint32_t below = down[y].weight;
+        std::uint32_t* target = out.data() + y * to_width;
+        for (std::size_t x = 0; x < to_width; ++x) {
+            const Tap& a = across[x];
+            std::uint32_t pixel = 0xFF000000u;
+            for (std::size_t c = 0; c < 3; ++c) {
+                const std::uint32_t top = upper[a.first + c] * (256 - a.weight) + upper[a.second + c] * a.weight;
+                const std::uint32_t bottom = lower[a.first + c] * (256 - a.weight) + lower[a.second + c] * a.weight;
+                const std::uint32_t value = (top * (256 - below) + bottom * below + 32768) >> 16;
+                pixel |= value << (8 * c);
+            }
+            target[x] = pixel;
+        }
+    }
+    return true;
 }
 
 StretchSpan visible_span(float offset, float scale, std::int32_t source_length, std::int32_t visible) {

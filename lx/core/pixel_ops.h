@@ -29,6 +29,12 @@ bool composite_over(std::span<std::uint32_t> pixels, std::uint32_t background);
 void shade_rounded_rect(std::span<std::uint32_t> pixels, std::int32_t width, std::int32_t height,
                         std::int32_t stride, RectF rect, float radius, float opacity);
 
+// Rows of 24-bit BGR (a JPEG's own layout), `from` pixels with `stride` bytes from one row to the
+// next, scaled to `to` by bilinear sampling into opaque pixels. False, with `out` untouched, when a
+// size is empty or the spans are too short for them.
+bool scale_bgr_rows(std::span<const std::uint8_t> rows, std::size_t stride, PixelSize from, PixelSize to,
+                    std::span<std::uint32_t> out);
+
 // One axis of a stretched copy that draws only what can be seen: the whole source pixels
 // [source_begin, source_end) that reach the visible [0, visible) of a destination where the source
 // starts at `offset` and each source pixel is `scale` long, and where they land: the first and the

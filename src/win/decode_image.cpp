@@ -151,6 +151,7 @@ HRESULT run_jpeg_stand_in(IWICImagingFactory* factory, const std::wstring& path,
     if (FAILED(hr)) return hr;
     marks.mark(DecodeStage::chain_format);
     bool in_memory = false;
+    bool transformed_colours = false;
     const ComPtr<IWICColorContext> colors = profile_color_context(factory, stand_in.profile);
     if (const ComPtr<IWICColorTransform> transform =
             build_color_transform(factory, colors.Get(), source.Get(), request, false)) {
@@ -158,16 +159,25 @@ HRESULT run_jpeg_stand_in(IWICImagingFactory* factory, const std::wstring& path,
         hr = WICConvertBitmapSource(GUID_WICPixelFormat32bppPBGRA, transform.Get(), &transformed);
         if (FAILED(hr)) return hr;
         source = transformed;
+        transformed_colours = true;
         marks.mark(DecodeStage::color_transform);
     }
 
     const std::int32_t orientation = lx::core::sanitize_orientation(stand_in.orientation);
-    // Laid out for the window in one pull through the chain, the preview goes up without another
-    // pass; its chain stays unevaluated for a view that needs it otherwise.
+    // Laid out for the window in one pull, the preview goes up without another pass; its chain
+    // stays unevaluated for a view that needs it otherwise. Colour JPEG rows with no profile to
+    // apply are scaled from the codec's own format, several times faster than through the chain.
     std::shared_ptr<const ScreenPicture> screen;
-    if (request.screen_area.valid())
-        screen = make_screen_picture(factory, source.Get(), stand_in.preview.size, stand_in.picture, orientation,
-                                     request.screen_area, ScreenScaling::codec);
+    if (request.screen_area.valid()) {
+        WICPixelFormatGUID format{};
+        const bool bgr = !transformed_colours &&
+                         SUCCEEDED(stand_in.preview.source->GetPixelFormat(&format)) &&
+                         format == GUID_WICPixelFormat24bppBGR;
+        screen = bgr ? make_screen_picture(factory, stand_in.preview.source.Get(), stand_in.preview.size,
+                                           stand_in.picture, orientation, request.screen_area, ScreenScaling::bgr_rows)
+                     : make_screen_picture(factory, source.Get(), stand_in.preview.size, stand_in.picture,
+                                           orientation, request.screen_area, ScreenScaling::codec);
+    }
     if (!screen && request.materialize) {
         if (FAILED(hr = pull_into_memory(factory, source, marks))) return hr;
         in_memory = true;

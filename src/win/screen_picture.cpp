@@ -33,6 +33,24 @@ bool lay_upright(IWICBitmapSource* source, PixelSize decoded, std::int32_t orien
     return true;
 }
 
+// The source's BGR rows scaled to the file's layout of `shown`, then laid upright into `into`.
+bool lay_bgr_rows(IWICBitmapSource* source, PixelSize decoded, std::int32_t orientation, PixelSize shown,
+                  DibSurface& into) {
+    // Rows of a 24-bit DIB are whole 32-bit words; any stride will do for the copy.
+    const std::size_t stride = (static_cast<std::size_t>(decoded.width) * 3 + 3) & ~std::size_t{3};
+    const std::size_t bytes = stride * static_cast<std::size_t>(decoded.height);
+    if (bytes > UINT32_MAX) return false;
+    std::vector<std::uint8_t> rows(bytes);
+    if (FAILED(source->CopyPixels(nullptr, static_cast<UINT>(stride), static_cast<UINT>(bytes), rows.data())))
+        return false;
+    const PixelSize scaled = lx::core::oriented_size(shown, orientation);
+    if (orientation == 1) return lx::core::scale_bgr_rows(rows, stride, decoded, scaled, into.pixels());
+    std::vector<std::uint32_t> file_layout(area_of(scaled));
+    if (!lx::core::scale_bgr_rows(rows, stride, decoded, scaled, file_layout)) return false;
+    lx::core::orient_pixels(file_layout, scaled, orientation, into.pixels());
+    return true;
+}
+
 }  // namespace
 
 std::shared_ptr<const ScreenPicture> make_screen_picture(IWICImagingFactory* factory, IWICBitmapSource* source,
@@ -48,6 +66,11 @@ std::shared_ptr<const ScreenPicture> make_screen_picture(IWICImagingFactory* fac
     try {
         auto picture = std::make_shared<ScreenPicture>();
         picture->orientation = orientation;
+        if (scaling == ScreenScaling::bgr_rows) {
+            if (FAILED(picture->surface.create(shown)) || !lay_bgr_rows(source, decoded, orientation, shown, picture->surface))
+                return nullptr;
+            return picture;
+        }
         if (shown == laid) {
             if (FAILED(picture->surface.create(laid)) || !lay_upright(source, decoded, orientation, picture->surface))
                 return nullptr;

@@ -59,6 +59,31 @@ TEST(PixelOps, RoundedPanelDarkensInsideAndSparesTheCornersAndOutside) {
     EXPECT_EQ(pixels[(h - 1) * w + (w - 1)], 0xFF8C8C8Cu);
 }
 
+TEST(PixelOps, BgrRowsScaleIntoOpaquePixels) {
+    // Two pixels a row, rows padded to 8 bytes: blue-green-red bytes in, 0xAARRGGBB out.
+    const std::vector<std::uint8_t> rows = {10, 20, 30, 50, 60, 70, 0, 0,  //
+                                            90, 100, 110, 130, 140, 150, 0, 0};
+    std::vector<std::uint32_t> same(4);
+    ASSERT_TRUE(scale_bgr_rows(rows, 8, {2, 2}, {2, 2}, same));
+    EXPECT_EQ(same, (std::vector<std::uint32_t>{0xFF1E140Au, 0xFF463C32u, 0xFF6E645Au, 0xFF968C82u}));
+    // Halved: each target pixel's centre lies between all four, which weigh the same.
+    std::vector<std::uint32_t> one(1);
+    ASSERT_TRUE(scale_bgr_rows(rows, 8, {2, 2}, {1, 1}, one));
+    EXPECT_EQ(one[0], 0xFF5A5046u);
+    // Doubled: the corners keep the source's corners.
+    std::vector<std::uint32_t> four(16);
+    ASSERT_TRUE(scale_bgr_rows(rows, 8, {2, 2}, {4, 4}, four));
+    EXPECT_EQ(four[0], same[0]);
+    EXPECT_EQ(four[15], same[3]);
+    // Spans too short for the sizes they claim, or an empty size, leave the target as it was.
+    std::vector<std::uint32_t> untouched(4, 7);
+    EXPECT_FALSE(scale_bgr_rows(rows, 8, {2, 3}, {2, 2}, untouched));
+    EXPECT_FALSE(scale_bgr_rows(rows, 5, {2, 2}, {2, 2}, untouched));
+    EXPECT_FALSE(scale_bgr_rows(rows, 8, {2, 2}, {3, 2}, untouched));
+    EXPECT_FALSE(scale_bgr_rows(rows, 8, {0, 2}, {2, 2}, untouched));
+    EXPECT_EQ(untouched, std::vector<std::uint32_t>(4, 7));
+}
+
 TEST(PixelOps, VisibleSpanKeepsOnlyWhatReachesTheWindow) {
     struct Case { float offset, scale; int length, visible; StretchSpan want; } cases[] = {
         {10, 0.5f, 400, 300, {0, 400, 10, 210}},     // fitted, all of it

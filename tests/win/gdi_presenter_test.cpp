@@ -109,6 +109,24 @@ TEST_F(GdiPresenterTest, PictureTheWorkerLaidOutIsPutUpAsItIsWhileShownAtFit) {
         EXPECT_EQ(gdi.last_error(), S_OK) << c.name;
     }
 
+    // A JPEG preview's own BGR rows, scaled without the codec's converter and scaler: the same
+    // picture goes up, turned by its orientation.
+    for (const Case* c : {&cases[0], &cases[1]}) {
+        ComPtr<IWICBitmapSource> bgr;
+        ASSERT_HRESULT_SUCCEEDED(WICConvertBitmapSource(GUID_WICPixelFormat24bppBGR, c->image.source.Get(), &bgr));
+        lx::win::DecodedImage image = c->image;
+        image.screen = make_screen_picture(factory.Get(), bgr.Get(), image.decoded_size, image.source_size,
+                                           image.orientation, area, ScreenScaling::bgr_rows);
+        ASSERT_TRUE(image.screen) << c->name;
+        lx::test::PresenterWindow window(200, 150);
+        GdiPresenter gdi({.render = lx::core::RenderChoice::gdi});
+        gdi.attach_window(window.hwnd, area);
+        gdi.set_image(image);
+        EXPECT_EQ(paint_shows(gdi, window.hwnd, lx::test::quadrant_layout(c->laid, c->tl, c->tr, c->bl, c->br)), "")
+            << c->name;
+        EXPECT_FALSE(gdi.has_bitmap()) << c->name;
+    }
+
     // Zoomed, or turned by the user, the worker's layout is not what the view asks for: the
     // presenter lays the picture out itself.
     lx::test::PresenterWindow window(200, 150);

@@ -12,7 +12,8 @@
 # flipper that holds every picture decoded and laid out and puts the next one up with one
 # StretchDIBits per key (the floor of a flip), and on the camera set a key held through 30 such
 # files (a keyboard's auto-repeat: 30 presses a second after half a second), reporting the longest
-# time between two screen changes while it is held.
+# time between two screen changes while the key repeats (and, beside it, counted from the first
+# press, the keyboard's half-second delay included).
 # Not a test: it prints figures and judges nothing.
 # Usage: bench_screen.sh [rounds] [flips per run] [sets]   (uses the Windows build in build/windows;
 # sets: any of 2.7mp 12mp 24mp camera24, all by default; VESK_EXE names another vesk.exe to measure,
@@ -125,7 +126,8 @@ wine_run=$build/wine-run
 
 # run_held: vesk.exe with GDI on the first of the held key's 30 files; once its picture is up and
 # the worker has had a moment, Right is held down through the folder. Appends
-# "camera24 vesk-gdi held <longest gap ms>" and "... held-changes <screen changes>".
+# "camera24 vesk-gdi held <longest gap ms while repeating>", "... held-changes <screen changes>" and
+# "... held-from-press <longest gap ms from the first press>".
 run_held() {
   out=$("$probe" first "$marker" 60 30000 "$wine_run" "$vesk" --no-settings --render gdi \
     "$(winpath "$work/camera24-held/h01.jpg")")
@@ -139,6 +141,7 @@ run_held() {
   set -- $("$probe" held "$x" "$y" 30 500 33 Right)
   echo "camera24 vesk-gdi held $1" >>"$results"
   echo "camera24 vesk-gdi held-changes $2" >>"$results"
+  echo "camera24 vesk-gdi held-from-press $3" >>"$results"
   "$probe" key "$x" "$y" Escape
   i=0
   while kill -0 "$pid" 2>/dev/null && [ $i -lt 50 ]; do sleep 0.1; i=$((i + 1)); done
@@ -194,8 +197,9 @@ END {
       if ((size_order[s] in sizes) && (p < 5 || kinds[k] == "flip")) printf "%-8s %-10s %s\n", size_order[s], program_order[p], stats(size_order[s] " " program_order[p] " " kinds[k])
   }
   if (count["camera24 vesk-gdi held"]) {
-    printf "\nkey held through 30 camera24 files, vesk-gdi: longest time between two screen changes (ms); screen changes\n"
+    printf "\nkey held through 30 camera24 files, vesk-gdi: longest time between two screen changes while the key repeats (ms);\nthe same from the first press, the keyboard'"'"'s delay included (ms); screen changes\n"
     printf "%-8s %-10s %s\n", "gap", "", stats("camera24 vesk-gdi held")
+    printf "%-8s %-10s %s\n", "gap+wait", "", stats("camera24 vesk-gdi held-from-press")
     printf "%-8s %-10s %s\n", "changes", "", stats("camera24 vesk-gdi held-changes")
   }
   printf "\nprefetched flip: vesk-gdi median / flipper-gdi median\n"

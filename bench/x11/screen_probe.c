@@ -12,8 +12,10 @@
  *     gives the window under (x, y) the focus and holds the key down as a keyboard's auto-repeat
  *     does: one press, after <delay ms> a further press (without a release) every <interval ms>,
  *     <presses> in all, then the release. Polls the pixel at (x, y) all the while and prints
- *     "<longest gap ms> <changes>": the longest time between the first press, each change of the
- *     pixel and the release.
+ *     "<longest gap ms while repeating> <changes> <longest gap ms>": the longest time between the
+ *     first repeated press, each change of the pixel and the release; the count of changes; and
+ *     the longest time counted from the first press, the keyboard's delay before it repeats
+ *     included.
  *   screen_probe key <x> <y> <keysym>
  *     presses one key in the window under (x, y).
  */
@@ -161,15 +163,23 @@ static int held(Display* d, Window root, int argc, char** argv) {
     XTestFakeKeyEvent(d, code, True, CurrentTime);
     XFlush(d);
     int sent = 1;
-    double next = start + delay;
+    const double repeats_from = start + delay;
+    double next = repeats_from;
     double last_change = start;
     double longest = 0;
+    double longest_repeating = 0;
     int changes = 0;
     for (;;) {
         const double now = now_ms();
         const unsigned long p = pixel_at(d, root, x, y);
         if (differs(p, shown, 40)) {
             if (now - last_change > longest) longest = now - last_change;
+            /* No program changes the screen before the keyboard repeats: the wait for the first
+             * repeat is not a gap of the program's. */
+            if (now > repeats_from) {
+                const double since = last_change > repeats_from ? last_change : repeats_from;
+                if (now - since > longest_repeating) longest_repeating = now - since;
+            }
             last_change = now;
             shown = p;
             ++changes;
@@ -184,8 +194,11 @@ static int held(Display* d, Window root, int argc, char** argv) {
     }
     XTestFakeKeyEvent(d, code, False, CurrentTime);
     XFlush(d);
-    if (now_ms() - last_change > longest) longest = now_ms() - last_change;
-    printf("%.1f %d\n", longest, changes);
+    const double end = now_ms();
+    if (end - last_change > longest) longest = end - last_change;
+    const double since = last_change > repeats_from ? last_change : repeats_from;
+    if (end - since > longest_repeating) longest_repeating = end - since;
+    printf("%.1f %d %.1f\n", longest_repeating, changes, longest);
     return 0;
 }
 

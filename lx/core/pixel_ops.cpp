@@ -157,21 +157,30 @@ bool scale_bgr_rows(std::span<const std::uint8_t> rows, std::size_t stride, Pixe
         tap.second *= 3;
     }
     const std::vector<Tap> down = taps_along(from.height, to.height);
+    // Each target row mixes its two source rows first, in one pass the compiler can vectorise,
+    // then samples across the mixed row.
+    const std::size_t row_bytes = from_width * 3;
+    std::vector<std::uint8_t> mixed(row_bytes);
     for (std::size_t y = 0; y < down.size(); ++y) {
         const std::uint8_t* upper = rows.data() + down[y].first * stride;
         const std::uint8_t* lower = rows.data() + down[y].second * stride;
         const std::uint32_t below = down[y].weight;
+        const std::uint8_t* row = upper;
+        if (below != 0) {
+            for (std::size_t i = 0; i < row_bytes; ++i)
+                mixed[i] = static_cast<std::uint8_t>((upper[i] * (256 - below) + lower[i] * below + 128) >> 8);
+            row = mixed.data();
+        }
         std::uint32_t* target = out.data() + y * to_width;
         for (std::size_t x = 0; x < to_width; ++x) {
             const Tap& a = across[x];
-            std::uint32_t pixel = 0xFF000000u;
-            for (std::size_t c = 0; c < 3; ++c) {
-                const std::uint32_t top = upper[a.first + c] * (256 - a.weight) + upper[a.second + c] * a.weight;
-                const std::uint32_t bottom = lower[a.first + c] * (256 - a.weight) + lower[a.second + c] * a.weight;
-                const std::uint32_t value = (top * (256 - below) + bottom * below + 32768) >> 16;
-                pixel |= value << (8 * c);
-            }
-            target[x] = pixel;
+            const std::uint8_t* left = row + a.first;
+            const std::uint8_t* right = row + a.second;
+            const std::uint32_t w = a.weight;
+            const std::uint32_t blue = (left[0] * (256 - w) + right[0] * w + 128) >> 8;
+            const std::uint32_t green = (left[1] * (256 - w) + right[1] * w + 128) >> 8;
+            const std::uint32_t red = (left[2] * (256 - w) + right[2] * w + 128) >> 8;
+            target[x] = 0xFF000000u | (red << 16) | (green << 8) | blue;
         }
     }
     return true;

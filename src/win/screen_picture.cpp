@@ -40,13 +40,15 @@ bool lay_bgr_rows(IWICBitmapSource* source, PixelSize decoded, std::int32_t orie
     const std::size_t stride = (static_cast<std::size_t>(decoded.width) * 3 + 3) & ~std::size_t{3};
     const std::size_t bytes = stride * static_cast<std::size_t>(decoded.height);
     if (bytes > UINT32_MAX) return false;
-    std::vector<std::uint8_t> rows(bytes);
-    if (FAILED(source->CopyPixels(nullptr, static_cast<UINT>(stride), static_cast<UINT>(bytes), rows.data())))
+    // Left unfilled: the copy writes every byte.
+    const std::unique_ptr<std::uint8_t[]> rows(new std::uint8_t[bytes]);
+    if (FAILED(source->CopyPixels(nullptr, static_cast<UINT>(stride), static_cast<UINT>(bytes), rows.get())))
         return false;
     const PixelSize scaled = lx::core::oriented_size(shown, orientation);
-    if (orientation == 1) return lx::core::scale_bgr_rows(rows, stride, decoded, scaled, into.pixels());
+    const std::span<const std::uint8_t> all(rows.get(), bytes);
+    if (orientation == 1) return lx::core::scale_bgr_rows(all, stride, decoded, scaled, into.pixels());
     std::vector<std::uint32_t> file_layout(area_of(scaled));
-    if (!lx::core::scale_bgr_rows(rows, stride, decoded, scaled, file_layout)) return false;
+    if (!lx::core::scale_bgr_rows(all, stride, decoded, scaled, file_layout)) return false;
     lx::core::orient_pixels(file_layout, scaled, orientation, into.pixels());
     return true;
 }

@@ -168,12 +168,13 @@ void AppWindow::navigate(std::int32_t delta, bool load) {
         show_.flipped_to(list_.path_at(list_.current()), waiting_moves_on, load, kept_view_.wants_full());
     if (step == lx::core::FlipStep::skip) return;
     if (step == lx::core::FlipStep::wait_for_worker) {
+        // The file's own preview goes up first: the new plan's decodes would take the processor
+        // from it. A view kept past fit waits on the picture it left: the preview would be the
+        // blurry step.
+        if (!kept_view_.wants_full()) show_stand_in(lx::core::preview_need(true, key_repeating_));
         update_plan();
         if (show_.keep_waiting()) {
-            // The worker's notification shows the picture; meanwhile the file's own preview, and the
-            // window stays free. A view kept past fit waits on the picture it left: the preview
-            // would be the blurry step.
-            if (!kept_view_.wants_full()) show_stand_in(lx::core::preview_need(true, key_repeating_));
+            // The worker's notification shows the picture; the window stays free meanwhile.
             apply_timers();
             return;
         }

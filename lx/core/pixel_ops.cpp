@@ -143,4 +143,11 @@ PixelSize fit_screen_size(PixelSize laid, PixelSize display, PixelSize area) {
     return {across.target_end - across.target_begin, down.target_end - down.target_begin};
 }
 
+PixelSize screen_decode_size(PixelSize fit, PixelSize source, std::int32_t orientation, PixelSize area) {
+    const PixelSize shown = fit_screen_size(oriented_size(fit, orientation), oriented_size(source, orientation), area);
+    const PixelSize decoded = oriented_size(shown, orientation);
+    if (!decoded.valid() || decoded.width > fit.width || decoded.height > fit.height) return {};
+    return decoded;
+}
+
 }  // namespace lx::core

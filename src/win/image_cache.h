@@ -24,7 +24,8 @@
 
 namespace lx::win {
 
-// Memory a record is charged against the cache's budget: nothing for a failed decode.
+// Memory a record is charged against the cache's budget: its pixels and its layout for the window,
+// once when the one reads the other's; nothing for a failed decode.
 std::uint64_t charged_bytes(const DecodedImage& image);
 
 // The worker's side on Windows. Its factory lives on the worker thread only.

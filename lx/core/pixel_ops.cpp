@@ -150,4 +150,12 @@ PixelSize screen_decode_size(PixelSize fit, PixelSize source, std::int32_t orien
     return decoded;
 }
 
+bool decoded_for_another_window(PixelSize decoded, PixelSize source, std::int32_t orientation, PixelSize box,
+                                PixelSize area) {
+    if (!decoded.valid() || !box.valid()) return false;
+    const PixelSize fit = fit_decode_size(source, box);
+    if (decoded.width >= fit.width && decoded.height >= fit.height) return false;
+    return decoded != screen_decode_size(fit, source, orientation, area);
+}
+
 }  // namespace lx::core

@@ -53,4 +53,10 @@ PixelSize fit_screen_size(PixelSize laid, PixelSize display, PixelSize area);
 // or when that size is larger than `fit` on either side (a picture shown larger than its pixels).
 PixelSize screen_decode_size(PixelSize fit, PixelSize source, std::int32_t orientation, PixelSize area);
 
+// Whether `decoded`, a decode of a picture of `source` size into the box `box`, was made at the size
+// it covered in another window of that box than `area` (it has fewer pixels than the box's fit and
+// is not what screen_decode_size gives for `area`): a window grown within its box wants it again.
+bool decoded_for_another_window(PixelSize decoded, PixelSize source, std::int32_t orientation, PixelSize box,
+                                PixelSize area);
+
 }  // namespace lx::core

@@ -118,5 +118,20 @@ TEST(PixelOps, ScreenDecodeSizeIsLaidOutOneForOneAtFit) {
     }
 }
 
+TEST(PixelOps, DecodeForAnotherWindowOfTheSameBoxIsToldApart) {
+    const PixelSize source{6000, 4000};
+    const PixelSize box{1280, 768};
+    struct Case { const char* name; PixelSize decoded; std::int32_t orientation; PixelSize area; bool other; } cases[] = {
+        {"at the box's fit", {1152, 768}, 1, {1272, 761}, false},
+        {"at what this window shows", {1142, 761}, 1, {1272, 761}, false},
+        {"at what a smaller window showed", {1142, 761}, 1, {1280, 768}, true},
+        {"turned, at what this window shows", {761, 508}, 6, {1272, 761}, false},
+        {"no decode", {}, 1, {1272, 761}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(decoded_for_another_window(c.decoded, source, c.orientation, box, c.area), c.other) << c.name;
+    EXPECT_FALSE(decoded_for_another_window({1142, 761}, source, 1, {}, {1280, 768})) << "no box: full size";
+}
+
 }  // namespace
 }  // namespace lx::core

@@ -1,7 +1,8 @@
 // The GDI presenter on a real window: the same pictures as the Direct2D presenter, sample for
 // sample, edges through pixel centres included; zoom, pan, a quarter turn and a resize; animation
-// frames; the text panel with Hangul; a picture that fails while its pixels are pulled; and no memory
-// for the picture's pixels during a paint.
+// frames; a picture laid out as its own pixels, at fit and zoomed; the text panel with Hangul; a
+// picture that fails while its pixels are pulled; and no memory for the picture's pixels during a
+// paint.
 
 #include "src/win/gdi_presenter.h"
 

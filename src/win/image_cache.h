@@ -38,7 +38,8 @@ public:
     void notify(const lx::core::NotifyTarget& target) override;
     void end() override;
     // The client area the GDI presenter shows pictures in: each decode is then also laid out for it
-    // (DecodedImage::screen). Empty (the start): not laid out. Any thread.
+    // (DecodedImage::screen; see DecodeRequest::screen_area), a picture reduced to the box at the
+    // size it covers there. Empty (the start): not laid out. Any thread.
     void set_screen_area(lx::core::PixelSize area);
 
 private:

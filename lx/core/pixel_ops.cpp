@@ -213,4 +213,19 @@ PixelSize fit_screen_size(PixelSize laid, PixelSize display, PixelSize area) {
     return {across.target_end - across.target_begin, down.target_end - down.target_begin};
 }
 
+PixelSize screen_decode_size(PixelSize fit, PixelSize source, std::int32_t orientation, PixelSize area) {
+    const PixelSize shown = fit_screen_size(oriented_size(fit, orientation), oriented_size(source, orientation), area);
+    const PixelSize decoded = oriented_size(shown, orientation);
+    if (!decoded.valid() || decoded.width > fit.width || decoded.height > fit.height) return {};
+    return decoded;
+}
+
+bool decoded_for_another_window(PixelSize decoded, PixelSize source, std::int32_t orientation, PixelSize box,
+                                PixelSize area) {
+    if (!decoded.valid() || !box.valid()) return false;
+    const PixelSize fit = fit_decode_size(source, box);
+    if (decoded.width >= fit.width && decoded.height >= fit.height) return false;
+    return decoded != screen_decode_size(fit, source, orientation, area);
+}
+
 }  // namespace lx::core

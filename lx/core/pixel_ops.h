@@ -53,4 +53,16 @@ StretchSpan visible_span(float offset, float scale, std::int32_t source_length, 
 // up without stretching. Empty when any size is empty or the picture is not wholly visible.
 PixelSize fit_screen_size(PixelSize laid, PixelSize display, PixelSize area);
 
+// The size (in the file's layout) to decode a picture of `source` size with EXIF `orientation` at,
+// so that at the fit view in `area` its pixels go on screen one for one: what a decode at `fit`
+// would cover there, turned back to the file's layout. Empty when the picture is not wholly visible
+// or when that size is larger than `fit` on either side (a picture shown larger than its pixels).
+PixelSize screen_decode_size(PixelSize fit, PixelSize source, std::int32_t orientation, PixelSize area);
+
+// Whether `decoded`, a decode of a picture of `source` size into the box `box`, was made at the size
+// it covered in another window of that box than `area` (it has fewer pixels than the box's fit and
+// is not what screen_decode_size gives for `area`): a window grown within its box wants it again.
+bool decoded_for_another_window(PixelSize decoded, PixelSize source, std::int32_t orientation, PixelSize box,
+                                PixelSize area);
+
 }  // namespace lx::core

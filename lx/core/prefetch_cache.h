@@ -126,6 +126,9 @@ public:
     CacheCounters counters() const;
     // Both false when unchanged.
     bool set_decode_box(std::int32_t width, std::int32_t height);
+    // The box stays, but the pictures fitted into it are decoded again as after a change of box (for
+    // a window that grew within the box, where they were decoded at a smaller window's size).
+    void refit_pictures();
     bool set_monitor_profile(const std::wstring& profile);
     void set_measure_memory(bool on);
     void set_measure_stages(bool on);
@@ -149,6 +152,7 @@ private:
     void store_locked(const CacheKey& key, std::int32_t index, Picture image, Released& released);
     void evict_locked(typename std::map<CacheKey, Entry>::iterator it, Released& released);
     bool change_box_locked(std::int32_t width, std::int32_t height, Released& released);
+    void drop_fitted_locked(Released& released);
     bool change_profile_locked(const std::wstring& profile, Released& released);
     bool planned_locked(const CacheKey& key) const;
     bool in_flight_usable_locked() const;
@@ -391,6 +395,16 @@ bool PrefetchCache<Picture>::set_decode_box(std::int32_t width, std::int32_t hei
 }
 
 template <class Picture>
+void PrefetchCache<Picture>::refit_pictures() {
+    Released released;
+    {
+        std::lock_guard lock(mutex_);
+        drop_fitted_locked(released);
+    }
+    wake_worker_.notify_all();
+}
+
+template <class Picture>
 bool PrefetchCache<Picture>::set_monitor_profile(const std::wstring& profile) {
     Released released;
     bool changed;
@@ -590,18 +604,23 @@ void PrefetchCache<Picture>::enforce_limit_locked(Released& released) {
 }
 
 template <class Picture>
-bool PrefetchCache<Picture>::change_box_locked(std::int32_t width, std::int32_t height, Released& released) {
-    if (width == box_width_ && height == box_height_) return false;
+void PrefetchCache<Picture>::drop_fitted_locked(Released& released) {
     ++box_generation_;
-    box_width_ = width;
-    box_height_ = height;
     gave_up_.clear();
-    // Pictures fitted into the old box are the wrong size now; full-size ones still serve.
+    // Pictures fitted into the box as it was are the wrong size now; full-size ones still serve.
     for (auto it = entries_.begin(); it != entries_.end();) {
         const auto next = std::next(it);
         if (!it->first.full) evict_locked(it, released);
         it = next;
     }
+}
+
+template <class Picture>
+bool PrefetchCache<Picture>::change_box_locked(std::int32_t width, std::int32_t height, Released& released) {
+    if (width == box_width_ && height == box_height_) return false;
+    box_width_ = width;
+    box_height_ = height;
+    drop_fitted_locked(released);
     return true;
 }
 

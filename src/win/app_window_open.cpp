@@ -10,6 +10,7 @@
 #include "lx/core/decode_target.h"
 #include "lx/core/load_error.h"
 #include "lx/core/path_helpers.h"
+#include "lx/core/pixel_ops.h"
 #include "lx/core/waiting_input.h"
 #include "lx/core/window_title.h"
 #include "src/win/app_window.h"
@@ -395,6 +396,14 @@ void AppWindow::check_resolution() {
     if (entry_.page == 0 && need == lx::core::resolution_too_few) {
         const PixelSize box = current_decode_box();
         box_changed = cache_.set_decode_box(box.width, box.height);
+        // On the GDI road a picture is decoded at the size it covers in the window: grown within the
+        // same box, the window wants it again. A preview standing in would only come back as it is.
+        if (!box_changed && screen_area(client_area()).valid() && !entry_.raw_preview && !entry_.stand_in() &&
+            lx::core::decoded_for_another_window(entry_.decoded_size, entry_.source_size, entry_.orientation(), box,
+                                                 client_area())) {
+            cache_.refit_pictures();
+            box_changed = true;
+        }
     }
     switch (show_.resolution(entry_, need, box_changed)) {
         case lx::core::ResolutionStep::new_box:

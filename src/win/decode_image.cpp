@@ -3,6 +3,7 @@
 #include "lx/core/capture_info.h"
 #include "lx/core/decode_rules.h"
 #include "lx/core/format_table.h"
+#include "lx/core/pixel_ops.h"
 #include "lx/core/path_helpers.h"
 #include "lx/core/tiff_chain.h"
 #include "lx/core/utf8.h"
@@ -17,6 +18,7 @@
 #include "src/win/pixel_format_bits.h"
 #include "src/win/process_memory.h"
 #include "src/win/raw_preview_decoder.h"
+#include "src/win/screen_picture.h"
 #include "src/win/start_clock.h"
 #include "src/win/win_missing.h"
 
@@ -185,6 +187,7 @@ HRESULT run_jpeg_stand_in(IWICImagingFactory* factory, const std::wstring& path,
 
     image.source = source;
     image.screen = std::move(screen);
+    image.source_in_screen = false;
     image.preview_bytes = in_memory ? nullptr : stand_in.preview.bytes;
     image.decoded_size = stand_in.preview.size;
     image.source_size = stand_in.picture;
@@ -245,7 +248,18 @@ HRESULT run_chain(IWICImagingFactory* factory, const std::wstring& path, const D
     if (FAILED(hr)) return hr;
     const PixelSize source_size{static_cast<std::int32_t>(frame_width), static_cast<std::int32_t>(frame_height)};
     PixelSize current = source_size;
-    const PixelSize fit = lx::core::fit_decode_size(source_size, request.target);
+    PixelSize fit = lx::core::fit_decode_size(source_size, request.target);
+    const bool from_preview = preview.decoder != nullptr;
+    const std::int32_t orientation =
+        from_preview ? preview.orientation : file_orientation(decoder.Get(), frame.Get(), path);
+    // Laid out for a window: a picture reduced to the box is decoded at the size it covers there,
+    // so that its layout can be the decoded pixels themselves (one copy, one resampling).
+    const bool for_screen = request.screen_area.valid() && request.materialize && request.preview == lx::core::PreviewNeed::none;
+    if (for_screen && request.target.valid()) {
+        if (const PixelSize on_screen = lx::core::screen_decode_size(fit, source_size, orientation, request.screen_area);
+            on_screen.valid())
+            fit = on_screen;
+    }
     // A preview stands in for the picture as a much reduced decode of it: the same layout size, the
     // picture's colour profile and orientation.
     EmbeddedPreview stand_in;
@@ -342,16 +356,22 @@ HRESULT run_chain(IWICImagingFactory* factory, const std::wstring& path, const D
         marks.mark(DecodeStage::tone_reduction);
     }
 
-    if (!in_memory && request.materialize) {
+    LaidOutPicture laid;
+    if (for_screen) {
+        if (FAILED(hr = materialize_for_screen(factory, source.Get(), current, source_size, orientation,
+                                               request.screen_area, laid)))
+            return hr;
+        source = laid.source;
+        in_memory = true;
+        marks.mark(DecodeStage::materialize);
+    } else if (!in_memory && request.materialize) {
         if (FAILED(hr = pull_into_memory(factory, source, marks))) return hr;
         in_memory = true;
     }
 
-    const bool from_preview = preview.decoder != nullptr;
-    const std::int32_t orientation =
-        from_preview ? preview.orientation : file_orientation(decoder.Get(), frame.Get(), path);
-
     image.source = source;
+    image.screen = std::move(laid.screen);
+    image.source_in_screen = laid.source_in_screen;
     image.preview_bytes = in_memory ? nullptr : stand_in.source ? stand_in.bytes : preview.bytes;
     image.decoded_size = current;
     image.source_size = source_size;

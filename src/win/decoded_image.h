@@ -42,6 +42,8 @@ struct DecodedImage {
     // The picture laid out for the GDI presenter by the worker (null: none was asked for, or the
     // picture is not wholly visible at fit). Shared, never written once made.
     std::shared_ptr<const ScreenPicture> screen;
+    // `source` reads `screen`'s own pixels (the layout is the decoded picture itself): held once.
+    bool source_in_screen = false;
     HRESULT result = S_OK;             // written by the caller that keeps the record
     lx::core::DecodeMemory memory;     // filled only when the decode is handed a pointer to it
     lx::core::TimingProbe stages;      // likewise
@@ -68,8 +70,11 @@ struct DecodeRequest {
     // Not none: decode the preview the file carries of itself that this need accepts, in place of
     // the picture (WINCODEC_ERR_CODECNOTHUMBNAIL when it has none).
     lx::core::PreviewNeed preview = lx::core::PreviewNeed::none;
-    // With a JPEG's preview: the client area of a GDI presenter to lay the preview out for
-    // (DecodedImage::screen), in place of turning it into memory. Empty: none.
+    // The client area of a GDI presenter to lay the picture out for (DecodedImage::screen). With a
+    // JPEG's preview: in place of turning it into memory. With the picture itself, when it is turned
+    // into memory: a picture reduced to the box is decoded at the size it covers at fit there, and
+    // when that layout is its own pixels they are held once (see materialize_for_screen). A codec's
+    // preview is not laid out. Empty: none.
     lx::core::PixelSize screen_area;
 };
 

@@ -10,7 +10,8 @@ namespace lx::win {
 
 std::uint64_t charged_bytes(const DecodedImage& image) {
     if (FAILED(image.result)) return 0;
-    const lx::core::PixelSize screen = image.screen ? image.screen->surface.size() : lx::core::PixelSize{};
+    const lx::core::PixelSize screen = image.screen && !image.source_in_screen ? image.screen->surface.size()
+                                                                                : lx::core::PixelSize{};
     return image.pixel_bytes() + lx::core::decoded_bytes(screen.width, screen.height, false);
 }
 
@@ -30,18 +31,14 @@ DecodedImage WicPrefetchBackend::decode(const lx::core::PrefetchJob& job) {
     const auto target =
         lx::core::make_target(lx::core::DecodePurpose::prefetch, {job.box_width, job.box_height}, inputs);
     const DisplaySettings display{job.high_quality, job.color_mode, job.monitor_profile, job.precision};
+    DecodeRequest request = make_decode_request(display, target);
+    const std::uint64_t area = screen_area_.load(std::memory_order_relaxed);
+    request.screen_area = {static_cast<std::int32_t>(area >> 32), static_cast<std::int32_t>(area & 0xFFFFFFFFu)};
     DecodedImage image;
     // A failed decode writes none of the picture fields, so the fresh record stays the empty one.
-    image.result = decode_image(factory_.Get(), job.key.path, make_decode_request(display, target), image,
+    image.result = decode_image(factory_.Get(), job.key.path, request, image,
                                 job.measure_memory ? &image.memory : nullptr,
                                 job.measure_stages ? &image.stages : nullptr);
-    const std::uint64_t area = screen_area_.load(std::memory_order_relaxed);
-    if (SUCCEEDED(image.result) && area != 0) {
-        image.screen = make_screen_picture(factory_.Get(), image.source.Get(), image.decoded_size, image.source_size,
-                                           image.orientation,
-                                           {static_cast<std::int32_t>(area >> 32), static_cast<std::int32_t>(area & 0xFFFFFFFFu)},
-                                           ScreenScaling::halftone);
-    }
     return image;
 }
 

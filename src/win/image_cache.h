@@ -24,7 +24,8 @@
 
 namespace lx::win {
 
-// Memory a record is charged against the cache's budget: nothing for a failed decode.
+// Memory a record is charged against the cache's budget: its pixels and its layout for the window,
+// once when the one reads the other's; nothing for a failed decode.
 std::uint64_t charged_bytes(const DecodedImage& image);
 
 // The worker's side on Windows. Its factory lives on the worker thread only.
@@ -37,7 +38,8 @@ public:
     void notify(const lx::core::NotifyTarget& target) override;
     void end() override;
     // The client area the GDI presenter shows pictures in: each decode is then also laid out for it
-    // (DecodedImage::screen). Empty (the start): not laid out. Any thread.
+    // (DecodedImage::screen; see DecodeRequest::screen_area), a picture reduced to the box at the
+    // size it covers there. Empty (the start): not laid out. Any thread.
     void set_screen_area(lx::core::PixelSize area);
 
 private:

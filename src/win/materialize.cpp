@@ -23,20 +23,23 @@ HRESULT materialize_in_bands(IWICImagingFactory* factory, IWICBitmapSource* sour
     WritableBitmap target;
     hr = create_writable_bitmap(factory, width, height, target);
     if (FAILED(hr)) return hr;
-    const std::uint64_t row_bytes = lx::core::pixel_rows_bytes(width, 1, 32);
-    const UINT stride = target.stride;
-    BYTE* const data = target.data;
+    hr = pull_in_bands(source, width, height, target.stride, target.data);
+    if (FAILED(hr)) return hr;
+    target.lock.Reset();
+    slot = target.bitmap;
+    return S_OK;
+}
 
+HRESULT pull_in_bands(IWICBitmapSource* source, UINT width, UINT height, UINT stride, BYTE* data) {
+    const std::uint64_t row_bytes = lx::core::pixel_rows_bytes(width, 1, 32);
     for (UINT y = 0; y < height; y += materialize_band_rows) {
         const UINT rows = std::min(materialize_band_rows, height - y);
         const WICRect band = {0, static_cast<INT>(y), static_cast<INT>(width), static_cast<INT>(rows)};
         const std::uint64_t offset = static_cast<std::uint64_t>(stride) * y;
         const std::uint64_t band_bytes = static_cast<std::uint64_t>(stride) * (rows - 1) + row_bytes;
-        hr = source->CopyPixels(&band, stride, static_cast<UINT>(band_bytes), data + offset);
-        if (FAILED(hr)) return hr;
+        if (const HRESULT hr = source->CopyPixels(&band, stride, static_cast<UINT>(band_bytes), data + offset); FAILED(hr))
+            return hr;
     }
-    target.lock.Reset();
-    slot = target.bitmap;
     return S_OK;
 }
 

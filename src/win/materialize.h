@@ -24,6 +24,10 @@ struct WritableBitmap {
 // (counted in 64 bits), so that no band is ever written past its end.
 HRESULT create_writable_bitmap(IWICImagingFactory* factory, UINT width, UINT height, WritableBitmap& out);
 
+// The `width` x `height` pixels of `source` (32 bits each) pulled in bands of rows into `data`, rows
+// `stride` bytes apart; the caller's buffer holds them all. The failing call's code, else S_OK.
+HRESULT pull_in_bands(IWICBitmapSource* source, UINT width, UINT height, UINT stride, BYTE* data);
+
 // A new GUID_WICPixelFormat32bppPBGRA bitmap (WICBitmapCacheOnLoad) with the pixels of `source`,
 // which must be in that format (WINCODEC_ERR_UNSUPPORTEDPIXELFORMAT otherwise). On success `slot`
 // holds it; on failure `slot` is untouched and the failing call's code is returned (E_FAIL for a

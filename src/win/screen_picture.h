@@ -10,6 +10,7 @@
 
 #include <windows.h>
 #include <wincodec.h>
+#include <wrl/client.h>
 
 #include <cstdint>
 #include <memory>
@@ -45,5 +46,24 @@ std::shared_ptr<const ScreenPicture> make_screen_picture(IWICImagingFactory* fac
                                                          lx::core::PixelSize decoded, lx::core::PixelSize source_size,
                                                          std::int32_t orientation, lx::core::PixelSize area,
                                                          ScreenScaling scaling);
+
+// A decoded picture in memory and its layout for the window.
+struct LaidOutPicture {
+    Microsoft::WRL::ComPtr<IWICBitmapSource> source;  // the decoded pixels, in memory
+    std::shared_ptr<const ScreenPicture> screen;      // null: not wholly visible at fit, or not made
+    bool source_in_screen = false;                    // `source` reads `screen`'s own pixels
+};
+
+// The decode `chain` (32bppPBGRA pixels of `decoded` size, in the file's layout) turned into memory
+// and laid out for a window whose client area is `area`, holding the pixels once where it can: when
+// the layout is the picture itself (orientation 1, shown at its decoded size), the chain is pulled
+// straight into the screen picture, and for an opaque picture `source` then reads from there (a
+// translucent one gets a copy of its own before its layout is put over the background). Otherwise
+// the chain is turned into memory (unless it already is a bitmap) and laid out by
+// make_screen_picture with the halftone filter. The failing call's code when the pixels cannot be
+// had; a layout that cannot be made only leaves `screen` null.
+HRESULT materialize_for_screen(IWICImagingFactory* factory, IWICBitmapSource* chain, lx::core::PixelSize decoded,
+                               lx::core::PixelSize source_size, std::int32_t orientation, lx::core::PixelSize area,
+                               LaidOutPicture& out);
 
 }  // namespace lx::win

@@ -122,5 +122,41 @@ TEST(PixelOps, FitScreenSizeIsWhatTheWholePictureCoversAtFit) {
     for (const Case& c : cases) EXPECT_EQ(fit_screen_size(c.laid, c.display, c.area), c.want) << c.name;
 }
 
+TEST(PixelOps, ScreenDecodeSizeIsLaidOutOneForOneAtFit) {
+    struct Case { const char* name; PixelSize fit, source; std::int32_t orientation; PixelSize area, want; } cases[] = {
+        // The decode box is the client area rounded up to 64: its fit is a little larger than the screen's.
+        {"a box fit larger than the window's", {1152, 768}, {6000, 4000}, 1, {1272, 761}, {1142, 761}},
+        {"already the window's", {1000, 500}, {6000, 3000}, 1, {1000, 600}, {1000, 500}},
+        {"turned on its side: the file's layout", {1152, 768}, {6000, 4000}, 6, {1272, 761}, {761, 508}},
+        {"a picture smaller than the window", {300, 200}, {300, 200}, 1, {1000, 600}, {300, 200}},
+        {"a reduced decode smaller than the fit", {500, 250}, {6000, 3000}, 1, {1000, 600}, {}},
+        {"no area", {1152, 768}, {6000, 4000}, 1, {}, {}},
+    };
+    for (const Case& c : cases) {
+        const PixelSize decoded = screen_decode_size(c.fit, c.source, c.orientation, c.area);
+        EXPECT_EQ(decoded, c.want) << c.name;
+        // Laid upright, the decode is exactly what the screen shows of it.
+        if (decoded.valid()) {
+            const PixelSize laid = oriented_size(decoded, c.orientation);
+            EXPECT_EQ(fit_screen_size(laid, oriented_size(c.source, c.orientation), c.area), laid) << c.name;
+        }
+    }
+}
+
+TEST(PixelOps, DecodeForAnotherWindowOfTheSameBoxIsToldApart) {
+    const PixelSize source{6000, 4000};
+    const PixelSize box{1280, 768};
+    struct Case { const char* name; PixelSize decoded; std::int32_t orientation; PixelSize area; bool other; } cases[] = {
+        {"at the box's fit", {1152, 768}, 1, {1272, 761}, false},
+        {"at what this window shows", {1142, 761}, 1, {1272, 761}, false},
+        {"at what a smaller window showed", {1142, 761}, 1, {1280, 768}, true},
+        {"turned, at what this window shows", {761, 508}, 6, {1272, 761}, false},
+        {"no decode", {}, 1, {1272, 761}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(decoded_for_another_window(c.decoded, source, c.orientation, box, c.area), c.other) << c.name;
+    EXPECT_FALSE(decoded_for_another_window({1142, 761}, source, 1, {}, {1280, 768})) << "no box: full size";
+}
+
 }  // namespace
 }  // namespace lx::core

@@ -584,6 +584,13 @@ TEST_F(PrefetchCacheTest, BoxAndProfileChangesDropWhatDependedOnThem) {
     EXPECT_EQ(cache->total_bytes(), 0u);
     const auto c = cache->counters();
     EXPECT_EQ(c.evicted_outside_plan + c.evicted_over_budget, 0u);  // these evictions are not counted
+
+    // Refitted in the same box (a window grown within it): the fitted pictures go, full-size ones stay.
+    for (const auto& k : {key(1), key(1, true)}) cache->put(k, 1, own(10));
+    cache->refit_pictures();
+    EXPECT_FALSE(cache->peek(key(1), out));
+    EXPECT_TRUE(cache->peek(key(1, true), out));
+    EXPECT_FALSE(cache->set_decode_box(1024, 640)) << "the box stays";
 }
 
 // True when another thread can take the cache's lock within a bound.

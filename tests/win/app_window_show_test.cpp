@@ -11,6 +11,7 @@
 #include <string>
 
 #include "lx/core/key_commands.h"
+#include "lx/core/pixel_ops.h"
 #include "lx/core/utf8.h"
 #include "src/win/app_window.h"
 #include "tests/win/allocation_failure.h"
@@ -148,6 +149,46 @@ TEST_F(ShowRoads, EnlargingTheWindowDecodesIntoTheNewBox) {
         << app->picture_decoded_size().width;
     EXPECT_TRUE(app->entry().reduced);
     EXPECT_EQ(app->picture_decoded_size().height * 1600, app->picture_decoded_size().width * 1000);
+}
+
+// On the GDI road the worker decodes a picture at the size it covers in the window: a window grown
+// within the same decode box gets it decoded again at its new size, not stretched from the old one.
+TEST_F(ShowRoads, GdiWindowGrownWithinItsDecodeBoxDecodesThePictureAgain) {
+    WindowOptions options = lx::test::options_at({40, 40, 500, 380});
+    options.presenter.render = lx::core::RenderChoice::gdi;
+    app.emplace(options);
+    ASSERT_TRUE(app->create_window(GetModuleHandleW(nullptr)));
+    app->show(SW_SHOWNORMAL);
+    app->open_path(lx::test::viewer_fixture(L"twenty\\t01.jpg"));  // 1600 × 1000
+    const PixelSize source{1600, 1000};
+    const auto client = [&] {
+        RECT r{};
+        GetClientRect(app->hwnd(), &r);
+        return PixelSize{r.right, r.bottom};
+    };
+    const auto on_screen = [&](PixelSize area) {
+        return lx::core::screen_decode_size(lx::core::fit_decode_size(source, lx::core::decode_box(area)), source, 1,
+                                            area);
+    };
+    const PixelSize area = client();
+    // The next picture, from the worker once it has it.
+    ASSERT_TRUE(pump_until([&] {
+        return app->file_list().size() == 20 && app->cache_counters().stores >= 1 && !app->cache_decoding();
+    }));
+    key(VK_RIGHT);
+    ASSERT_TRUE(pump_until([&] { return app->picture_decoded_size() == on_screen(area); }))
+        << app->picture_decoded_size().width << " x " << app->picture_decoded_size().height;
+    const std::int32_t slack = lx::core::decode_box(area).width - area.width;
+    ASSERT_GT(slack, 1) << "the window must be able to grow within its box";
+    RECT outer{};
+    GetWindowRect(app->hwnd(), &outer);
+    SetWindowPos(app->hwnd(), nullptr, 0, 0, outer.right - outer.left + slack, outer.bottom - outer.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const PixelSize grown = client();
+    ASSERT_EQ(lx::core::decode_box(grown), lx::core::decode_box(area));
+    ASSERT_GT(on_screen(grown).width, on_screen(area).width);
+    EXPECT_TRUE(pump_until([&] { return app->picture_decoded_size() == on_screen(grown); }))
+        << app->picture_decoded_size().width << " x " << app->picture_decoded_size().height;
 }
 
 TEST_F(ShowRoads, CameraRawPreviewIsReplacedByTheSensorDecode) {

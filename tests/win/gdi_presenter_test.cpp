@@ -1,7 +1,8 @@
 // The GDI presenter on a real window: the same pictures as the Direct2D presenter, sample for
 // sample, edges through pixel centres included; zoom, pan, a quarter turn and a resize; animation
-// frames; the text panel with Hangul; a picture that fails while its pixels are pulled; and no memory
-// for the picture's pixels during a paint.
+// frames; a picture laid out as its own pixels, at fit and zoomed; the text panel with Hangul; a
+// picture that fails while its pixels are pulled; and no memory for the picture's pixels during a
+// paint.
 
 #include "src/win/gdi_presenter.h"
 
@@ -125,6 +126,35 @@ TEST_F(GdiPresenterTest, PictureTheWorkerLaidOutIsPutUpAsItIsWhileShownAtFit) {
         EXPECT_EQ(paint_shows(gdi, window.hwnd, lx::test::quadrant_layout(c->laid, c->tl, c->tr, c->bl, c->br)), "")
             << c->name;
         EXPECT_FALSE(gdi.has_bitmap()) << c->name;
+    }
+
+    // Laid out as its own pixels (opaque, upright, at the size it is shown): put up as it is, and
+    // zoomed, laid out by the presenter from the source that reads the same pixels.
+    {
+        DecodedImage shared = lx::test::quadrant_picture(factory.Get(), 200, 100);
+        LaidOutPicture laid;
+        ASSERT_EQ(materialize_for_screen(factory.Get(), shared.source.Get(), shared.decoded_size, shared.source_size, 1,
+                                         area, laid),
+                  S_OK);
+        ASSERT_TRUE(laid.source_in_screen);
+        shared.source = laid.source;
+        shared.screen = laid.screen;
+        shared.source_in_screen = true;
+        lx::test::PresenterWindow window(200, 150);
+        GdiPresenter gdi({.render = lx::core::RenderChoice::gdi});
+        gdi.attach_window(window.hwnd, area);
+        gdi.set_image(shared);
+        EXPECT_EQ(paint_shows(gdi, window.hwnd, lx::test::quadrant_layout({0, 25, 200, 100}, red, green, blue, yellow)),
+                  "");
+        EXPECT_FALSE(gdi.has_bitmap());
+        const lx::core::ViewState zoomed{lx::core::ViewMode::custom, 2.0f, 0, 0};
+        gdi.set_view(zoomed);
+        EXPECT_EQ(paint_shows(gdi, window.hwnd,
+                              lx::test::quadrant_layout(lx::core::place(zoomed, gdi.drawn().display_size(), area), red,
+                                                        green, blue, yellow)),
+                  "");
+        EXPECT_TRUE(gdi.has_bitmap());
+        EXPECT_EQ(gdi.last_error(), S_OK);
     }
 
     // Zoomed, or turned by the user, the worker's layout is not what the view asks for: the

@@ -1,7 +1,9 @@
 #include "src/win/image_cache.h"
 
 #include "lx/core/viewport.h"
+#include "src/win/decode_image.h"
 #include "tests/win/temp_files.h"
+#include "tests/win/wic_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -161,6 +163,56 @@ TEST(ImageCache, WorkerDecodesRealFilesIntoTheBoxInItsOwnApartment) {
         EXPECT_NE(backend.thread, GetCurrentThreadId());
         cache.stop();
         EXPECT_EQ(cache.total_bytes(), 0u);
+    }
+    CoUninitialize();
+}
+
+// On the GDI road the worker decodes a reduced picture at the size it covers in the window and holds
+// its pixels once: the layout the presenter puts up is the picture the rest of the program reads,
+// with the pixels a plain decode to that size gives, and the budget counts them once.
+TEST(ImageCache, PictureLaidOutForTheWindowIsHeldAndCountedOnce) {
+    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    {
+        Pictures pictures;
+        const std::wstring path = pictures.bmp(L"넓은.bmp", 400, 300);
+        ASSERT_FALSE(path.empty());
+        Notified notified;
+        ImageCache cache;
+        const PixelSize area{120, 80};
+        const PixelSize box = lx::core::decode_box(area);
+        ASSERT_TRUE(cache.start(notified.window, message_image_ready, box, 64 * 1048576ull, true, 0, L"", 0));
+        cache.set_screen_area(area);
+        const CacheKey key{path, false, false};
+        cache.set_plan({{key, 0}}, 0, 1, 1);
+        ASSERT_TRUE(notified.wait_for(1));
+        DecodedImage image;
+        ASSERT_EQ(cache.get(key, image, 3000), GetResult::hit);
+        ASSERT_EQ(image.result, S_OK);
+
+        // 400 x 300 fits the 128 x 128 box at 128 x 96, the 120 x 80 window at 106 x 80.
+        const PixelSize shown{106, 80};
+        EXPECT_EQ(image.decoded_size, shown);
+        ASSERT_TRUE(image.screen);
+        EXPECT_EQ(image.screen->surface.size(), shown);
+        EXPECT_TRUE(image.source_in_screen);
+        EXPECT_EQ(charged_bytes(image), lx::core::decoded_bytes(shown.width, shown.height, false));
+        EXPECT_EQ(cache.total_bytes(), charged_bytes(image));
+
+        Microsoft::WRL::ComPtr<IWICImagingFactory> factory;
+        ASSERT_EQ(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&factory)),
+                  S_OK);
+        DecodeRequest plain;
+        plain.target = shown;
+        plain.color_mode = 0;
+        DecodedImage decoded;
+        ASSERT_EQ(decode_image(factory.Get(), path, plain, decoded, nullptr, nullptr), S_OK);
+        ASSERT_EQ(decoded.decoded_size, shown);
+        EXPECT_EQ(lx::win::testing::pixels_of(image.source.Get()), lx::win::testing::pixels_of(decoded.source.Get()));
+
+        // The record outlives the cache that made it: the source keeps the pixels it reads.
+        cache.stop();
+        EXPECT_EQ(cache.total_bytes(), 0u);
+        EXPECT_EQ(lx::win::testing::pixels_of(image.source.Get()), lx::win::testing::pixels_of(decoded.source.Get()));
     }
     CoUninitialize();
 }

@@ -410,8 +410,12 @@ TEST_F(PrefetchCacheTest, GetWaitsOnlyForADecodeItsResultWillBeKept) {
         worker.hold();
         cache.set_plan({{key(0, c.full), 0}}, 0, 10, 1);
         ASSERT_TRUE(worker.wait_jobs(1));
-        if (c.new_box) ASSERT_TRUE(cache.set_decode_box(2048, 1280));
-        if (c.new_profile) ASSERT_TRUE(cache.set_monitor_profile(L"C:\\color\\b.icm"));
+        if (c.new_box) {
+            ASSERT_TRUE(cache.set_decode_box(2048, 1280));
+        }
+        if (c.new_profile) {
+            ASSERT_TRUE(cache.set_monitor_profile(L"C:\\color\\b.icm"));
+        }
         // The decode is let go only once get waits for it, or once get has returned without waiting.
         std::atomic<bool> returned{false};
         std::atomic<bool> saw_waiter{false};

@@ -34,7 +34,8 @@ bool ShowState::keep_waiting() {
 
 NoteStep ShowState::note() const {
     if (!pending_) return NoteStep::show_variant;
-    return cache_.ready(pending_key_) || !cache_.coming(pending_key_) ? NoteStep::show_pending : NoteStep::nothing;
+    if (cache_.ready(pending_key_)) return NoteStep::show_pending;
+    return plan_held_ || cache_.coming(pending_key_) ? NoteStep::nothing : NoteStep::show_pending;
 }
 
 void ShowState::begin_show(std::int32_t index) {

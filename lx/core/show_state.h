@@ -48,7 +48,7 @@ CacheKey first_variant(const std::wstring& path, bool kept_full = false);
 enum class FlipStep {
     skip,             // input already waiting moves on from this entry: decode nothing, show nothing
     show_ready,       // the cache holds the picture: show it, then hand the worker its new plan
-    wait_for_worker,  // update the plan, then ask `keep_waiting` whether the worker's note will show it
+    wait_for_worker,  // update (or hold) the plan, then ask `keep_waiting` whether the worker's note will show it
     show_now,         // show it now, decoding it on the window's thread when the cache has nothing
 };
 
@@ -100,6 +100,14 @@ public:
     Transition flip_transition(bool hit) const { return {flip_start_ms_, hit}; }
     std::int32_t direction() const { return direction_; }
     void set_direction(std::int32_t direction) { direction_ = direction < 0 ? -1 : 1; }
+
+    // A key repeats and the file's own preview stands in: the next flip comes long before a decode
+    // could end, so the worker is handed no new plan until the key is let go, and the previews that
+    // follow the key decode without it. Meanwhile the pending picture counts as coming.
+    void hold_plan() { plan_held_ = true; }
+    bool plan_held() const { return plan_held_; }
+    // The worker was handed the plan of what is shown and pending now.
+    void plan_handed() { plan_held_ = false; }
 
     // --- The worker's note ------------------------------------------------------------------------
     NoteStep note() const;
@@ -153,6 +161,7 @@ private:
     double flip_start_ms_ = 0.0;
 
     bool pending_ = false;
+    bool plan_held_ = false;
     CacheKey pending_key_;
     double pending_start_ms_ = 0.0;
 

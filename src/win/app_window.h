@@ -218,6 +218,10 @@ private:
     // picture replaces it when it arrives); false when the file has none that `need` accepts.
     bool show_stand_in(lx::core::PreviewNeed need);
     void update_plan();
+    // While a key repeats over pictures whose previews stand in, the worker gets no new plan; the
+    // key's release (or the window losing the keyboard) hands it over.
+    void hold_plan();
+    void hand_over_held_plan();
     void request_current();
     void check_resolution();
     void apply_view();

@@ -42,6 +42,11 @@ bool AppWindow::handle_input(UINT message, WPARAM wparam, LPARAM lparam, LRESULT
             key_repeating_ = false;
             return handled;
         }
+        case WM_KEYUP:
+        case WM_KILLFOCUS:
+            // A held key ends when it is let go or the keyboard goes to another window.
+            hand_over_held_plan();
+            return false;  // the default handling follows
         case WM_SETCURSOR:
             if (LOWORD(lparam) != HTCLIENT) return false;
             SetCursor(LoadCursorW(nullptr, overflows() ? IDC_SIZEALL : IDC_ARROW));

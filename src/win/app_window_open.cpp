@@ -172,7 +172,15 @@ void AppWindow::navigate(std::int32_t delta, bool load) {
         // The file's own preview goes up first: the new plan's decodes would take the processor
         // from it. A view kept past fit waits on the picture it left: the preview would be the
         // blurry step.
-        if (!kept_view_.wants_full()) show_stand_in(lx::core::preview_need(true, key_repeating_));
+        const bool stand_in =
+            !kept_view_.wants_full() && show_stand_in(lx::core::preview_need(true, key_repeating_));
+        if (stand_in && key_repeating_) {
+            // The next repeat comes long before a decode could end: the worker stops after what it
+            // decodes now, and the key's release hands it the plan (hand_over_held_plan).
+            hold_plan();
+            apply_timers();
+            return;
+        }
         update_plan();
         if (show_.keep_waiting()) {
             // The worker's notification shows the picture; the window stays free meanwhile.
@@ -351,6 +359,7 @@ void AppWindow::take_down_picture() {
 }
 
 void AppWindow::update_plan() {
+    show_.plan_handed();
     const lx::core::PlanWishes wishes = show_.plan_wishes(entry_);
     if (list_.empty() || !wishes.plan) return;
     const PixelSize box = current_decode_box();
@@ -377,9 +386,28 @@ void AppWindow::update_plan() {
     measures_.cache_holds(cache_.total_bytes());
 }
 
+void AppWindow::hold_plan() {
+    if (show_.plan_held()) return;
+    // An empty plan starts nothing and evicts nothing.
+    cache_.set_plan({}, list_.current(), list_.size(), show_.direction());
+    show_.hold_plan();
+}
+
+void AppWindow::hand_over_held_plan() {
+    if (!show_.plan_held()) return;
+    const lx::core::Transition transition = show_.pending_transition();
+    update_plan();
+    if (!show_.pending() || show_.keep_waiting()) return;
+    // Not planned after all (it outgrows the budget): shown now, as an unplanned flip is.
+    show_current(true);
+    redraw_now(false);
+    record_transition(transition);
+}
+
 void AppWindow::request_current() {
     const std::wstring path = list_.path_at(list_.current());
     if (path.empty()) return;
+    show_.plan_handed();
     cache_.set_plan({lx::core::PlanItem{lx::core::first_variant(path), list_.current()}}, list_.current(),
                     list_.size(), show_.direction());
 }

@@ -130,6 +130,23 @@ TEST_F(ShowStateTest, NoteAfterWaitingInputFlippedPastThePendingPictureDecodesNo
     EXPECT_EQ(show.shown_index(), 0);
 }
 
+TEST_F(ShowStateTest, PictureAHeldKeyLeftPendingWaitsForItsPlanWithoutTheWindowDecodingIt) {
+    shown(0);
+    show.begin_flip(+1);
+    ASSERT_EQ(show.flipped_to(path(1), false, true, false), FlipStep::wait_for_worker);
+    show.hold_plan();  // its preview stands in; the worker has no plan for it yet
+    EXPECT_EQ(show.note(), NoteStep::nothing) << "the note of a decode the worker had begun before";
+    cache.stored.insert(first_variant(path(1)));
+    EXPECT_EQ(show.note(), NoteStep::show_pending) << "decoded before the key was held";
+    cache.stored.clear();
+
+    show.plan_handed();  // the key was let go
+    EXPECT_EQ(show.note(), NoteStep::show_pending) << "still not planned: the window decodes it";
+    cache.planned.insert(first_variant(path(1)));
+    EXPECT_TRUE(show.keep_waiting());
+    EXPECT_EQ(show.note(), NoteStep::nothing);
+}
+
 TEST_F(ShowStateTest, WantedVariantFollowsTheZoomAndTheRawTimerAndReplacesOnlyWhatIsReady) {
     shown(0);
     EntryState entry = entry_of(0);

@@ -1,5 +1,6 @@
 // The window never waits on its pictures: a held key over large pictures skips them instead of
-// queueing decodes, a picture the worker is still decoding arrives with the worker's note while the
+// queueing decodes (over camera files their own previews follow it, and the worker waits for the
+// key's release), a picture the worker is still decoding arrives with the worker's note while the
 // window stays free, and a message box holds back the slideshow and the worker's notes instead of
 // letting them into a show half-way through.
 
@@ -18,6 +19,7 @@
 #include "lx/core/utf8.h"
 #include "src/win/app_window.h"
 #include "tests/win/run_program.h"
+#include "tests/win/temp_files.h"
 #include "tests/win/window_test_support.h"
 
 namespace lx::win {
@@ -89,6 +91,46 @@ TEST_F(LargePictures, MissReturnsAtOnceAndThePictureArrivesWithTheWorkersNote) {
     ASSERT_FALSE(app->transitions().records().empty());
     EXPECT_EQ(app->transitions().records().back().name, "L02.jpg");
     EXPECT_FALSE(app->transitions().records().back().hit);
+}
+
+TEST(HeldKey, OverCameraFilesTheirPreviewsFollowTheKeyAndOnlyThePictureWhereItIsLetGoIsDecoded) {
+    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    // Copies of a 24-megapixel camera file with its own large preview: each decode takes the worker
+    // about a second, each preview a few milliseconds. The last one is decoded as the picture behind
+    // the first; the key is held over the three after the first.
+    const std::wstring folder = lx::test::fresh_folder(L"vesk-held-camera");
+    const std::wstring camera = lx::test::viewer_fixture(L"camera/a-preview.jpg");
+    const auto name = [](int i) { return L"h" + std::to_wstring(i) + L".jpg"; };
+    for (int i = 1; i <= 6; ++i) ASSERT_TRUE(CopyFileW(camera.c_str(), (folder + L"\\" + name(i)).c_str(), FALSE));
+    {
+        WindowOptions options = lx::test::options_at({40, 40, 700, 500});
+        options.prefetch = 0;  // the worker decodes only the picture a flip waits for
+        AppWindow app(options);
+        ASSERT_TRUE(app.create_window(GetModuleHandleW(nullptr)));
+        app.open_path(folder + L"\\" + name(1));
+        app.show(SW_SHOWNORMAL);
+        const auto decoded_on_screen = [&] { return app.entry().shows_picture() && !app.entry().stand_in(); };
+        ASSERT_TRUE(pump_until([&] { return app.file_list().size() == 6 && decoded_on_screen() && !app.cache_decoding(); }, 30000));
+
+        const std::uint64_t reads = app.cache_counters().reads;
+        constexpr LPARAM repeat = 0x40000000;  // the key was already down
+        for (int i = 2; i <= 4; ++i) {
+            SendMessageW(app.hwnd(), WM_KEYDOWN, VK_RIGHT, repeat);
+            EXPECT_TRUE(app.entry().path.ends_with(name(i))) << lx::core::to_utf8(app.entry().path);
+            EXPECT_TRUE(app.entry().stand_in()) << "the preview of " << i << " follows the key";
+        }
+        pump_until([] { return false; }, 500);  // whatever the worker would still say
+        EXPECT_EQ(app.cache_counters().reads, reads) << "decodes started while the key repeats";
+        EXPECT_TRUE(app.entry().stand_in()) << "the window decoded the picture under the held key itself";
+
+        SendMessageW(app.hwnd(), WM_KEYUP, VK_RIGHT, 0xC0000001);
+        EXPECT_TRUE(pump_until(decoded_on_screen, 30000)) << "the picture where the key was let go";
+        EXPECT_TRUE(app.entry().path.ends_with(name(4))) << lx::core::to_utf8(app.entry().path);
+        ASSERT_FALSE(app.transitions().records().empty());
+        EXPECT_EQ(app.transitions().records().back().name, "h4.jpg");
+        app.destroy();
+    }
+    CoUninitialize();
 }
 
 // Watches this process's message boxes from another thread: while one is up it reads the viewer's

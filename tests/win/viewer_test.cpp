@@ -147,6 +147,10 @@ TEST_F(Viewer, PictureIsShownFittedToTheWindow) {
                 difference = compare_grid(capture_client(w), quadrants(layout, c.tl, c.tr, c.bl, c.br, c.halves),
                                           tolerance);
                 if (difference.empty()) break;
+                // Under Wine a window mapped while the previous run's window is torn down now and
+                // then never gets its first frame onto the X screen, on either road: what is
+                // checked here is the layout, so the window is asked once for another frame.
+                if (attempt == 10) InvalidateRect(w, nullptr, FALSE);
                 Sleep(100);
             }
             PostMessageW(w, WM_CLOSE, 0, 0);

@@ -5,26 +5,27 @@
 # pictures and to pictures not decoded yet, and the peak resident memory while flipping. In the same
 # run: vesk.exe with the GDI presenter and with Direct2D (software target), and two bare probe
 # programs of the project's own (WIC decode, then GDI StretchDIBits; WIC decode, then Direct2D), on
-# three sizes of JPEG (about 2.7, 12 and 24 megapixels), and on camera-style 24-megapixel JPEGs that
-# carry their own large preview (Multi-Picture, 1920 x 1280, the picture scaled down, so the marker
-# is in it too: vesk.exe's first picture and misses are its preview's, the probes decode the whole
-# picture). Medians and spreads side by side. Also in the same run: prefetched flips of a bare GDI
-# flipper that holds every picture decoded and laid out and puts the next one up with one
-# StretchDIBits per key (the floor of a flip), and on the camera set a key held through 30 such
-# files (a keyboard's auto-repeat: 30 presses a second after half a second), reporting the longest
-# time between two screen changes while the key repeats (and, beside it, counted from the first
-# press, the keyboard's half-second delay included).
+# three sizes of JPEG (about 2.7, 12 and 24 megapixels; the 12-megapixel ones also tagged
+# orientation 6, turned12), and on camera-style 24-megapixel JPEGs that carry their own large
+# preview (Multi-Picture, 1920 x 1280, the picture scaled down, so the marker is in it too:
+# vesk.exe's first picture and misses are its preview's, the probes decode the whole picture).
+# Medians and spreads side by side. Also in the same run: prefetched flips of a bare GDI flipper
+# that holds every picture decoded and laid out and puts the next one up with one StretchDIBits per
+# key (the floor of a flip), and on the camera set a key held through 30 such files (a keyboard's
+# auto-repeat: 30 presses a second after half a second), reporting the longest time between two
+# screen changes while the key repeats (and, beside it, counted from the first press, the
+# keyboard's half-second delay included).
 # Not a test: it prints figures and judges nothing.
 # Usage: bench_screen.sh [rounds] [flips per run] [sets]   (uses the Windows build in build/windows;
-# sets: any of 2.7mp 12mp 24mp camera24, all by default; VESK_EXE names another vesk.exe to measure,
-# e.g. a copy of an earlier build)
+# sets: any of 2.7mp 12mp 24mp turned12 camera24, all by default; VESK_EXE names another vesk.exe
+# to measure, e.g. a copy of an earlier build)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build/windows
 vesk=${VESK_EXE:-$build/vesk.exe}
 rounds=${1:-3}
 flips=${2:-4}
-sets=${3:-2.7mp 12mp 24mp camera24}
+sets=${3:-2.7mp 12mp 24mp turned12 camera24}
 cd "$root"
 "$root/scripts/setup.sh"
 [ -f "$build/build.ninja" ] || cmake --preset windows >/dev/null
@@ -69,6 +70,17 @@ make_camera() {
   rm -f "$dir/preview.jpg"
   touch "$dir/.complete"
 }
+# The 12-megapixel pictures tagged EXIF orientation 6 (a quarter turn); the marker block stays in the
+# middle when turned.
+make_turned() {
+  [ -f "$work/turned12/.complete" ] && return 0
+  make_size 12mp 4000 3000
+  mkdir -p "$work/turned12"
+  for i in 1 2 3 4 5; do
+    exiftool -q -n -Orientation=6 -o "$work/turned12/p$i.jpg" "$work/12mp/p$i.jpg"
+  done
+  touch "$work/turned12/.complete"
+}
 # The held key's folder: the five camera pictures six times over, so neighbours always differ.
 make_held() {
   mkdir -p "$work/camera24-held"
@@ -81,6 +93,7 @@ for size in $sets; do
     2.7mp) make_size 2.7mp 2016 1344 ;;
     12mp) make_size 12mp 4000 3000 ;;
     24mp) make_size 24mp 6000 4000 ;;
+    turned12) make_turned ;;
     camera24) make_camera && make_held ;;
   esac
 done
@@ -185,7 +198,7 @@ function stats(key,   n, a, i, m) {
   sizes[$1] = 1; programs[$2] = 1
 }
 END {
-  ns = split("2.7mp 12mp 24mp camera24", size_order, " ")
+  ns = split("2.7mp 12mp 24mp turned12 camera24", size_order, " ")
   np = split("vesk-gdi vesk-d2d probe-gdi probe-d2d flipper-gdi", program_order, " ")
   split("first flip miss", kinds, " ")
   names["first"] = "first picture (ms from process start)"

@@ -207,6 +207,9 @@ private:
     bool show_current(bool quiet, PlanTiming plan = PlanTiming::before_show);
     void show_load_error(const std::wstring& path, HRESULT code);
     void on_image_ready();
+    // The first picture's preview stands in: the worker's note shows the picture. False when the
+    // cache holds it already or the worker will not deliver it, and the window shows it now.
+    bool leave_first_picture_to_worker();
     void show_from_cache();
     // Puts a decoded picture on screen, whichever road brought it (the first picture, the cache, a
     // page, an animation's canvas, a stand-in preview); `key` is the cache's variant for `cached`.

@@ -129,6 +129,7 @@ void AppWindow::open_path(const std::wstring& path) {
         }
         return;
     }
+    bool stand_in = false;
     if (show_.first_open_pending() && hwnd_ != nullptr) {
         if (!early) {
             measures_.early_decode_starts();
@@ -137,10 +138,15 @@ void AppWindow::open_path(const std::wstring& path) {
         // The device target is made, and made ready to present, while the worker decodes.
         presenter_->prepare_device();
         if (!cache_view_.ready(lx::core::first_variant(list_.path_at(list_.current()), kept_view_.wants_full())))
-            show_stand_in(lx::core::preview_need(true, false));
+            stand_in = show_stand_in(lx::core::preview_need(true, false));
     }
-    show_current(false);
-    redraw_now(false);
+    // With the file's own preview up the window stays free while the worker decodes the picture,
+    // which its note puts up; otherwise the window waits for the worker's decode or decodes itself,
+    // as a run that ends after its first frame does too, to report the picture's decode.
+    if (!stand_in || options_.exit_after_first_frame || !leave_first_picture_to_worker()) {
+        show_current(false);
+        redraw_now(false);
+    }
     if (folder_scanned_) {
         watch_folder();
         start_slideshow_once();
@@ -197,6 +203,13 @@ void AppWindow::navigate(std::int32_t delta, bool load) {
     redraw_now(false);
     record_transition(show_.flip_transition(hit));
     if (plan == PlanTiming::after_present) update_plan();
+}
+
+bool AppWindow::leave_first_picture_to_worker() {
+    const std::wstring path = list_.path_at(list_.current());
+    if (show_.flipped_to(path, false, true, kept_view_.wants_full()) != lx::core::FlipStep::wait_for_worker) return false;
+    update_plan();
+    return show_.keep_waiting();
 }
 
 void AppWindow::record_transition(const lx::core::Transition& transition) {
@@ -282,10 +295,12 @@ void AppWindow::show_load_error(const std::wstring& path, HRESULT code) {
 void AppWindow::on_image_ready() {
     switch (show_.note()) {
         case lx::core::NoteStep::show_pending: {
+            // A first picture that fails says so in a box, as when the window decodes it; it is no flip.
+            const bool first = show_.first_open_pending();
             const lx::core::Transition transition = show_.pending_transition();
-            show_current(true);
+            show_current(!first);
             redraw_now(false);
-            record_transition(transition);
+            if (!first) record_transition(transition);
             break;
         }
         case lx::core::NoteStep::show_variant:

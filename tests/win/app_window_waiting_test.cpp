@@ -1,8 +1,9 @@
-// The window never waits on its pictures: a held key over large pictures skips them instead of
-// queueing decodes (over camera files their own previews follow it, and the worker waits for the
-// key's release), a picture the worker is still decoding arrives with the worker's note while the
-// window stays free, and a message box holds back the slideshow and the worker's notes instead of
-// letting them into a show half-way through.
+// The window never waits on its pictures: a first picture whose own preview stands in arrives with
+// the worker's note; a held key over large pictures skips them instead of queueing decodes (over
+// camera files their own previews follow it, and the worker waits for the key's release); a picture
+// the worker is still decoding arrives with the worker's note while the window stays free; and a
+// message box holds back the slideshow and the worker's notes instead of letting them into a show
+// half-way through.
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,25 @@ TEST_F(LargePictures, MissReturnsAtOnceAndThePictureArrivesWithTheWorkersNote) {
     EXPECT_FALSE(app->transitions().records().back().hit);
 }
 
+TEST(FirstPicture, WithItsOwnPreviewUpTheWindowStaysFreeUntilTheWorkersNoteShowsThePicture) {
+    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    {
+        AppWindow app(lx::test::options_at({40, 40, 700, 500}));
+        ASSERT_TRUE(app.create_window(GetModuleHandleW(nullptr)));
+        // A 24-megapixel camera file: the worker takes about a second, its preview milliseconds.
+        app.open_path(lx::test::viewer_fixture(L"camera/a-preview.jpg"));
+        EXPECT_TRUE(app.entry().stand_in()) << "the window waited for the picture";
+        EXPECT_TRUE(app.title().find(L" — 미리 보기") != std::wstring::npos) << lx::core::to_utf8(app.title());
+        // Only the worker's notes are delivered, so it is one of them that shows the picture.
+        EXPECT_TRUE(pump_until([&] { return app.entry().shows_picture() && !app.entry().stand_in(); }, 30000,
+                               message_image_ready, message_image_ready));
+        EXPECT_TRUE(app.title().find(L"미리 보기") == std::wstring::npos) << lx::core::to_utf8(app.title());
+        EXPECT_TRUE(app.transitions().records().empty()) << "the first picture is no flip";
+        app.destroy();
+    }
+    CoUninitialize();
+}
+
 TEST(HeldKey, OverCameraFilesTheirPreviewsFollowTheKeyAndOnlyThePictureWhereItIsLetGoIsDecoded) {
     ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
     // Copies of a 24-megapixel camera file with its own large preview: each decode takes the worker
@@ -110,9 +130,16 @@ TEST(HeldKey, OverCameraFilesTheirPreviewsFollowTheKeyAndOnlyThePictureWhereItIs
         app.open_path(folder + L"\\" + name(1));
         app.show(SW_SHOWNORMAL);
         const auto decoded_on_screen = [&] { return app.entry().shows_picture() && !app.entry().stand_in(); };
-        ASSERT_TRUE(pump_until([&] { return app.file_list().size() == 6 && decoded_on_screen() && !app.cache_decoding(); }, 30000));
-
-        const std::uint64_t reads = app.cache_counters().reads;
+        ASSERT_TRUE(pump_until([&] { return app.file_list().size() == 6 && decoded_on_screen(); }, 30000));
+        // The worker is done with what the start planned (the picture behind the first, the first
+        // again for a window that grew): no decode began in the last 0.7 s and none runs.
+        std::uint64_t reads = app.cache_counters().reads;
+        for (int i = 0; i < 40; ++i) {
+            pump_until([] { return false; }, 700);
+            const std::uint64_t now = app.cache_counters().reads;
+            if (now == reads && !app.cache_decoding()) break;
+            reads = now;
+        }
         constexpr LPARAM repeat = 0x40000000;  // the key was already down
         for (int i = 2; i <= 4; ++i) {
             SendMessageW(app.hwnd(), WM_KEYDOWN, VK_RIGHT, repeat);

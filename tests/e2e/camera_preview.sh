@@ -59,10 +59,16 @@ stop() {
   sleep 0.3
 }
 
-# The first picture.
-start a-preview.jpg
-sample a-preview.jpg
-stop
+# The first picture. Under Wine a window's very first frame now and then never reaches the X screen
+# (it stays black until the next frame): a start that saw the picture without the preview before it
+# is tried once more.
+for try in 1 2; do
+  start a-preview.jpg
+  sample a-preview.jpg
+  stop
+  case "$seen" in *magenta*) ;; *picture*) [ "$try" = 1 ] && continue ;; esac
+  break
+done
 case "$seen" in
   *magenta*picture*) ;;
   *) echo "FAIL: a-preview.jpg: the preview did not come before the picture (seen:$seen)"; failed=1 ;;

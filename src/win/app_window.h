@@ -210,6 +210,8 @@ private:
     // The first picture's preview stands in: the worker's note shows the picture. False when the
     // cache holds it already or the worker will not deliver it, and the window shows it now.
     bool leave_first_picture_to_worker();
+    // The picture a flip left to the worker goes up now, the transition it ended recorded.
+    void show_pending_now();
     void show_from_cache();
     // Puts a decoded picture on screen, whichever road brought it (the first picture, the cache, a
     // page, an animation's canvas, a stand-in preview); `key` is the cache's variant for `cached`.

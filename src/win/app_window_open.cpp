@@ -294,15 +294,9 @@ void AppWindow::show_load_error(const std::wstring& path, HRESULT code) {
 
 void AppWindow::on_image_ready() {
     switch (show_.note()) {
-        case lx::core::NoteStep::show_pending: {
-            // A first picture that fails says so in a box, as when the window decodes it; it is no flip.
-            const bool first = show_.first_open_pending();
-            const lx::core::Transition transition = show_.pending_transition();
-            show_current(!first);
-            redraw_now(false);
-            if (!first) record_transition(transition);
+        case lx::core::NoteStep::show_pending:
+            show_pending_now();
             break;
-        }
         case lx::core::NoteStep::show_variant:
             show_from_cache();
             break;
@@ -310,6 +304,15 @@ void AppWindow::on_image_ready() {
             break;
     }
     measures_.cache_holds(cache_.total_bytes());
+}
+
+void AppWindow::show_pending_now() {
+    // A first picture that fails says so in a box, as when the window decodes it; it is no flip.
+    const bool first = show_.first_open_pending();
+    const lx::core::Transition transition = show_.pending_transition();
+    show_current(!first);
+    redraw_now(false);
+    if (!first) record_transition(transition);
 }
 
 bool AppWindow::show_stand_in(lx::core::PreviewNeed need) {
@@ -410,13 +413,9 @@ void AppWindow::hold_plan() {
 
 void AppWindow::hand_over_held_plan() {
     if (!show_.plan_held()) return;
-    const lx::core::Transition transition = show_.pending_transition();
     update_plan();
-    if (!show_.pending() || show_.keep_waiting()) return;
     // Not planned after all (it outgrows the budget): shown now, as an unplanned flip is.
-    show_current(true);
-    redraw_now(false);
-    record_transition(transition);
+    if (show_.pending() && !show_.keep_waiting()) show_pending_now();
 }
 
 void AppWindow::request_current() {

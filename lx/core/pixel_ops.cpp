@@ -143,29 +143,38 @@ std::vector<Tap> taps_along(std::int32_t source_length, std::int32_t target_leng
 
 }  // namespace
 
-bool scale_bgr_rows(std::span<const std::uint8_t> rows, std::size_t stride, PixelSize from, PixelSize to,
-                    std::span<std::uint32_t> out) {
-    if (!from.valid() || !to.valid()) return false;
+bool scale_bgr_bands(PixelSize from, PixelSize to, std::int32_t band_rows, const BgrRowFetch& fetch,
+                     std::span<std::uint32_t> out) {
+    if (!from.valid() || !to.valid() || band_rows < 2 || !fetch) return false;
     const std::size_t from_width = static_cast<std::size_t>(from.width);
     const std::size_t to_width = static_cast<std::size_t>(to.width);
-    if (stride < from_width * 3 || rows.size() / stride < static_cast<std::size_t>(from.height) ||
-        out.size() / to_width < static_cast<std::size_t>(to.height))
-        return false;
+    if (out.size() / to_width < static_cast<std::size_t>(to.height)) return false;
     std::vector<Tap> across = taps_along(from.width, to.width);
     for (Tap& tap : across) {
         tap.first *= 3;
         tap.second *= 3;
     }
     const std::vector<Tap> down = taps_along(from.height, to.height);
-    // Each target row mixes its two source rows first, in one pass the compiler can vectorise,
-    // then samples across the mixed row.
     const std::size_t row_bytes = from_width * 3;
+    std::vector<std::uint8_t> band(row_bytes * static_cast<std::size_t>(band_rows));
     std::vector<std::uint8_t> mixed(row_bytes);
+    std::size_t band_first = 0;
+    std::size_t band_count = 0;  // nothing fetched yet
     for (std::size_t y = 0; y < down.size(); ++y) {
-        const std::uint8_t* upper = rows.data() + down[y].first * stride;
-        const std::uint8_t* lower = rows.data() + down[y].second * stride;
+        // The two rows a target row mixes are neighbours, and a band starting at the upper one
+        // holds both; the rows go downwards, so each band is fetched once.
+        if (down[y].first < band_first || down[y].second >= band_first + band_count) {
+            band_first = down[y].first;
+            band_count = std::min(static_cast<std::size_t>(band_rows), static_cast<std::size_t>(from.height) - band_first);
+            if (!fetch(static_cast<std::int32_t>(band_first), static_cast<std::int32_t>(band_count), band.data()))
+                return false;
+        }
+        const std::uint8_t* upper = band.data() + (down[y].first - band_first) * row_bytes;
+        const std::uint8_t* lower = band.data() + (down[y].second - band_first) * row_bytes;
         const std::uint32_t below = down[y].weight;
         const std::uint8_t* row = upper;
+        // Each target row mixes its two source rows first, in one pass the compiler can vectorise,
+        // then samples across the mixed row.
         if (below != 0) {
             for (std::size_t i = 0; i < row_bytes; ++i)
                 mixed[i] = static_cast<std::uint8_t>((upper[i] * (256 - below) + lower[i] * below + 128) >> 8);

@@ -5,6 +5,7 @@
 // unless a stride (in pixels) is given.
 
 #include <cstdint>
+#include <functional>
 #include <span>
 
 #include "lx/core/viewport.h"
@@ -29,11 +30,15 @@ bool composite_over(std::span<std::uint32_t> pixels, std::uint32_t background);
 void shade_rounded_rect(std::span<std::uint32_t> pixels, std::int32_t width, std::int32_t height,
                         std::int32_t stride, RectF rect, float radius, float opacity);
 
-// Rows of 24-bit BGR (a JPEG's own layout), `from` pixels with `stride` bytes from one row to the
-// next, scaled to `to` by bilinear sampling into opaque pixels. False, with `out` untouched, when a
-// size is empty or the spans are too short for them.
-bool scale_bgr_rows(std::span<const std::uint8_t> rows, std::size_t stride, PixelSize from, PixelSize to,
-                    std::span<std::uint32_t> out);
+// Fills `into` with `count` rows of 24-bit BGR from row `first` on, each `width * 3` bytes, one
+// after the other; false when they cannot be had.
+using BgrRowFetch = std::function<bool(std::int32_t first, std::int32_t count, std::uint8_t* into)>;
+// A picture of 24-bit BGR rows (a JPEG's own layout), `from` pixels, scaled to `to` by bilinear
+// sampling into opaque pixels. Its rows are fetched a band of `band_rows` (at least 2) at a time, in
+// order and about once each, so the whole picture is never held. False when a size is empty, `out`
+// is too short or a fetch fails (`out` may then be partly written).
+bool scale_bgr_bands(PixelSize from, PixelSize to, std::int32_t band_rows, const BgrRowFetch& fetch,
+                     std::span<std::uint32_t> out);
 
 // One axis of a stretched copy that draws only what can be seen: the whole source pixels
 // [source_begin, source_end) that reach the visible [0, visible) of a destination where the source

@@ -14,6 +14,9 @@ namespace {
 
 using lx::core::PixelSize;
 
+// Rows of a preview copied at a time: a band of a large preview stays in the processor's cache.
+constexpr std::int32_t bgr_band_rows = 16;
+
 std::size_t area_of(PixelSize size) {
     return static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height);
 }
@@ -35,22 +38,21 @@ bool lay_upright(IWICBitmapSource* source, PixelSize decoded, std::int32_t orien
     return true;
 }
 
-// The source's BGR rows scaled to the file's layout of `shown`, then laid upright into `into`.
+// The source's BGR rows scaled to the file's layout of `shown`, then laid upright into `into`. The
+// rows are copied a band at a time: the whole preview never sits in memory a second time.
 bool lay_bgr_rows(IWICBitmapSource* source, PixelSize decoded, std::int32_t orientation, PixelSize shown,
                   DibSurface& into) {
-    // Rows of a 24-bit DIB are whole 32-bit words; any stride will do for the copy.
-    const std::size_t stride = (static_cast<std::size_t>(decoded.width) * 3 + 3) & ~std::size_t{3};
-    const std::size_t bytes = stride * static_cast<std::size_t>(decoded.height);
-    if (bytes > UINT32_MAX) return false;
-    // Left unfilled: the copy writes every byte.
-    const std::unique_ptr<std::uint8_t[]> rows(new std::uint8_t[bytes]);
-    if (FAILED(source->CopyPixels(nullptr, static_cast<UINT>(stride), static_cast<UINT>(bytes), rows.get())))
-        return false;
+    const std::size_t row_bytes = static_cast<std::size_t>(decoded.width) * 3;
+    if (row_bytes * bgr_band_rows > UINT32_MAX) return false;
+    const lx::core::BgrRowFetch fetch = [&](std::int32_t first, std::int32_t count, std::uint8_t* rows) {
+        const WICRect band = {0, first, decoded.width, count};
+        return SUCCEEDED(source->CopyPixels(&band, static_cast<UINT>(row_bytes),
+                                            static_cast<UINT>(row_bytes * static_cast<std::size_t>(count)), rows));
+    };
     const PixelSize scaled = lx::core::oriented_size(shown, orientation);
-    const std::span<const std::uint8_t> all(rows.get(), bytes);
-    if (orientation == 1) return lx::core::scale_bgr_rows(all, stride, decoded, scaled, into.pixels());
+    if (orientation == 1) return lx::core::scale_bgr_bands(decoded, scaled, bgr_band_rows, fetch, into.pixels());
     std::vector<std::uint32_t> file_layout(area_of(scaled));
-    if (!lx::core::scale_bgr_rows(all, stride, decoded, scaled, file_layout)) return false;
+    if (!lx::core::scale_bgr_bands(decoded, scaled, bgr_band_rows, fetch, file_layout)) return false;
     lx::core::orient_pixels(file_layout, scaled, orientation, into.pixels());
     return true;
 }

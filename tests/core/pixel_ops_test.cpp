@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 #include <vector>
 
@@ -59,29 +60,64 @@ TEST(PixelOps, RoundedPanelDarkensInsideAndSparesTheCornersAndOutside) {
     EXPECT_EQ(pixels[(h - 1) * w + (w - 1)], 0xFF8C8C8Cu);
 }
 
+// Rows of a BGR picture `width` pixels wide, handed out as a codec's copy of a band would, with
+// every band asked for counted.
+struct BgrRows {
+    std::vector<std::uint8_t> bytes;
+    std::int32_t width = 0;
+    int fetches = 0;
+    BgrRowFetch fetch() {
+        return [this](std::int32_t first, std::int32_t count, std::uint8_t* into) {
+            ++fetches;
+            const std::size_t row = static_cast<std::size_t>(width) * 3;
+            if (first < 0 || count <= 0 || (first + count) * row > bytes.size()) return false;
+            std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(first * row), count * row, into);
+            return true;
+        };
+    }
+};
+
 TEST(PixelOps, BgrRowsScaleIntoOpaquePixels) {
-    // Two pixels a row, rows padded to 8 bytes: blue-green-red bytes in, 0xAARRGGBB out.
-    const std::vector<std::uint8_t> rows = {10, 20, 30, 50, 60, 70, 0, 0,  //
-                                            90, 100, 110, 130, 140, 150, 0, 0};
+    // Two pixels a row: blue-green-red bytes in, 0xAARRGGBB out.
+    BgrRows rows{{10, 20, 30, 50, 60, 70, 90, 100, 110, 130, 140, 150}, 2};
     std::vector<std::uint32_t> same(4);
-    ASSERT_TRUE(scale_bgr_rows(rows, 8, {2, 2}, {2, 2}, same));
+    ASSERT_TRUE(scale_bgr_bands({2, 2}, {2, 2}, 2, rows.fetch(), same));
     EXPECT_EQ(same, (std::vector<std::uint32_t>{0xFF1E140Au, 0xFF463C32u, 0xFF6E645Au, 0xFF968C82u}));
     // Halved: each target pixel's centre lies between all four, which weigh the same.
     std::vector<std::uint32_t> one(1);
-    ASSERT_TRUE(scale_bgr_rows(rows, 8, {2, 2}, {1, 1}, one));
+    ASSERT_TRUE(scale_bgr_bands({2, 2}, {1, 1}, 2, rows.fetch(), one));
     EXPECT_EQ(one[0], 0xFF5A5046u);
     // Doubled: the corners keep the source's corners.
     std::vector<std::uint32_t> four(16);
-    ASSERT_TRUE(scale_bgr_rows(rows, 8, {2, 2}, {4, 4}, four));
+    ASSERT_TRUE(scale_bgr_bands({2, 2}, {4, 4}, 2, rows.fetch(), four));
     EXPECT_EQ(four[0], same[0]);
     EXPECT_EQ(four[15], same[3]);
-    // Spans too short for the sizes they claim, or an empty size, leave the target as it was.
-    std::vector<std::uint32_t> untouched(4, 7);
-    EXPECT_FALSE(scale_bgr_rows(rows, 8, {2, 3}, {2, 2}, untouched));
-    EXPECT_FALSE(scale_bgr_rows(rows, 5, {2, 2}, {2, 2}, untouched));
-    EXPECT_FALSE(scale_bgr_rows(rows, 8, {2, 2}, {3, 2}, untouched));
-    EXPECT_FALSE(scale_bgr_rows(rows, 8, {0, 2}, {2, 2}, untouched));
-    EXPECT_EQ(untouched, std::vector<std::uint32_t>(4, 7));
+    // An empty size, a target too short, a band too small to hold two rows, or rows that cannot be
+    // had: false.
+    std::vector<std::uint32_t> short_target(3);
+    EXPECT_FALSE(scale_bgr_bands({0, 2}, {2, 2}, 2, rows.fetch(), same));
+    EXPECT_FALSE(scale_bgr_bands({2, 2}, {2, 2}, 2, rows.fetch(), short_target));
+    EXPECT_FALSE(scale_bgr_bands({2, 2}, {2, 2}, 1, rows.fetch(), same));
+    EXPECT_FALSE(scale_bgr_bands({2, 3}, {2, 2}, 2, rows.fetch(), same));
+}
+
+TEST(PixelOps, BgrRowsGiveTheSamePixelsWhateverTheBandAndFetchEachBandOnce) {
+    // 37 x 53 of varied bytes, scaled down, a little down and up, in bands of every useful height.
+    BgrRows rows;
+    rows.width = 37;
+    for (int i = 0; i < 37 * 53 * 3; ++i) rows.bytes.push_back(static_cast<std::uint8_t>(i * 37 % 251));
+    for (const PixelSize to : {PixelSize{11, 17}, PixelSize{30, 50}, PixelSize{70, 101}}) {
+        std::vector<std::uint32_t> whole(static_cast<std::size_t>(to.width * to.height));
+        ASSERT_TRUE(scale_bgr_bands({37, 53}, to, 53, rows.fetch(), whole));
+        for (const std::int32_t band : {2, 3, 8, 52}) {
+            rows.fetches = 0;
+            std::vector<std::uint32_t> banded(whole.size());
+            ASSERT_TRUE(scale_bgr_bands({37, 53}, to, band, rows.fetch(), banded));
+            EXPECT_EQ(banded, whole) << to.width << "x" << to.height << " in bands of " << band;
+            // Consecutive bands share at most the row between them.
+            EXPECT_LE(rows.fetches, (53 + band - 2) / (band - 1)) << to.width << "x" << to.height << ", " << band;
+        }
+    }
 }
 
 TEST(PixelOps, VisibleSpanKeepsOnlyWhatReachesTheWindow) {

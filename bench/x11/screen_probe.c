@@ -9,9 +9,9 @@
  *     key through XTest and polls the pixel at (x, y) until it changes; prints one line of
  *     milliseconds per press ("timeout" when it did not change).
  *   screen_probe held <x> <y> <presses> <delay ms> <interval ms> <keysym>
- *     gives the window under (x, y) the focus and holds the key down as a keyboard's auto-repeat
- *     does: one press, after <delay ms> a further press (without a release) every <interval ms>,
- *     <presses> in all, then the release. Polls the pixel at (x, y) all the while and prints
+ *     gives the window under (x, y) the focus and holds the key down with the X server's
+ *     auto-repeat set to <delay ms> and <interval ms>: one press, the server's repeats, <presses>
+ *     in all, then the release. Polls the pixel at (x, y) all the while and prints
  *     "<longest gap ms while repeating> <changes> <longest gap ms>": the longest time between the
  *     first repeated press, each change of the pixel and the release; the count of changes; and
  *     the longest time counted from the first press, the keyboard's delay before it repeats
@@ -20,6 +20,7 @@
  *     presses one key in the window under (x, y).
  */
 #define _POSIX_C_SOURCE 200809L
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -52,6 +53,10 @@ static int differs(unsigned long a, unsigned long b, int tolerance) {
     }
     return 0;
 }
+
+/* Between two readings of the screen. Reading without a pause kept the probe and the X server
+ * busy on a whole processor, which the measured program then lacked. */
+static const double poll_ms = 0.5;
 
 static unsigned long pixel_at(Display* d, Window root, int x, int y) {
     XImage* image = XGetImage(d, root, x, y, 1, 1, AllPlanes, ZPixmap);
@@ -140,6 +145,7 @@ static int flips(Display* d, Window root, int argc, char** argv) {
                 changed = 1;
                 break;
             }
+            sleep_ms(poll_ms);
         }
         if (changed) printf("%.1f\n", now_ms() - start);
         else printf("timeout\n");
@@ -153,23 +159,32 @@ static int held(Display* d, Window root, int argc, char** argv) {
     const int x = atoi(argv[2]);
     const int y = atoi(argv[3]);
     const int presses = atoi(argv[4]);
-    const double delay = atof(argv[5]);
-    const double interval = atof(argv[6]);
+    const unsigned delay = (unsigned)atoi(argv[5]);
+    const unsigned interval = (unsigned)atoi(argv[6]);
     const KeyCode code = XKeysymToKeycode(d, XStringToKeysym(argv[7]));
+    if (presses < 1 || interval == 0) return 2;
+    /* The X server repeats a key held down by itself, with its own delay and rate (660 ms and 25 a
+     * second unless set), and drops presses of a key already down: the repeat is set to the given
+     * delay and interval for the hold, and set back after it. */
+    unsigned old_delay = 0, old_interval = 0;
+    const Bool known = XkbGetAutoRepeatRate(d, XkbUseCoreKbd, &old_delay, &old_interval);
+    if (!XkbSetAutoRepeatRate(d, XkbUseCoreKbd, delay, interval)) {
+        fprintf(stderr, "screen_probe: the keyboard's repeat cannot be set\n");
+        return 1;
+    }
     focus_at(d, root, x, y);
     sleep_ms(300);
     unsigned long shown = pixel_at(d, root, x, y);
     const double start = now_ms();
     XTestFakeKeyEvent(d, code, True, CurrentTime);
     XFlush(d);
-    int sent = 1;
     const double repeats_from = start + delay;
-    double next = repeats_from;
+    const double release_at = repeats_from + (double)(presses - 1) * interval;
     double last_change = start;
     double longest = 0;
     double longest_repeating = 0;
     int changes = 0;
-    for (;;) {
+    while (now_ms() < release_at) {
         const double now = now_ms();
         const unsigned long p = pixel_at(d, root, x, y);
         if (differs(p, shown, 40)) {
@@ -184,16 +199,12 @@ static int held(Display* d, Window root, int argc, char** argv) {
             shown = p;
             ++changes;
         }
-        if (now >= next) {
-            if (sent == presses) break;
-            XTestFakeKeyEvent(d, code, True, CurrentTime);
-            XFlush(d);
-            ++sent;
-            next += interval;
-        }
+        sleep_ms(poll_ms);
     }
     XTestFakeKeyEvent(d, code, False, CurrentTime);
     XFlush(d);
+    if (known) XkbSetAutoRepeatRate(d, XkbUseCoreKbd, old_delay, old_interval);
+    XSync(d, False);
     const double end = now_ms();
     if (end - last_change > longest) longest = end - last_change;
     const double since = last_change > repeats_from ? last_change : repeats_from;

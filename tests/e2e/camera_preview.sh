@@ -2,7 +2,8 @@
 # Camera-style 24-megapixel JPEGs, slow to decode: a file carrying a large preview of its own opens
 # with that preview on screen first (magenta, a colour only the preview has, with " — 미리 보기" in
 # the title), then the picture replaces it; a file whose previews are stale (another aspect, green)
-# never shows them; a file without previews opens as before. Sampled from the screen's centre.
+# never shows them; a file without previews opens as before. The screen's centre is watched about
+# every millisecond (a screenshot a sample would miss a preview that is up for a moment).
 # Every wait is bounded; the viewer is killed if the script ends early. VESK_VIEWER_OPTIONS (such as
 # --render software) are passed to the viewer.
 set -eu
@@ -14,34 +15,43 @@ set -- $(xdotool getdisplaygeometry)
 cx=$(($1 / 2))
 cy=$(($2 / 2))
 pid=""
-trap '[ -z "$pid" ] || kill "$pid" 2>/dev/null || true' EXIT
+watcher=""
+work=$(mktemp -d)
+trap '[ -z "$pid" ] || kill "$pid" 2>/dev/null || true; [ -z "$watcher" ] || kill "$watcher" 2>/dev/null || true; rm -rf "$work"' EXIT
+cc -O2 -o "$work/pixel_watch" "$VESK_SOURCE_DIR/tests/tools/pixel_watch.c" -lX11
 
-# The colour at the screen's centre: magenta, green, picture (the blue-grey gradient) or other.
-colour() {
-  import -window root -crop "1x1+$cx+$cy" txt:- 2>/dev/null |
-    sed -n 's/.*srgb(\([0-9]*\),\([0-9]*\),\([0-9]*\)).*/\1 \2 \3/p' |
-    awk '{ if ($1 > 200 && $2 < 70 && $3 > 200) print "magenta"
-           else if ($1 < 70 && $2 > 200 && $3 < 70) print "green"
-           else if ($3 > $1 + 20 && $3 < 200 && $2 < 170) print "picture"
-           else print "other" }'
+# The colours the watcher saw at the centre so far, each once per change: magenta, green, picture
+# (the blue-grey gradient) or other.
+seen_so_far() {
+  awk '{ if ($2 > 200 && $3 < 70 && $4 > 200) c = "magenta"
+         else if ($2 < 70 && $3 > 200 && $4 < 70) c = "green"
+         else if ($4 > $2 + 20 && $4 < 200 && $3 < 170) c = "picture"
+         else c = "other"
+         if (c != last) { printf " %s", c; last = c } }' "$work/pixels"
 }
 
 failed=0
-# sample <name> [flip]: samples the centre until the picture shows (at most 40 s); after a flip,
+# sample <name> [flip]: watches the centre until the picture shows (at most 40 s); after a flip,
 # until it shows again once something else was up. `seen` is the sequence of colours seen, each
 # once, `titles` the titles read while magenta was up.
 sample() {
-  seen="" last="" titles="" changes=0
+  seen="" titles=""
+  "$work/pixel_watch" "$cx" "$cy" 40000 >"$work/pixels" 2>/dev/null &
+  watcher=$!
   end=$(($(date +%s) + 40))
   while [ "$(date +%s)" -lt "$end" ]; do
-    c=$(colour)
-    [ "$c" = "$last" ] || { seen="$seen $c"; last=$c; changes=$((changes + 1)); }
-    if [ "$c" = magenta ]; then
+    seen=$(seen_so_far)
+    last=${seen##* }
+    if [ "$last" = magenta ]; then
       w=$(xdotool search --name "$1" 2>/dev/null | head -n 1)
       [ -z "$w" ] || titles="$titles|$(xdotool getwindowname "$w" 2>/dev/null)"
     fi
-    if [ "$c" = picture ] && { [ $# -lt 2 ] || [ "$changes" -gt 2 ]; }; then break; fi
+    if [ "$last" = picture ] && { [ $# -lt 2 ] || [ "$(echo $seen | wc -w)" -gt 2 ]; }; then break; fi
+    sleep 0.05
   done
+  kill "$watcher" 2>/dev/null || true
+  wait "$watcher" 2>/dev/null || true
+  watcher=""
 }
 start() {  # start <file> [options]
   f=$1

@@ -14,8 +14,9 @@ fail() { echo "FAIL: $*"; failed=1; }
 
 i=0
 while [ "$i" -lt 20 ]; do
+  # What a failed start wrote to its error output (its own or Wine's) is shown with the failure.
   timeout 60 "$WINE_RUN" "$VESK_EXE" ${VESK_VIEWER_OPTIONS:-} --no-settings --exit-after-first-frame --timing-csv "$csv" "$picture" \
-    </dev/null >/dev/null 2>&1 || fail "start $i ended with code $?"
+    </dev/null >/dev/null 2>"$work/start.err" || fail "start $i ended with code $?: $(cat "$work/start.err")"
   i=$((i + 1))
 done
 header=$(head -n 1 "$work/starts.csv" | tr -d '\r')

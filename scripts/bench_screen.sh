@@ -12,9 +12,9 @@
 # Medians and spreads side by side. Also in the same run: prefetched flips of a bare GDI flipper
 # that holds every picture decoded and laid out and puts the next one up with one StretchDIBits per
 # key (the floor of a flip), and on the camera set a key held through 30 such files (a keyboard's
-# auto-repeat: 30 presses a second after half a second), reporting the longest time between two
-# screen changes while the key repeats (and, beside it, counted from the first press, the
-# keyboard's half-second delay included).
+# auto-repeat: the X server's own, set to 30 presses a second after half a second), reporting the
+# longest time between two screen changes while the key repeats (and, beside it, counted from the
+# first press, the keyboard's half-second delay included).
 # Not a test: it prints figures and judges nothing.
 # Usage: bench_screen.sh [rounds] [flips per run] [sets]   (uses the Windows build in build/windows;
 # sets: any of 2.7mp 12mp 24mp turned12 camera24, all by default; VESK_EXE names another vesk.exe

@@ -30,8 +30,8 @@ bool composite_over(std::span<std::uint32_t> pixels, std::uint32_t background);
 void shade_rounded_rect(std::span<std::uint32_t> pixels, std::int32_t width, std::int32_t height,
                         std::int32_t stride, RectF rect, float radius, float opacity);
 
-// Fills `into` with `count` rows of 24-bit BGR from row `first` on, each `width * 3` bytes, one
-// after the other; false when they cannot be had.
+// Fills `into` with `count` rows of a 24-bit BGR picture from row `first` on, one after the other,
+// each three bytes per pixel of the picture's width; false when they cannot be had.
 using BgrRowFetch = std::function<bool(std::int32_t first, std::int32_t count, std::uint8_t* into)>;
 // A picture of 24-bit BGR rows (a JPEG's own layout), `from` pixels, scaled to `to` by bilinear
 // sampling into opaque pixels. Its rows are fetched a band of `band_rows` (at least 2) at a time, in

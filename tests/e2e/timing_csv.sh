@@ -12,11 +12,26 @@ csv=$(win "$work/starts.csv")
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }
 
+# start_once: one start; its exit code. What it wrote to its error output (its own or Wine's) is
+# kept in start.err.
+start_once() {
+  timeout 60 "$WINE_RUN" "$VESK_EXE" ${VESK_VIEWER_OPTIONS:-} --no-settings --exit-after-first-frame --timing-csv "$csv" "$picture" \
+    </dev/null >/dev/null 2>"$work/start.err"
+}
+lines() { if [ -f "$work/starts.csv" ]; then wc -l <"$work/starts.csv"; else echo 0; fi; }
 i=0
 while [ "$i" -lt 20 ]; do
-  # What a failed start wrote to its error output (its own or Wine's) is shown with the failure.
-  timeout 60 "$WINE_RUN" "$VESK_EXE" ${VESK_VIEWER_OPTIONS:-} --no-settings --exit-after-first-frame --timing-csv "$csv" "$picture" \
-    </dev/null >/dev/null 2>"$work/start.err" || fail "start $i ended with code $?: $(cat "$work/start.err")"
+  before=$(lines)
+  code=0
+  start_once || code=$?
+  if [ "$code" -ne 0 ] && [ "$(lines)" -eq "$before" ]; then
+    # Under Wine about one process in a full run of the tests fails to start at all (here code 1
+    # and no row): such a start is said and tried once more; a second failure is the test's.
+    echo "note: start $i ended with code $code before its report, tried again: $(cat "$work/start.err")"
+    code=0
+    start_once || code=$?
+  fi
+  [ "$code" -eq 0 ] || fail "start $i ended with code $code: $(cat "$work/start.err")"
   i=$((i + 1))
 done
 header=$(head -n 1 "$work/starts.csv" | tr -d '\r')

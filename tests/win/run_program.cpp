@@ -1,5 +1,6 @@
 #include "tests/win/run_program.h"
 
+#include <cstdio>
 #include <cwchar>
 
 #include "lx/core/utf8.h"
@@ -43,7 +44,10 @@ ProgramRun run_program(const std::wstring& exe, const std::vector<std::wstring>&
     } else if (standard_output == StandardOutput::null_device) {
         out = CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr);
     }
-    if (out == INVALID_HANDLE_VALUE) return run;
+    if (out == INVALID_HANDLE_VALUE) {
+        std::fprintf(stderr, "run_program: no file for the output (error %lu)\n", GetLastError());
+        return run;
+    }
 
     std::wstring command = quote(exe);
     for (const auto& a : args) command += L" " + quote(a);
@@ -57,8 +61,14 @@ ProgramRun run_program(const std::wstring& exe, const std::vector<std::wstring>&
     // Away from a file, the child gets no console of ours to fall back on.
     const DWORD flags = standard_output == StandardOutput::file ? 0 : DETACHED_PROCESS;
     PROCESS_INFORMATION pi{};
-    run.started =
-        CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, TRUE, flags, nullptr, nullptr, &si, &pi) != 0;
+    // A start the system refuses is said with its error and tried once more: under Wine about one
+    // start in a full run of the tests is refused, for no reason of the started program's.
+    for (int attempt = 0; attempt < 2 && !run.started; ++attempt) {
+        if (attempt > 0) Sleep(500);
+        run.started =
+            CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, TRUE, flags, nullptr, nullptr, &si, &pi) != 0;
+        if (!run.started) std::fprintf(stderr, "run_program: %ls did not start (error %lu)\n", exe.c_str(), GetLastError());
+    }
     if (out != nullptr) CloseHandle(out);
     if (run.started) {
         bool calling = static_cast<bool>(while_running);

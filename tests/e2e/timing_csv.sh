@@ -25,8 +25,9 @@ while [ "$i" -lt 20 ]; do
   code=0
   start_once || code=$?
   if [ "$code" -ne 0 ] && [ "$(lines)" -eq "$before" ]; then
-    # Under Wine about one process in a full run of the tests fails to start at all (here code 1
-    # and no row): such a start is said and tried once more; a second failure is the test's.
+    # Under Wine a process now and then fails to start at all (once in several full runs of the
+    # tests; here code 1 and no row): such a start is said and tried once more; a second failure
+    # is the test's.
     echo "note: start $i ended with code $code before its report, tried again: $(cat "$work/start.err")"
     code=0
     start_once || code=$?

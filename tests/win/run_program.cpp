@@ -61,8 +61,9 @@ ProgramRun run_program(const std::wstring& exe, const std::vector<std::wstring>&
     // Away from a file, the child gets no console of ours to fall back on.
     const DWORD flags = standard_output == StandardOutput::file ? 0 : DETACHED_PROCESS;
     PROCESS_INFORMATION pi{};
-    // A start the system refuses is said with its error and tried once more: under Wine about one
-    // start in a full run of the tests is refused, for no reason of the started program's.
+    // A start the system refuses is said with its error and tried once more: under Wine a start
+    // is now and then refused (once in several full runs of the tests), for no reason of the
+    // started program's.
     for (int attempt = 0; attempt < 2 && !run.started; ++attempt) {
         if (attempt > 0) Sleep(500);
         run.started =

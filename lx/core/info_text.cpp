@@ -67,7 +67,9 @@ std::vector<std::wstring> build_info_lines(const InfoFields& fields) {
     }
     append_part(facts, format_page(fields.page, fields.page_count));
     if (fields.bit_depth > 8) append_part(facts, print<32>(L"%dbit", fields.bit_depth));
-    if (fields.embedded_preview) {
+    if (fields.loading) {
+        append_part(facts, loading_text);
+    } else if (fields.embedded_preview) {
         append_part(facts, L"미리 보기");
     } else if (fields.raw_preview) {
         append_part(facts, L"RAW 프리뷰");

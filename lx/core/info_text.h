@@ -22,6 +22,7 @@ struct InfoFields {
     bool raw_preview = false;
     bool embedded_preview = false;  // the file's own preview stands in while the picture decodes
     bool view_kept = false;         // flips keep the zoom and the position
+    bool loading = false;           // the picture named is coming: a flip waits for its decode
     std::int32_t frame = 0;  // animation frame shown + 1
     std::int32_t frame_count = 0;
     bool paused = false;  // held, or stopped after its last loop
@@ -34,6 +35,9 @@ struct InfoFields {
     std::wstring lens;
     std::wstring exposure;
 };
+
+// Beside the name of a picture a flip waits for, in the title and the information panel.
+inline constexpr wchar_t loading_text[] = L"불러오는 중";
 
 std::vector<std::wstring> build_info_lines(const InfoFields& fields);
 

@@ -29,6 +29,8 @@ std::wstring build_title(const TitleFields& f) {
         if (f.count >= 2) prefix = std::to_wstring(f.position) + L"/" + std::to_wstring(f.count) + separator;
         if (f.failed) {
             title = L"열 수 없음: " + prefix + f.file_name + separator + f.base;
+        } else if (f.loading) {
+            title = prefix + f.file_name + separator + loading_text + separator + f.base;
         } else {
             title = prefix + f.file_name + separator + std::to_wstring(f.picture_size.width) + L"×" +
                     std::to_wstring(f.picture_size.height) + separator + whole_percent(f.scale);

@@ -21,6 +21,7 @@ struct TitleFields {
     std::int32_t position = 0;  // index in the folder list + 1
     std::int32_t count = 0;     // names in the folder list
     bool failed = false;
+    bool loading = false;  // the picture named is coming: a flip waits for its decode
     PixelSize picture_size;  // oriented size in the file
     float scale = 1.0f;      // effective scale of the view
     bool raw_preview = false;

@@ -118,7 +118,6 @@ int run_viewer(HINSTANCE instance, int show_command, const Options& options, con
         } else {
             startup_probe.mark("window", clock.now_ms());
             // The window appears with the first picture, or earlier with the file's own preview.
-            app.set_start_show(show_command);
             if (!options.path.empty()) app.open_path(options.path);
             app.show(show_command);
             if (options.idle_cpu > 0) {

@@ -1,6 +1,6 @@
 // The main window's life: creation, showing and full screen (placed by WindowFrame), the messages
-// that keep the window alive (paint, size, timers, the worker's note, the deferred folder scan), the
-// About item, dropped files and destruction.
+// that keep the window alive (paint, size, timers, the worker's note, the deferred folder read),
+// modal loops, the About item, dropped files and destruction.
 
 #include "src/win/app_window.h"
 
@@ -43,6 +43,25 @@ void put_frame_out() {
     PeekMessageW(&none, nullptr, message_never_posted, message_never_posted, PM_NOREMOVE | PM_NOYIELD);
 }
 
+class QpcShowClock final : public lx::core::ShowClock {
+public:
+    double now_ms() const override { return qpc_ms(); }
+};
+const QpcShowClock show_clock;
+
+lx::core::ViewerOptions viewer_options(const WindowOptions& o) {
+    lx::core::ViewerOptions v;
+    v.decode_fit = o.decode_fit;
+    v.prefetch = o.prefetch;
+    v.budget = static_cast<std::uint64_t>(o.cache_mb) * 1048576u;
+    v.exit_after_first_frame = o.exit_after_first_frame;
+    v.keep_view = o.keep_view;
+    v.info = o.info;
+    v.slideshow_ms = o.slideshow_ms;
+    v.auto_advance = o.auto_advance;
+    return v;
+}
+
 }  // namespace
 
 AppWindow::AppWindow(const WindowOptions& options) : AppWindow(options, make_presenter(options.presenter)) {}
@@ -50,9 +69,7 @@ AppWindow::AppWindow(const WindowOptions& options) : AppWindow(options, make_pre
 AppWindow::AppWindow(const WindowOptions& options, std::unique_ptr<Presenter> presenter)
     : options_(counts_at_least_zero(options)),
       presenter_(std::move(presenter)),
-      kept_view_(options.keep_view),
-      info_shown_(options.info),
-      slideshow_(options_.slideshow_ms, options_.auto_advance) {
+      controller_(*this, cache_, show_clock, viewer_options(options_)) {
     frame_.remember(options.placement, options.maximized);
     if (measures_.memory_on) presenter_->attach_memory_samples(&measures_.memory_samples);
 }
@@ -106,6 +123,11 @@ bool AppWindow::create_window(HINSTANCE instance) {
 
 void AppWindow::show(int show_command) {
     if (hwnd_ == nullptr || IsWindowVisible(hwnd_)) return;
+    // A window shown before its first picture would show an empty frame first.
+    if (controller_.awaiting_first_picture()) {
+        frame_.hold_show(show_command);
+        return;
+    }
     frame_.show(hwnd_, show_command);
 }
 
@@ -120,7 +142,8 @@ void AppWindow::destroy() {
 
 lx::core::ClosingWindow AppWindow::placement_to_remember() const {
     const lx::core::PlacementMemory& m = frame_.memory();
-    return {m.rect(), m.maximized(), m.fullscreen(), info_shown_, deletion_.ask_first(), kept_view_.on()};
+    return {m.rect(), m.maximized(), m.fullscreen(), controller_.info_shown(), deletion_.ask_first(),
+            controller_.kept_view().on()};
 }
 
 reports::ClientSize AppWindow::display_area() const { return measures_.display_area(); }
@@ -129,7 +152,8 @@ RunRecords AppWindow::run_records() const { return measures_.records(cache_.coun
 
 PictureSet AppWindow::shown_set() const {
     if (!measures_.memory_on) return {};
-    return picture_set(entry_, options_.decode_fit, current_decode_box(), bytes_per_pixel_);
+    return picture_set(controller_.entry(), options_.decode_fit, controller_.decode_box(),
+                       controller_.entry().bit_depth > 8 ? 8 : 4);
 }
 
 PixelSize AppWindow::client_area() const {
@@ -198,10 +222,11 @@ LRESULT AppWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
             return 0;
         }
         case message_image_ready:
-            if (box_hold_.handle_now(lx::core::HeldNote::image_ready)) on_image_ready();
+            if (controller_.note_now(lx::core::HeldNote::image_ready)) controller_.image_ready();
+            measures_.cache_holds(cache_.total_bytes());
             return 0;
         case message_scan_folder:
-            if (box_hold_.handle_now(lx::core::HeldNote::folder_scan)) scan_folder();
+            if (controller_.note_now(lx::core::HeldNote::folder_scan)) controller_.read_folder();
             return 0;
         case message_delete_done:
             on_delete_done();
@@ -233,22 +258,20 @@ void AppWindow::message_box(const std::wstring& text, UINT type) {
 }
 
 void AppWindow::modal(const std::function<void()>& run) {
-    box_hold_.box_opened();
-    apply_timers();
+    controller_.modal_entered();
     run();
-    const lx::core::HeldRelease release = box_hold_.box_closed();
-    apply_timers();
+    const lx::core::HeldRelease release = controller_.modal_left();
     if (hwnd_ == nullptr) return;
     if (release.image_ready) PostMessageW(hwnd_, message_image_ready, 0, 0);
     if (release.folder_scan) PostMessageW(hwnd_, message_scan_folder, 0, 0);
 }
 
 void AppWindow::on_destroy() {
-    measures_.closing(entry_.path, shown_set());
+    measures_.closing(controller_.entry().path, shown_set());
     frame_.closing(hwnd_);
     folder_watch_.stop();
     cache_.stop();
-    slideshow_.stop();
+    controller_.closing();
     timers_.resize_settled();
     stop_animation();
     presenter_->discard_device_resources();
@@ -260,13 +283,10 @@ void AppWindow::on_size(WPARAM type) {
     measures_.client_sized(size);
     if (!size.valid()) size = {};
     frame_.sized(hwnd_, type == SIZE_MINIMIZED);
-    on_minimize_change(type == SIZE_MINIMIZED);
+    if (animation_.window_minimised(type == SIZE_MINIMIZED, GetTickCount64())) advance_animation();
     presenter_->resize(size);
     offer_screen_area(size);
-    if (entry_.shows_picture()) {
-        entry_.view = lx::core::clamp_pan(entry_.view, entry_.display_size(), size);
-        presenter_->set_view(entry_.view);
-    }
+    controller_.resized(size);
     timers_.resized();
     apply_timers();
 }
@@ -293,25 +313,20 @@ void AppWindow::on_paint() {
 
     const HRESULT drawn = presenter_->last_error();
     if (SUCCEEDED(drawn) && measures_.presented() && options_.exit_after_first_frame) PostQuitMessage(0);
-    last_paint_result_ = drawn;
-    refresh_title();
+    controller_.painted(drawn);
+    if (std::wstring text; controller_.retitle(text)) SetWindowTextW(hwnd_, text.c_str());
 }
 
 void AppWindow::on_timer(UINT_PTR id) {
     if (id == static_cast<UINT_PTR>(lx::core::timer_id(lx::core::timer_slideshow))) {
-        // A tick already queued when a box came up waits with the slideshow.
-        if (!box_hold_.box_up()) on_slideshow_tick();
+        measures_.offer_heaviest(controller_.entry().path, shown_set());
+        controller_.slideshow_tick();
     } else if (id == static_cast<UINT_PTR>(lx::core::timer_id(lx::core::timer_resize_settled))) {
         timers_.resize_settled();
         apply_timers();
-        check_resolution();
+        controller_.size_settled();
     } else if (id == static_cast<UINT_PTR>(lx::core::timer_id(lx::core::timer_raw_upgrade))) {
-        // A camera RAW file's small embedded preview is on screen: ask for the sensor decode once.
-        if (show_.request_sensor(entry_.raw_preview)) {
-            update_plan();
-            show_from_cache();
-        }
-        apply_timers();
+        controller_.raw_upgrade_due();
     } else if (id == static_cast<UINT_PTR>(lx::core::timer_id(lx::core::timer_animation_frame))) {
         on_animation_timer();
     }
@@ -327,12 +342,8 @@ void AppWindow::use_monitor_profile(std::wstring profile) {
 }
 
 void AppWindow::convert_for_new_profile() {
-    if (cache_.set_monitor_profile(monitor_.profile())) {
-        // The picture on screen is handed over again once the worker has converted it anew.
-        show_.forget_shown();
-        update_plan();
-        show_from_cache();
-    }
+    // The picture on screen is handed over again once the worker has converted it anew.
+    if (cache_.set_monitor_profile(monitor_.profile())) controller_.pictures_redone();
 }
 
 void AppWindow::on_drop_files(HDROP drop) {
@@ -349,15 +360,17 @@ void AppWindow::on_drop_files(HDROP drop) {
 
 void AppWindow::apply_timers() {
     if (hwnd_ == nullptr) return;
+    const lx::core::EntryState& entry = controller_.entry();
+    const lx::core::Slideshow& slideshow = controller_.slideshow();
     lx::core::TimerInputs in;
     in.minimized = IsIconic(hwnd_) != 0;
-    in.slideshow_on = slideshow_.on() && !box_hold_.box_up();
-    in.slideshow_interval_set = slideshow_.interval_ms() > 0;
-    in.slideshow_interval = slideshow_.interval_ms();
-    in.raw_preview = entry_.raw_preview;
-    in.raw_preview_full = entry_.raw_preview_full;
-    in.sensor_requested = show_.sensor_requested();
-    in.has_path = !entry_.path.empty();
+    in.slideshow_on = slideshow.on() && !controller_.modal_up();
+    in.slideshow_interval_set = slideshow.interval_ms() > 0;
+    in.slideshow_interval = slideshow.interval_ms();
+    in.raw_preview = entry.raw_preview;
+    in.raw_preview_full = entry.raw_preview_full;
+    in.sensor_requested = controller_.show_state().sensor_requested();
+    in.has_path = !entry.path.empty();
     in.animated = animation_.active();
     in.paused = animation_.paused();
     in.frame_delay = static_cast<std::int32_t>(std::min<std::int64_t>(animation_.frame_delay_ms(), INT32_MAX));

@@ -9,6 +9,7 @@
 // is_coming, put, total_bytes, counters.
 
 #include "lx/core/prefetch_cache.h"
+#include "lx/core/show_state.h"
 #include "lx/core/viewport.h"
 #include "src/win/decoded_image.h"
 #include "src/win/window_messages.h"
@@ -47,7 +48,8 @@ private:
     std::atomic<std::uint64_t> screen_area_{0};  // width in the high half, height in the low
 };
 
-class ImageCache : public lx::core::PrefetchCache<DecodedImage> {
+// The show rules read it through lx::core::ShowCache (show_state.h).
+class ImageCache : public lx::core::PrefetchCache<DecodedImage>, public lx::core::ShowCache {
 public:
     ImageCache();
     // With another decode and notification (tests).
@@ -61,6 +63,9 @@ public:
     void set_notify_target(HWND window, UINT message);
     // See WicPrefetchBackend::set_screen_area; nothing with another backend.
     void set_screen_area(lx::core::PixelSize area);
+
+    bool ready(const lx::core::CacheKey& key) const override { return holds(key); }
+    bool coming(const lx::core::CacheKey& key) const override { return is_coming(key); }
 
 private:
     // Takes ownership of `backend` and keeps a way to reach it.

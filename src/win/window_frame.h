@@ -6,6 +6,9 @@
 
 #include <windows.h>
 
+#include <optional>
+#include <utility>
+
 #include "lx/core/placement_memory.h"
 #include "lx/core/window_placement.h"
 
@@ -25,6 +28,9 @@ public:
 
     // The first ShowWindow, then UpdateWindow.
     void show(HWND window, int show_command);
+    // The show asked for before the first picture was up, carried out once it is.
+    void hold_show(int show_command) { held_show_ = show_command; }
+    std::optional<int> take_held_show() { return std::exchange(held_show_, std::nullopt); }
     void set_fullscreen(HWND window, bool on);
     // WM_SIZE.
     void sized(HWND window, bool minimized) { memory_.sized(IsWindowVisible(window) != 0, minimized); }
@@ -35,6 +41,7 @@ private:
     lx::core::PlacementMemory memory_;
     LONG_PTR saved_style_ = 0;
     WINDOWPLACEMENT saved_placement_{};
+    std::optional<int> held_show_;
 };
 
 }  // namespace lx::win

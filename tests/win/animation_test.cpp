@@ -127,6 +127,7 @@ TEST_F(AnimationTest, WindowPlaysPausesWhileMinimisedAndStopsForTheNextPicture) 
     ASSERT_TRUE(app.create_window(GetModuleHandleW(nullptr)));
     app.open_path(viewer_fixture(L"gif/animated.gif"));
     app.show(SW_SHOWNORMAL);
+    ASSERT_TRUE(lx::test::wait_for_picture(app));
     const auto& frame_timer = app.timers().applied[lx::core::timer_animation_frame];
     ASSERT_TRUE(app.animation().active());
     EXPECT_TRUE(frame_timer.run);
@@ -181,6 +182,7 @@ TEST_F(AnimationTest, PanelSaysStoppedOnceThePlayHasEnded) {
         ASSERT_TRUE(app.create_window(GetModuleHandleW(nullptr)));
         app.open_path(path);
         app.show(SW_SHOWNORMAL);
+        ASSERT_TRUE(lx::test::wait_for_picture(app));
         ASSERT_TRUE(app.animation().active());
         SendMessageW(app.hwnd(), WM_KEYDOWN, 'I', 0);
         ASSERT_GE(app.panel_lines().size(), 2u);

@@ -27,6 +27,7 @@ struct InputTest : testing::Test {
         ASSERT_TRUE(app.create_window(GetModuleHandleW(nullptr)));
         app.open_path(fifty_folder());
         app.show(SW_SHOWNORMAL);
+        ASSERT_TRUE(lx::test::wait_for_picture(app));
         ASSERT_EQ(app.file_list().size(), 50);
     }
     void TearDown() override {
@@ -127,6 +128,7 @@ TEST(FittedPicture, ArrowsFlipAtEveryWindowSize) {
         ASSERT_TRUE(app.create_window(GetModuleHandleW(nullptr)));
         app.open_path(folder + L"\\a.png");
         app.show(SW_SHOWNORMAL);
+        ASSERT_TRUE(lx::test::wait_for_picture(app));
         ASSERT_TRUE(pump_until([&] { return app.file_list().size() == 2 && app.entry().shows_picture(); }, 10000));
         for (int width = 500; width < 620; width += 3) {
             SetWindowPos(app.hwnd(), nullptr, 0, 0, width, width * 3 / 4, SWP_NOMOVE | SWP_NOZORDER);
@@ -188,6 +190,7 @@ TEST(Slideshow, SpaceSwitchesItAtTheDefaultOrTheGivenInterval) {
         ASSERT_TRUE(app.create_window(GetModuleHandleW(nullptr)));
         app.open_path(fifty_folder());
         app.show(SW_SHOWNORMAL);
+        ASSERT_TRUE(lx::test::wait_for_picture(app));
         const auto slideshow = [&] { return app.timers().applied[lx::core::timer_slideshow]; };
         bool on = c.starts_on;
         for (int press = 0; press < 3; ++press) {

@@ -72,6 +72,7 @@ struct ShowRoads : ::testing::Test {
         ASSERT_TRUE(app->create_window(GetModuleHandleW(nullptr)));
         app->show(SW_SHOWNORMAL);
         app->open_path(path);
+        ASSERT_TRUE(lx::test::wait_for_picture(*app));
     }
     void key(WPARAM vk, bool ctrl = false) {
         BYTE keys[256];
@@ -86,13 +87,13 @@ struct ShowRoads : ::testing::Test {
     std::optional<AppWindow> app;
 };
 
-TEST_F(ShowRoads, PictureTheWindowDecodedItselfIsKeptAsPixelsAndLeavesItsFileFree) {
+TEST_F(ShowRoads, PictureOnScreenIsKeptAsPixelsAndLeavesItsFileFree) {
     const std::wstring folder = fresh_folder(L"vesk_own_decode");
     const std::wstring a = folder + L"\\a.png";
     const std::wstring moved = folder + L"\\moved.png";
     ASSERT_TRUE(plain_png(a, 200, 150, red));
     ASSERT_TRUE(plain_png(folder + L"\\b.png", 200, 150, blue));
-    open_in_window(a);  // the window is empty when the file arrives: decoded on the window's thread
+    open_in_window(a);  // the window is empty when the file arrives
     ASSERT_TRUE(app->entry().path.ends_with(L"a.png"));
     ASSERT_TRUE(pump_until([&] { return app->file_list().size() == 2; }));
     EXPECT_TRUE(centre_is(app->hwnd(), red));
@@ -102,9 +103,9 @@ TEST_F(ShowRoads, PictureTheWindowDecodedItselfIsKeptAsPixelsAndLeavesItsFileFre
     ASSERT_TRUE(MoveFileW(moved.c_str(), a.c_str())) << GetLastError();
     // A revisit takes the cached pixels and does not read the file again: it now holds another picture.
     ASSERT_TRUE(plain_png(a, 200, 150, green));
-    app->navigate(+1, true);
+    app->execute(lx::core::command_next);
     ASSERT_TRUE(pump_until([&] { return app->entry().path.ends_with(L"b.png"); }));
-    app->navigate(-1, true);
+    app->execute(lx::core::command_previous);
     ASSERT_TRUE(pump_until([&] { return app->entry().path.ends_with(L"a.png"); }));
     EXPECT_FALSE(app->entry().failed);
     EXPECT_TRUE(centre_is(app->hwnd(), red)) << "decoded again";
@@ -160,6 +161,7 @@ TEST_F(ShowRoads, GdiWindowGrownWithinItsDecodeBoxDecodesThePictureAgain) {
     ASSERT_TRUE(app->create_window(GetModuleHandleW(nullptr)));
     app->show(SW_SHOWNORMAL);
     app->open_path(lx::test::viewer_fixture(L"twenty\\t01.jpg"));  // 1600 × 1000
+    ASSERT_TRUE(lx::test::wait_for_picture(*app));
     const PixelSize source{1600, 1000};
     const auto client = [&] {
         RECT r{};
@@ -274,6 +276,7 @@ TEST_F(ShowRoads, GdiPaintWithoutMemoryForThePictureMarksTheTitle) {
     ASSERT_TRUE(app->create_window(GetModuleHandleW(nullptr)));
     app->show(SW_SHOWNORMAL);
     app->open_path(lx::test::viewer_fixture(L"turned.tif"));  // 400 x 240, orientation 6
+    ASSERT_TRUE(lx::test::wait_for_picture(*app));
     ASSERT_FALSE(app->entry().failed);
     ASSERT_EQ(app->title().find(L"[그리기 오류"), std::wstring::npos) << lx::core::to_utf8(app->title());
     {

@@ -54,6 +54,7 @@ TEST_F(AppWindowTest, FolderIsReadAfterTheFirstFrameAndTheNeighboursArePrefetche
     EXPECT_FALSE(IsWindowVisible(app.hwnd())) << "created hidden";
     app.open_path(path);
     app.show(SW_SHOWNORMAL);
+    ASSERT_TRUE(lx::test::wait_for_picture(app));
 
     EXPECT_TRUE(app.first_present_recorded());
     EXPECT_EQ(app.file_list().size(), 1) << "the folder waits until the first frame is on screen";
@@ -136,6 +137,7 @@ TEST_F(AppWindowTest, FirstWindowFitsTheWorkAreaAndTheEarlyDecodeFitsTheWindow) 
         ASSERT_TRUE(app.create_window(GetModuleHandleW(nullptr)));
         app.open_path(path);
         app.show(SW_SHOWNORMAL);
+        ASSERT_TRUE(lx::test::wait_for_picture(app));
         RECT r{};
         GetWindowRect(app.hwnd(), &r);
         MONITORINFO info{sizeof info};

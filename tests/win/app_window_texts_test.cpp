@@ -80,6 +80,7 @@ struct PanelAndTitle : ::testing::Test {
         if (at_start) app->open_path(path);
         app->show(SW_SHOWNORMAL);
         if (!at_start) app->open_path(path);
+        ASSERT_TRUE(lx::test::wait_for_picture(*app));
     }
     void key(WPARAM vk) { SendMessageW(app->hwnd(), WM_KEYDOWN, vk, 0); }
     std::vector<PaintRecord> paints;

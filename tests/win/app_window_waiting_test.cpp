@@ -49,6 +49,7 @@ struct LargePictures : testing::Test {
         ASSERT_TRUE(app->create_window(GetModuleHandleW(nullptr)));
         app->open_path(windows_path(VESK_LARGE_PICTURES, L""));
         app->show(SW_SHOWNORMAL);
+        ASSERT_TRUE(lx::test::wait_for_picture(*app));
         ASSERT_EQ(app->file_list().size(), 12);
         ASSERT_TRUE(app->entry().path.ends_with(picture(0)));
     }
@@ -80,12 +81,12 @@ TEST_F(LargePictures, MissReturnsAtOnceAndThePictureArrivesWithTheWorkersNote) {
     // first picture.
     EXPECT_EQ(app->file_list().current(), 1);
     EXPECT_TRUE(showing(0)) << lx::core::to_utf8(app->entry().path);
-    // Meanwhile the title and the panel name the picture on screen with its own position.
+    // Meanwhile the title and the panel say at once which picture is coming.
     SendMessageW(app->hwnd(), WM_KEYDOWN, 'I', 0);
-    EXPECT_TRUE(app->title().starts_with(L"1/12 — L01.jpg")) << lx::core::to_utf8(app->title());
+    EXPECT_EQ(app->title(), L"2/12 — L02.jpg — 불러오는 중 — 뵹 Vesk");
     ASSERT_GE(app->panel_lines().size(), 2u);
-    EXPECT_EQ(app->panel_lines()[0], L"L01.jpg");
-    EXPECT_TRUE(app->panel_lines()[1].starts_with(L"1 / 12")) << lx::core::to_utf8(app->panel_lines()[1]);
+    EXPECT_EQ(app->panel_lines()[0], L"L02.jpg");
+    EXPECT_EQ(app->panel_lines()[1], L"2 / 12 · 불러오는 중");
     // Only the worker's notes are delivered, so it is one of them that shows the picture.
     EXPECT_TRUE(pump_until([&] { return showing(1); }, 30000, message_image_ready, message_image_ready))
         << lx::core::to_utf8(app->entry().path);
@@ -255,6 +256,7 @@ TEST(MessageBoxes, HoldTheSlideshowAndTheWorkersNotesBack) {
         app.show(SW_SHOWNORMAL);
         BoxWatcher watcher(app.hwnd());
         app.open_path(windows_path(VESK_VIEWER_FIXTURES, L"twenty"));
+        ASSERT_TRUE(lx::test::wait_for_picture(app));
         pump_until([] { return false; }, 300);  // the slideshow is under way
         if (c.broken != nullptr) {
             app.open_path(windows_path(VESK_VIEWER_FIXTURES, c.broken));  // returns once the box is closed

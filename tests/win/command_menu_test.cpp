@@ -121,6 +121,7 @@ TEST_F(CommandMenu, ShowsTheTableWithKeysAndStatesForWhatIsOnScreen) {
     for (const wchar_t* name : {L"\\a.png", L"\\b.png"})
         ASSERT_TRUE(lx::test::write_png(folder + name, 1200, 900, [](int x, int) { return x < 600 ? 0xDC1E1Eu : 0x1E28DCu; }));
     app.open_path(folder);
+    ASSERT_TRUE(lx::test::wait_for_picture(app));
     ASSERT_EQ(app.file_list().size(), 2);
 
     const std::vector<SeenRow> rows = right_click();

@@ -49,6 +49,7 @@ TEST_F(FolderFollow, FilesComeAndGoAroundThePictureOnScreen) {
     ASSERT_TRUE(picture(L"img2.png"));
     ASSERT_TRUE(picture(L"img10.png"));
     app.open_path(folder + L"\\img2.png");  // one entry, then the folder read after the first frame
+    ASSERT_TRUE(lx::test::wait_for_picture(app));
     ASSERT_TRUE(title_becomes(L"1/2 — img2.png"));
 
     ASSERT_TRUE(CopyFileW((folder + L"\\img10.png").c_str(), (folder + L"\\img11.png").c_str(), FALSE));
@@ -97,6 +98,7 @@ TEST_F(FolderFollow, AFolderOpenedWithoutPicturesShowsTheFirstOneCopiedIn) {
         }
     });
     app.open_path(folder);
+    ASSERT_TRUE(lx::test::wait_for_picture(app));
     closer.join();
     EXPECT_TRUE(app.entry().path.empty());
     // Written under another name and renamed when whole, as a download is.

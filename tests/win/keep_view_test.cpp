@@ -66,6 +66,7 @@ TEST_F(KeepView, AKeptOneToOneCornerFlipsToEachFullSizePictureAtTheSameSpotWitho
     ASSERT_TRUE(app.create_window(GetModuleHandleW(nullptr)));
     app.show(SW_SHOWNORMAL);
     app.open_path(folder);
+    ASSERT_TRUE(lx::test::wait_for_picture(app));
     ASSERT_EQ(app.file_list().size(), 3);
     ASSERT_TRUE(app.entry().reduced);
 
@@ -135,6 +136,7 @@ TEST_F(KeepView, TheRememberedSettingStartsKeptAndAFittedViewStaysFitted) {
     ASSERT_TRUE(kept.create_window(GetModuleHandleW(nullptr)));
     kept.show(SW_SHOWNORMAL);
     kept.open_path(stripes_folder());
+    ASSERT_TRUE(lx::test::wait_for_picture(kept));
     EXPECT_TRUE(kept.placement_to_remember().keep_view);
     EXPECT_NE(kept.title().find(L"보기 유지"), std::wstring::npos) << lx::core::to_utf8(kept.title());
     SendMessageW(kept.hwnd(), WM_KEYDOWN, VK_NEXT, 0);

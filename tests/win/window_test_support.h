@@ -50,4 +50,12 @@ inline bool pump_until(const std::function<bool()>& done, DWORD limit_ms = 30000
     return true;
 }
 
+// Dispatches messages until the picture a window opened is up, has failed, or nothing was there to
+// open: the worker decodes it, and its note puts it up. False when the time is up.
+template <class Window>
+bool wait_for_picture(const Window& app, DWORD limit_ms = 30000) {
+    return pump_until(
+        [&] { return !app.show_state().pending() && (!app.entry().path.empty() || app.file_list().empty()); }, limit_ms);
+}
+
 }  // namespace lx::test

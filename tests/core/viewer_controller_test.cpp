@@ -1,0 +1,445 @@
+// The viewer controller told short stories: each row opens a folder, feeds events in order and
+// compares what the controller asked of the window, and the title it gives at the end.
+
+#include "lx/core/viewer_controller.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "lx/core/key_commands.h"
+#include "lx/core/path_helpers.h"
+#include "lx/core/utf8.h"
+
+namespace lx::core {
+namespace {
+
+constexpr wchar_t folder[] = L"C:\\shoot";
+
+std::wstring at(const std::string& name) { return join_path(folder, from_utf8(name)); }
+std::string name_of(const std::wstring& path) { return to_utf8(file_name(path)); }
+
+// The cache as the window sees it: what the worker stored, and what the last plan asks for.
+struct FakeCache final : ShowCache {
+    std::set<CacheKey> stored;
+    std::vector<PlanItem> plan;
+    bool worker_running = true;
+    bool ready(const CacheKey& key) const override { return stored.count(key) != 0; }
+    bool coming(const CacheKey& key) const override {
+        if (stored.count(key) != 0) return true;
+        if (!worker_running) return false;
+        for (const PlanItem& item : plan) {
+            if (item.key == key) return true;
+        }
+        return false;
+    }
+};
+
+struct FakeClock final : ShowClock {
+    double now_ms() const override { return 0.0; }
+};
+
+// The window: a folder of names, which of them fail, animate or carry their own preview; every
+// effect asked for is written down as a short word.
+struct FakeWindow final : ViewerWindow {
+    FakeCache& cache;
+    std::vector<std::string> names;
+    std::set<std::string> failing, previews, animated, gone;
+    std::vector<std::string> log;
+    std::string on_screen;  // what the presenter draws: a name, "preview:name", or ""
+    ViewState placed_view;
+
+    explicit FakeWindow(FakeCache& c) : cache(c) {}
+
+    bool is_file(const std::wstring& path) const override { return gone.count(name_of(path)) == 0; }
+    bool is_directory(const std::wstring& path) const override { return path == folder; }
+    std::vector<std::wstring> list_directory(const std::wstring&) const override {
+        std::vector<std::wstring> out;
+        for (const std::string& n : names) {
+            if (gone.count(n) == 0) out.push_back(from_utf8(n));
+        }
+        return out;
+    }
+    CachedPut put_cached(const CacheKey& key) override {
+        if (cache.stored.count(key) == 0) return {};
+        const std::string n = name_of(key.path);
+        if (failing.count(n) != 0) {
+            log.push_back("failed-decode " + n);
+            return {CachedPut::Status::failed, static_cast<std::int32_t>(0x88982F60)};
+        }
+        log.push_back("put " + n + (key.full ? " full" : ""));
+        on_screen = n;
+        CachedPut put{CachedPut::Status::shown};
+        put.facts.source_size = {4000, 3000};
+        put.facts.decoded_size = key.full ? PixelSize{4000, 3000} : PixelSize{800, 600};
+        return put;
+    }
+    std::optional<PictureFacts> put_stand_in(const std::wstring& path, PreviewNeed) override {
+        const std::string n = name_of(path);
+        if (previews.count(n) == 0) return std::nullopt;
+        log.push_back("preview " + n);
+        on_screen = "preview:" + n;
+        PictureFacts f;
+        f.source_size = {4000, 3000};
+        f.decoded_size = {1600, 1200};
+        return f;
+    }
+    std::optional<PictureFacts> start_animation(const std::wstring& path) override {
+        const std::string n = name_of(path);
+        if (animated.count(n) == 0) return std::nullopt;
+        log.push_back("animate " + n);
+        PictureFacts f;
+        f.source_size = f.decoded_size = {4000, 3000};
+        return f;
+    }
+    void stop_animation() override {}
+    std::optional<PictureFacts> put_page(const std::wstring&, std::int32_t, bool) override { return std::nullopt; }
+    bool renew_box(PixelSize, const EntryState&) override { return false; }
+    void place(std::int32_t, const ViewState& view) override { placed_view = view; }
+    void take_down() override { on_screen.clear(); }
+    void show_failure(const std::wstring& path, std::int32_t) override {
+        log.push_back("message " + name_of(path));
+        on_screen = "message:" + name_of(path);
+    }
+    void failure_box(const std::wstring& path, std::int32_t) override { log.push_back("box " + name_of(path)); }
+    void empty_folder_box() override { log.push_back("empty-box"); }
+    void redraw(bool) override {}
+    void texts_changed() override {}
+    void hand_plan(const std::vector<PlanItem>& items, std::int32_t, std::int32_t, std::int32_t) override {
+        cache.plan = items;
+        std::string line = "plan";
+        for (const PlanItem& item : items) line += " " + name_of(item.key.path);
+        if (items.empty()) line += " -";
+        log.push_back(line);
+    }
+    void timers_changed() override {}
+    void first_picture_up() override { log.push_back("shown"); }
+    void transition_ended(const std::wstring& path, const Transition& t) override {
+        log.push_back("transition " + name_of(path) + (t.hit ? " hit" : ""));
+    }
+    void watch_folder(const std::wstring&) override {}
+    void read_folder_later() override {
+        log.push_back("read-later");
+        read_asked = true;
+    }
+    bool read_asked = false;
+    void close() override { log.push_back("close"); }
+};
+
+struct Story {
+    const char* name;
+    // Names of the folder; marks after a name: ! fails to decode, ~ carries its own preview,
+    // * animates.
+    std::vector<std::string> folder;
+    // Events, in order:
+    //   open N         the folder opened at name N (the folder's read included)
+    //   ready N        the worker stored N (its fitted variant), then its note came
+    //   stored N       the worker stored N, no note yet
+    //   note           the worker's note
+    //   press K        a key pressed once: right, left, home, end, delete, fit, actual, zoom, keep
+    //   hold K         an auto-repeat of key K
+    //   release        the key let go
+    //   modal / endmodal   a box or menu opened / closed
+    //   tick           the slideshow's timer
+    //   slideshow      the slideshow turned on
+    //   gone N         another program removed N (the listing changed)
+    //   removed N      the viewer's own delete of N finished
+    std::vector<std::string> events;
+    // Effects expected, in order (others may stand between them); "-X": X did not come after the
+    // one before it (anywhere, when it stands first).
+    std::vector<std::string> effects;
+    std::string title;  // the title at the end
+    std::string screen;  // what the presenter draws at the end
+};
+
+std::int32_t key_of(const std::string& k) {
+    if (k == "right") return command_next;
+    if (k == "left") return command_previous;
+    if (k == "home") return command_first;
+    if (k == "end") return command_last;
+    if (k == "delete") return command_delete;
+    if (k == "copy") return command_copy;
+    if (k == "fit") return command_fit;
+    if (k == "actual") return command_actual_size;
+    if (k == "zoom") return command_zoom_in;
+    if (k == "keep") return command_toggle_keep_view;
+    if (k == "rotate") return command_rotate_clockwise;
+    ADD_FAILURE() << "unknown key " << k;
+    return 0;
+}
+
+struct StoryRun {
+    FakeCache cache;
+    FakeClock clock;
+    FakeWindow window{cache};
+    ViewerOptions options;
+    std::optional<ViewerController> controller;
+    std::vector<std::string> commands;  // window commands handed back: "delete a.jpg"
+
+    StoryRun() {
+        options.budget = 512ull << 20;
+        options.prefetch = 2;
+    }
+
+    void feed(const std::string& event) {
+        std::istringstream in(event);
+        std::string verb, arg;
+        in >> verb >> arg;
+        if (verb == "open") {
+            controller.emplace(window, cache, clock, options);
+            controller->resized({1000, 750});
+            controller->open(at(arg), false);
+        } else if (verb == "ready" || verb == "stored") {
+            cache.stored.insert(first_variant(at(arg)));
+            if (verb == "ready" && controller->note_now(HeldNote::image_ready)) controller->image_ready();
+        } else if (verb == "stored-full") {
+            cache.stored.insert(first_variant(at(arg), true));
+        } else if (verb == "note") {
+            if (controller->note_now(HeldNote::image_ready)) controller->image_ready();
+        } else if (verb == "press" || verb == "hold") {
+            bool handled = false;
+            const WindowCommand run = controller->command(key_of(arg), {verb == "hold", false}, handled);
+            if (run.command != 0) commands.push_back(arg + " " + name_of(run.path));
+        } else if (verb == "release") {
+            controller->key_released();
+        } else if (verb == "modal") {
+            controller->modal_entered();
+        } else if (verb == "endmodal") {
+            const HeldRelease release = controller->modal_left();
+            if (release.image_ready) controller->image_ready();
+        } else if (verb == "tick") {
+            controller->slideshow_tick();
+        } else if (verb == "slideshow") {
+            bool handled = false;
+            controller->command(command_toggle_slideshow, {}, handled);
+        } else if (verb == "gone") {
+            window.gone.insert(arg);
+            controller->listing_changed(window.list_directory(folder));
+        } else if (verb == "removed") {
+            window.gone.insert(arg);
+            controller->file_removed(at(arg));
+        } else {
+            ADD_FAILURE() << "unknown event " << event;
+        }
+        // The window's own note to read the folder comes back once the event is handled.
+        if (window.read_asked) {
+            window.read_asked = false;
+            controller->read_folder();
+        }
+    }
+};
+
+// The expected effects stand in the log in this order; "-X": X does not come after the effect
+// expected before it.
+::testing::AssertionResult effects_in_order(const std::vector<std::string>& log, const std::vector<std::string>& want) {
+    std::size_t from = 0;
+    for (const std::string& w : want) {
+        if (!w.empty() && w[0] == '-') {
+            for (std::size_t i = from; i < log.size(); ++i) {
+                if (log[i] == w.substr(1)) return ::testing::AssertionFailure() << "'" << log[i] << "' came";
+            }
+            continue;
+        }
+        std::size_t i = from;
+        while (i < log.size() && log[i] != w) ++i;
+        if (i == log.size()) {
+            std::string all;
+            for (const std::string& l : log) all += "\n  " + l;
+            return ::testing::AssertionFailure() << "'" << w << "' missing after position " << from << " in:" << all;
+        }
+        from = i + 1;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+const std::vector<Story> stories = {
+    {"a flip while the worker decodes the target keeps the old picture and names the one coming",
+     {"a.jpg", "b.jpg", "c.jpg"},
+     {"open a.jpg", "ready a.jpg", "press right"},
+     {"put a.jpg", "plan b.jpg c.jpg a.jpg", "-put b.jpg"},
+     "2/3 — b.jpg — 불러오는 중 — 뵹 Vesk",
+     "a.jpg"},
+    {"the worker's note then puts the picture up and ends the transition",
+     {"a.jpg", "b.jpg", "c.jpg"},
+     {"open a.jpg", "ready a.jpg", "press right", "ready b.jpg"},
+     {"put b.jpg", "transition b.jpg"},
+     "2/3 — b.jpg — 4000×3000",
+     "b.jpg"},
+    {"a flip to a prefetched picture shows it at once, then hands over the plan",
+     {"a.jpg", "b.jpg", "c.jpg"},
+     {"open a.jpg", "ready a.jpg", "stored b.jpg", "press right"},
+     {"put b.jpg", "transition b.jpg hit", "plan b.jpg c.jpg a.jpg"},
+     "2/3 — b.jpg",
+     "b.jpg"},
+    {"a held key over plain pictures moves no further until the picture of its last step is up",
+     {"a.jpg", "b.jpg", "c.jpg", "d.jpg"},
+     {"open a.jpg", "ready a.jpg", "press right", "hold right", "hold right", "ready b.jpg", "hold right",
+      "release", "ready c.jpg"},
+     {"put b.jpg", "put c.jpg", "-put d.jpg"},
+     "3/4 — c.jpg — 4000×3000",
+     "c.jpg"},
+    {"a held key stops at the end of the folder; a new press wraps",
+     {"a.jpg", "b.jpg", "c.jpg"},
+     {"open a.jpg", "ready a.jpg", "stored b.jpg", "stored c.jpg", "press right", "hold right", "hold right",
+      "hold right", "release"},
+     {"put b.jpg", "put c.jpg", "-put a.jpg"},
+     "3/3 — c.jpg",
+     "c.jpg"},
+    {"after a held key stopped at the end, a press wraps to the first",
+     {"a.jpg", "b.jpg", "c.jpg"},
+     {"open a.jpg", "ready a.jpg", "stored b.jpg", "stored c.jpg", "press right", "hold right", "hold right",
+      "release", "press right"},
+     {"put c.jpg", "put a.jpg"},
+     "1/3 — a.jpg",
+     "a.jpg"},
+    {"a held key over previews shows each preview, holds the plan, and the release hands it over",
+     {"a.jpg", "b.jpg~", "c.jpg~", "d.jpg~"},
+     {"open a.jpg", "ready a.jpg", "press right", "hold right", "hold right", "release"},
+     {"preview b.jpg", "preview c.jpg", "plan -", "preview d.jpg", "plan d.jpg a.jpg b.jpg c.jpg"},
+     "4/4 — d.jpg — 4000×3000",
+     "preview:d.jpg"},
+    {"a picture that fails while flipping is drawn as a message, with no box",
+     {"a.jpg", "b.jpg!", "c.jpg"},
+     {"open a.jpg", "ready a.jpg", "press right", "ready b.jpg"},
+     {"message b.jpg", "-box b.jpg"},
+     "열 수 없음: 2/3 — b.jpg — 뵹 Vesk",
+     "message:b.jpg"},
+    {"a picture the user opened that fails is said in a box too",
+     {"a.jpg!", "b.jpg"},
+     {"open a.jpg", "ready a.jpg"},
+     {"message a.jpg", "shown", "box a.jpg"},
+     "열 수 없음: 1/2 — a.jpg — 뵹 Vesk",
+     "message:a.jpg"},
+    {"the slideshow moves past a picture that fails",
+     {"a.jpg", "b.jpg!", "c.jpg"},
+     {"open a.jpg", "ready a.jpg", "slideshow", "tick", "ready b.jpg", "tick", "ready c.jpg"},
+     {"message b.jpg", "-box b.jpg", "put c.jpg"},
+     "▶ 3/3 — c.jpg",
+     "c.jpg"},
+    {"the slideshow waits for the picture it flipped to",
+     {"a.jpg", "b.jpg", "c.jpg"},
+     {"open a.jpg", "ready a.jpg", "slideshow", "tick", "tick", "tick", "ready b.jpg"},
+     {"put b.jpg", "-put c.jpg"},
+     "▶ 2/3 — b.jpg",
+     "b.jpg"},
+    {"a modal loop during a slideshow holds the ticks and the worker's note until it closes",
+     {"a.jpg", "b.jpg", "c.jpg"},
+     {"open a.jpg", "ready a.jpg", "slideshow", "tick", "modal", "ready b.jpg", "tick", "press delete", "endmodal"},
+     {"-put c.jpg", "put b.jpg"},
+     "▶ 2/3 — b.jpg",
+     "b.jpg"},
+    {"delete pressed during the decode of the file on screen acts on that file",
+     {"a.jpg", "b.jpg~", "c.jpg"},
+     {"open a.jpg", "ready a.jpg", "press right", "press delete", "removed b.jpg", "ready c.jpg"},
+     {"preview b.jpg", "put c.jpg"},
+     "2/2 — c.jpg",
+     "c.jpg"},
+    {"delete while the old picture stays acts on the picture on screen",
+     {"a.jpg", "b.jpg", "c.jpg"},
+     {"open a.jpg", "ready a.jpg", "press right", "press delete"},
+     {},
+     "2/3 — b.jpg — 불러오는 중",
+     "a.jpg"},
+    {"a held delete, copy or the like does nothing past its first press",
+     {"a.jpg", "b.jpg"},
+     {"open a.jpg", "ready a.jpg", "hold delete", "hold copy"},
+     {},
+     "1/2 — a.jpg",
+     "a.jpg"},
+    {"a zoom made on a stand-in carries over to the picture",
+     {"a.jpg", "b.jpg~"},
+     {"open a.jpg", "ready a.jpg", "press right", "press zoom", "press rotate", "ready b.jpg"},
+     {"preview b.jpg", "put b.jpg"},
+     "2/2 — b.jpg — 3000×4000",
+     "b.jpg"},
+    {"a kept 1:1 view stays on an animated picture",
+     {"a.jpg", "b.gif*"},
+     {"open a.jpg", "ready a.jpg", "press actual", "press keep", "stored-full b.gif", "press right"},
+     {"put b.gif full", "animate b.gif"},
+     "2/2 — b.gif — 4000×3000 — 100%",
+     "b.gif"},
+    {"a listing changed under the picture on screen keeps it and counts anew",
+     {"a.jpg", "b.jpg", "c.jpg"},
+     {"open b.jpg", "ready b.jpg", "gone c.jpg"},
+     {"put b.jpg"},
+     "2/2 — b.jpg",
+     "b.jpg"},
+};
+
+class ViewerStories : public ::testing::TestWithParam<Story> {};
+
+TEST_P(ViewerStories, EffectsAndTitle) {
+    const Story& story = GetParam();
+    StoryRun run;
+    for (std::string n : story.folder) {
+        const char mark = n.back();
+        if (mark == '!' || mark == '~' || mark == '*') n.pop_back();
+        if (mark == '!') run.window.failing.insert(n);
+        if (mark == '~') run.window.previews.insert(n);
+        if (mark == '*') run.window.animated.insert(n);
+        run.window.names.push_back(n);
+    }
+    for (const std::string& event : story.events) run.feed(event);
+    SCOPED_TRACE(story.name);
+    EXPECT_TRUE(effects_in_order(run.window.log, story.effects));
+    const std::string title = to_utf8(run.controller->title_fields().file_name.empty()
+                                          ? std::wstring()
+                                          : build_title(run.controller->title_fields()));
+    EXPECT_EQ(title.rfind(story.title, 0), 0u) << title;
+    EXPECT_EQ(run.window.on_screen, story.screen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stories, ViewerStories, ::testing::ValuesIn(stories),
+                         [](const ::testing::TestParamInfo<Story>& info) { return "story" + std::to_string(info.index); });
+
+TEST(ViewerCommands, ACommandActsOnThePictureOnScreenWhenTheMenuOpenedAndAHeldOneOnNothing) {
+    StoryRun run;
+    run.window.names = {"a.jpg", "b.jpg", "c.jpg"};
+    for (const char* e : {"open a.jpg", "ready a.jpg", "slideshow", "modal", "tick", "ready b.jpg", "press delete",
+                          "endmodal", "hold delete"}) {
+        run.feed(e);
+    }
+    ASSERT_EQ(run.commands.size(), 1u);
+    EXPECT_EQ(run.commands[0], "delete a.jpg");
+}
+
+TEST(ViewerCommands, AHeldDeleteWithNoQuestionRecyclesOnePictureOnly) {
+    StoryRun run;
+    run.window.names = {"a.jpg", "b.jpg", "c.jpg"};
+    for (const char* e : {"open a.jpg", "ready a.jpg", "stored b.jpg", "stored c.jpg", "press delete", "removed a.jpg",
+                          "hold delete", "hold delete"}) {
+        run.feed(e);
+    }
+    ASSERT_EQ(run.commands.size(), 1u);
+    EXPECT_EQ(run.commands[0], "delete a.jpg");
+    EXPECT_EQ(run.window.on_screen, "b.jpg");
+}
+
+TEST(ViewerOpen, AFirstPictureThatNeverComesIsSaidAsAFailureNotWaitedFor) {
+    StoryRun run;
+    run.cache.worker_running = false;
+    run.window.names = {"a.jpg"};
+    run.feed("open a.jpg");
+    EXPECT_TRUE(effects_in_order(run.window.log, {"message a.jpg", "shown", "box a.jpg"}));
+    EXPECT_TRUE(run.controller->entry().failed);
+}
+
+TEST(ViewerOpen, TheFolderOfAnOpenedFileIsReadOnlyOnceItsPictureIsUp) {
+    StoryRun run;
+    run.window.names = {"a.jpg", "b.jpg"};
+    run.controller.emplace(run.window, run.cache, run.clock, run.options);
+    run.controller->resized({1000, 750});
+    run.controller->open(at("a.jpg"), false);
+    EXPECT_TRUE(effects_in_order(run.window.log, {"plan a.jpg", "-read-later", "-shown"}));
+    EXPECT_TRUE(run.controller->awaiting_first_picture());
+    run.feed("ready a.jpg");
+    EXPECT_TRUE(effects_in_order(run.window.log, {"put a.jpg", "shown", "read-later"}));
+    EXPECT_EQ(run.controller->list().size(), 2);
+}
+
+}  // namespace
+}  // namespace lx::core

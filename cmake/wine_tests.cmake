@@ -58,6 +58,8 @@ foreach(script IN LISTS E2E_TESTS)
 endforeach()
 # Twenty starts one after another.
 set_tests_properties(e2e_timing_csv e2e_timing_csv_direct2d PROPERTIES TIMEOUT 600)
+# Six viewers one after another, two of them over large pictures drawn on the first run.
+set_tests_properties(e2e_flip_rules e2e_flip_rules_direct2d PROPERTIES TIMEOUT 240)
 
 # Pictures for the decode tests, drawn by the project's own script before the Windows tests run.
 set(VESK_FIXTURE_DIR ${CMAKE_BINARY_DIR}/fixtures)

@@ -67,7 +67,7 @@ viewer=$!
 end=$(($(date +%s) + 60))
 W=""
 while [ -z "$W" ] && [ "$(date +%s)" -lt "$end" ]; do
-  W=$(xdotool search --name '^1/12 — P01\.jpg' 2>/dev/null | head -n 1 || true)
+  W=$(xdotool search --name '^1/12 — P01\.jpg — [0-9]' 2>/dev/null | head -n 1 || true)
   [ -n "$W" ] || sleep 0.1
 done
 if [ -n "$W" ]; then

@@ -38,7 +38,7 @@ done
 # The first picture is on screen once the window's title carries a position.
 DISPLAY=$(cat "$state/display")
 export DISPLAY
-until xdotool search --name '^(▶ )?[0-9]+/[0-9]+ — ' >/dev/null 2>&1 || ! kill -0 "$viewer" 2>/dev/null; do
+until xdotool search --name '^(▶ )?[0-9]+/[0-9]+ — [^ ]+ — [0-9]' >/dev/null 2>&1 || ! kill -0 "$viewer" 2>/dev/null; do
   sleep 0.1
 done
 rss() { awk '/^VmRSS/ {print int($2 / 1024)}' "/proc/$1/status" 2>/dev/null || echo 0; }

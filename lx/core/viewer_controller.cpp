@@ -18,6 +18,20 @@ namespace {
 // is said with: not enough memory.
 constexpr std::int32_t out_of_memory = static_cast<std::int32_t>(0x8007000E);
 
+// What the title and the panel both say of a picture on screen that did not fail.
+template <class Fields>
+void put_picture_facts(Fields& f, const EntryState& entry, PixelSize client, bool view_kept, bool animating) {
+    f.picture_size = entry.display_size();
+    f.scale = entry.scale_in(client);
+    f.raw_preview = entry.raw_preview;
+    f.embedded_preview = entry.stand_in();
+    f.view_kept = view_kept;
+    if (!animating) {
+        f.page = entry.page;
+        f.page_count = entry.page_count;
+    }
+}
+
 }  // namespace
 
 ViewerController::ViewerController(ViewerWindow& window, const ShowCache& cache, const ShowClock& clock,
@@ -674,17 +688,7 @@ TitleFields ViewerController::title_fields() const {
         f.position = show_.shown_index() + 1;
         f.count = list_.size();
         f.failed = entry_.failed;
-        if (!entry_.failed) {
-            f.picture_size = entry_.display_size();
-            f.scale = entry_.scale_in(client_);
-            f.raw_preview = entry_.raw_preview;
-            f.embedded_preview = entry_.stand_in();
-            f.view_kept = kept_view_.on();
-            if (!animating_) {
-                f.page = entry_.page;
-                f.page_count = entry_.page_count;
-            }
-        }
+        if (!entry_.failed) put_picture_facts(f, entry_, client_, kept_view_.on(), animating_);
     }
     f.render_failed = render_error_ < 0;
     f.render_error = render_error_;
@@ -707,16 +711,8 @@ InfoFields ViewerController::info_fields() const {
         f.count = list_.size();
     }
     if (!entry_.failed) {
-        f.picture_size = entry_.display_size();
-        f.scale = entry_.scale_in(client_);
-        f.raw_preview = entry_.raw_preview;
-        f.embedded_preview = entry_.stand_in();
-        f.view_kept = kept_view_.on();
+        put_picture_facts(f, entry_, client_, kept_view_.on(), animating_);
         f.bit_depth = entry_.bit_depth;
-        if (!animating_) {
-            f.page = entry_.page;
-            f.page_count = entry_.page_count;
-        }
     }
     return f;
 }

@@ -17,7 +17,7 @@ pid=$!
 trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 
 . "$(dirname "$0")/support/interactive.sh"
-found() { W=$(xdotool search --name '^1/5 — t01\.jpg' 2>/dev/null | head -n 1); [ -n "$W" ]; }
+found() { W=$(xdotool search --name '^1/5 — t01\.jpg — [0-9]' 2>/dev/null | head -n 1); [ -n "$W" ]; }
 poll 40 found || { echo "FAIL: the viewer's window never showed 1/5 — t01.jpg"; exit 1; }
 xdotool windowfocus "$W" 2>/dev/null || true
 title() { xdotool getwindowname "$W"; }

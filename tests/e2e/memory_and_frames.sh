@@ -69,7 +69,7 @@ poll() {  # poll <seconds> <command...>
     sleep 0.05
   done
 }
-found() { W=$(xdotool search --name '^1/20 — t01\.jpg' 2>/dev/null | head -n 1); [ -n "$W" ]; }
+found() { W=$(xdotool search --name '^1/20 — t01\.jpg — [0-9]' 2>/dev/null | head -n 1); [ -n "$W" ]; }
 poll 40 found || { echo "FAIL: the window never showed 1/20 — t01.jpg"; exit 1; }
 xdotool windowfocus "$W" 2>/dev/null || true
 title_is() { xdotool getwindowname "$W" | grep -Eq "$1"; }

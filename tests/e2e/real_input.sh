@@ -19,7 +19,7 @@ trap 'xdotool keyup ctrl shift >/dev/null 2>&1 || true; kill "$pid" 2>/dev/null 
 
 . "$(dirname "$0")/support/interactive.sh"
 
-found() { W=$(xdotool search --name '^1/20 — t01\.jpg' 2>/dev/null | head -n 1); [ -n "$W" ]; }
+found() { W=$(xdotool search --name '^1/20 — t01\.jpg — [0-9]' 2>/dev/null | head -n 1); [ -n "$W" ]; }
 poll 40 found || { echo "FAIL: the viewer's window never showed 1/20 — t01.jpg"; exit 1; }
 xdotool windowfocus "$W" 2>/dev/null || true
 
@@ -94,14 +94,14 @@ do_step "0 fits again" "key 0" exactly "$fit"
 # Full screen, where the client area is the whole screen and its centre is known.
 do_step "F11 enters full screen" "key F11" fullscreen
 do_step "Right flips while the picture fits" "key Right" title_is '^2/20 — t02\.jpg'
-do_step "Left flips back" "key Left" title_is '^1/20 — t01\.jpg'
+do_step "Left flips back" "key Left" title_is '^1/20 — t01\.jpg — [0-9]'
 do_step "1:1 overflows the screen" "key 1" exactly 100
 poll 10 probe_is red || fail "the centred picture should show its top-left quadrant at the probe: $(probe)"
 do_step "Right pans instead of flipping" "key Right" probe_is green
 do_step "Left pans back" "key Left" probe_is red
 do_step "Down pans" "key Down" probe_is blue
 do_step "Up pans back" "key Up" probe_is red
-title_is '^1/20 — t01\.jpg' || fail "the arrows flipped an overflowing picture: '$(title)'"
+title_is '^1/20 — t01\.jpg — [0-9]' || fail "the arrows flipped an overflowing picture: '$(title)'"
 do_step "dragging left pans" \
   "mousemove $cx $cy mousedown 1 mousemove $((cx - 80)) $cy mousemove $((cx - 160)) $cy mousemove $((cx - 240)) $cy mouseup 1" \
   probe_is green

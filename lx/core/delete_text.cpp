@@ -31,6 +31,7 @@ DeleteFailure delete_failure_kind(std::int32_t code) {
         case error_file_not_found:
         case error_path_not_found:
         case copyengine_path_not_found_src: return DeleteFailure::missing;
+        case static_cast<std::uint32_t>(delete_still_reading): return DeleteFailure::still_reading;
         default: return DeleteFailure::failed;
     }
 }
@@ -49,6 +50,9 @@ std::wstring delete_failure_text(std::wstring_view full_path, std::int32_t code)
             break;
         case DeleteFailure::failed:
             text = L"휴지통으로 옮기지 못했습니다.";
+            break;
+        case DeleteFailure::still_reading:
+            text = L"아직 이 사진을 읽는 중이라 휴지통으로 옮기지 못했습니다. 잠시 뒤에 다시 해 보십시오.";
             break;
     }
     return error_text(text, full_path, code);

@@ -13,11 +13,16 @@ inline constexpr std::wstring_view delete_button = L"휴지통으로 옮기기(&
 inline constexpr std::wstring_view delete_do_not_ask = L"다시 묻지 않기(&N)";
 
 enum class DeleteFailure : std::int32_t {
-    in_use = 1,     // another program holds the file open without letting it be deleted
-    denied = 2,     // no permission, or a read-only file or medium
-    missing = 3,    // the file is gone already
-    failed = 4,     // anything else
+    in_use = 1,         // another program holds the file open without letting it be deleted
+    denied = 2,         // no permission, or a read-only file or medium
+    missing = 3,        // the file is gone already
+    failed = 4,         // anything else
+    still_reading = 5,  // the viewer's own decode of the file outlasted its wait: the move was not tried
 };
+
+// The code of a move not tried because the viewer still reads the file (HRESULT_FROM_WIN32 of
+// ERROR_TIMEOUT): its own decoder's handle must never read as another program's.
+inline constexpr std::int32_t delete_still_reading = static_cast<std::int32_t>(0x800705B4u);
 
 // The kind of an HRESULT from the pre-check or the shell's file operation.
 DeleteFailure delete_failure_kind(std::int32_t code);

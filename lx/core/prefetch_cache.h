@@ -9,6 +9,10 @@
 // while the mutex is held: releasing a large bitmap is slow, and an unevaluated picture may still hold
 // a whole decoder chain.
 //
+// A decoder holds its file open while it decodes. Before a file command touches a file the window
+// takes it out of the worker's hands (let_go_of_file): a decode of it under way is waited out, within
+// a bound, and none of it starts again until the window hands in its next plan.
+//
 // The decode and the notification come from a PrefetchBackend, so the same logic runs with the real
 // decoder on Windows and with a scripted one in tests. A Picture is a copyable value record (a copy
 // shares its pixels); `std::uint64_t charged_bytes(const Picture&)`, found by argument-dependent
@@ -137,6 +141,14 @@ public:
     int waiting_callers() const;
     // Whether the worker is decoding something right now.
     bool decoding() const;
+    // Takes every picture of the file at `path` out of the worker's hands before a file command
+    // touches the file: no decode of it starts until the next set_plan, and one under way is waited
+    // out for at most `wait_ms` (it cannot be cut short: a codec may decode the whole picture while
+    // it opens). True once no decode of the file runs. A result that ends within the wait is kept as
+    // usual: the pictures the cache keeps are decoded pixels, which hold no file, and one of them may
+    // be the picture a show waits for. is_coming still counts planned pictures of the file as coming:
+    // the window plans again once its command is done.
+    bool let_go_of_file(const std::wstring& path, int wait_ms);
 
 private:
     struct Entry {
@@ -156,6 +168,7 @@ private:
     bool change_profile_locked(const std::wstring& profile, Released& released);
     bool planned_locked(const CacheKey& key) const;
     bool in_flight_usable_locked() const;
+    bool decoding_file_locked(const std::wstring& path) const;
     const PlanItem* choose_work_locked() const;
 
     std::unique_ptr<PrefetchBackend<Picture>> backend_;
@@ -181,6 +194,7 @@ private:
     std::map<CacheKey, Entry> entries_;
     std::set<CacheKey> window_decodes_;
     std::set<CacheKey> gave_up_;
+    std::set<std::wstring> let_go_;  // files whose pictures the worker starts no decode of
     std::vector<PlanItem> plan_;
     std::int32_t box_width_ = 0;
     std::int32_t box_height_ = 0;
@@ -251,6 +265,7 @@ void PrefetchCache<Picture>::stop() {
         old_entries.swap(entries_);
         window_decodes_.clear();
         gave_up_.clear();
+        let_go_.clear();
         old_plan.swap(plan_);
         in_flight_ = false;
         handoff_valid_ = false;
@@ -265,6 +280,7 @@ void PrefetchCache<Picture>::set_plan(std::vector<PlanItem> plan, std::int32_t c
     {
         std::lock_guard lock(mutex_);
         if (current != current_) gave_up_.clear();
+        let_go_.clear();  // the window's file command is done: its new plan says what to read
         ++plan_updates_;
         plan_.swap(plan);  // the old plan leaves with the argument, after unlocking
         current_ = current;
@@ -369,6 +385,15 @@ template <class Picture>
 bool PrefetchCache<Picture>::decoding() const {
     std::lock_guard lock(mutex_);
     return in_flight_;
+}
+
+template <class Picture>
+bool PrefetchCache<Picture>::let_go_of_file(const std::wstring& path, int wait_ms) {
+    std::unique_lock lock(mutex_);
+    let_go_.insert(path);
+    // The worker wakes this wait after every decode; a worker that ends has nothing in flight.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(wait_ms, 0));
+    return handoff_ready_.wait_until(lock, deadline, [&] { return !decoding_file_locked(path); });
 }
 
 template <class Picture>
@@ -536,9 +561,16 @@ bool PrefetchCache<Picture>::in_flight_usable_locked() const {
 }
 
 template <class Picture>
+bool PrefetchCache<Picture>::decoding_file_locked(const std::wstring& path) const {
+    return in_flight_ && in_flight_key_.path == path;
+}
+
+template <class Picture>
 const PlanItem* PrefetchCache<Picture>::choose_work_locked() const {
     for (const auto& item : plan_) {
-        if (!entries_.count(item.key) && !window_decodes_.count(item.key) && !gave_up_.count(item.key)) return &item;
+        if (!entries_.count(item.key) && !window_decodes_.count(item.key) && !gave_up_.count(item.key) &&
+            !let_go_.count(item.key.path))
+            return &item;
     }
     return nullptr;
 }

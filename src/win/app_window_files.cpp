@@ -12,6 +12,13 @@
 #include "src/win/recycle_bin.h"
 
 namespace lx::win {
+namespace {
+
+// How long Delete waits for the worker's decode of the file: a decode under way cannot be cut short
+// (Wine's JPEG codec decodes the whole picture as it opens), and the window is still meanwhile.
+constexpr int let_go_wait_ms = 3000;
+
+}  // namespace
 
 void AppWindow::open_chosen() {
     if (hwnd_ == nullptr) return;
@@ -31,11 +38,15 @@ void AppWindow::delete_shown(const std::wstring& path) {
         if (answer.do_not_ask_again) deletion_.stop_asking();
     }
     // A playing animation reads its frames from the open file, which keeps the file from moving;
-    // it plays again when the move does not happen.
+    // it plays again when the move does not happen. The worker's decoder may hold the file too (a
+    // flip left the file's own preview standing in): it lets go first, so that a file still held is
+    // another program's.
     stop_animation();
-    if (!deletion_.start(path, hwnd_, message_delete_done)) {
+    const bool let_go = cache_.let_go_of_file(path, let_go_wait_ms);
+    if (!let_go || !deletion_.start(path, hwnd_, message_delete_done)) {
         restart_animation(path);
-        message_box(lx::core::delete_failure_text(path, E_OUTOFMEMORY), MB_ICONWARNING);
+        message_box(lx::core::delete_failure_text(path, let_go ? E_OUTOFMEMORY : lx::core::delete_still_reading),
+                    MB_ICONWARNING);
     }
 }
 
@@ -53,6 +64,7 @@ void AppWindow::on_delete_done() {
     const DeletionOutcome outcome = deletion_.finish();
     if (FAILED(outcome.result)) {
         restart_animation(outcome.path);
+        update_plan();  // the file stays: the worker may read it again
         if (outcome.result != recycle_cancelled) {
             message_box(lx::core::delete_failure_text(outcome.path, outcome.result), MB_ICONWARNING);
         }

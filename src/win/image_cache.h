@@ -6,7 +6,7 @@
 // Operations the window uses (all from its own thread): start, stop, set_notify_target,
 // set_measure_memory, set_measure_stages, set_decode_box, set_monitor_profile, set_plan, get (waits
 // at most the given milliseconds, only for the worker's decode of that very key), peek, holds,
-// is_coming, put, total_bytes, counters.
+// is_coming, put, total_bytes, counters, let_go_of_file (before Delete moves the file).
 
 #include "lx/core/prefetch_cache.h"
 #include "lx/core/show_state.h"

@@ -40,13 +40,17 @@ TEST(DeleteText, TheReasonComesFromTheCode) {
         {0x80070020u, DeleteFailure::in_use},  {0x80270027u, DeleteFailure::in_use},
         {0x80070005u, DeleteFailure::denied},  {0x80070013u, DeleteFailure::denied},
         {0x80070002u, DeleteFailure::missing}, {0x80270023u, DeleteFailure::missing},
-        {0x80004005u, DeleteFailure::failed},
+        {0x80004005u, DeleteFailure::failed},  {0x800705B4u, DeleteFailure::still_reading},
     };
     for (const Case& c : cases) EXPECT_EQ(delete_failure_kind(static_cast<std::int32_t>(c.code)), c.kind) << std::hex << c.code;
 
     EXPECT_EQ(delete_failure_text(L"C:\\사진\\a.jpg", static_cast<std::int32_t>(0x80070020u)),
               L"다른 프로그램이 이 파일을 쓰고 있어 휴지통으로 옮기지 못했습니다. 그 프로그램을 닫고 다시 해 "
               L"보십시오.\n\nC:\\사진\\a.jpg\n\n오류 코드: 0x80070020");
+    // The viewer's own reading of the file is never blamed on another program.
+    EXPECT_EQ(delete_failure_text(L"C:\\사진\\a.jpg", delete_still_reading),
+              L"아직 이 사진을 읽는 중이라 휴지통으로 옮기지 못했습니다. 잠시 뒤에 다시 해 보십시오.\n\nC:\\사진\\a."
+              L"jpg\n\n오류 코드: 0x800705B4");
 }
 
 TEST(ClipboardBytes, DropFilesCarriesOneWidePathAndTwoZeros) {

@@ -1,7 +1,8 @@
 // The cache and its worker under random traffic for a bounded time: plan changes in both directions,
-// zooms, box and profile changes, gets, puts, lookups, stops and restarts from a window thread, while a
-// second thread reads the counters and the total. Decodes take random short times and sometimes fail.
-// Checks: no deadlock (a watchdog aborts when nothing moves), the cache's total never exceeds the
+// zooms, box and profile changes, gets, puts, lookups, files let go of, stops and restarts from a window
+// thread, while a second thread reads the counters and the total. Decodes take random short times and
+// sometimes fail. Checks: no deadlock (a watchdog aborts when nothing moves), no decode of a file let go
+// of starts before the next plan, the cache's total never exceeds the
 // budget beyond the current picture's versions, the pictures alive at any moment stay within what the
 // cache may hold plus those in flight, and nothing is alive after the stop. Run it under the
 // native-tsan preset for data races. VESK_STRESS_SECONDS sets the duration (default 1.5).
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <string>
 #include <thread>
@@ -80,13 +82,27 @@ class RandomBackend final : public PrefetchBackend<StressPicture> {
 public:
     bool begin() override { return true; }
     StressPicture decode(const PrefetchJob& job) override {
+        {
+            std::lock_guard lock(m);
+            if (job.key.path == let_go) ++let_go_decodes;
+        }
         thread_local std::mt19937 rng(12345);
         std::this_thread::sleep_for(std::chrono::microseconds(rng() % 300));
         return make_picture(job, index_of(job.key.path) % 23 == 5);
     }
     void notify(const NotifyTarget&) override { ++notes; }
     void end() override {}
+    // The file the window let go of since its last plan; empty: none.
+    void set_let_go(const std::wstring& path) {
+        std::lock_guard lock(m);
+        let_go = path;
+    }
     std::atomic<std::uint64_t> notes{0};
+    std::atomic<std::uint64_t> let_go_decodes{0};
+
+private:
+    std::mutex m;
+    std::wstring let_go;
 };
 
 double stress_seconds() {
@@ -145,7 +161,7 @@ TEST(PrefetchCacheStress, RandomTrafficKeepsTheBudgetAndEndsClean) {
     std::int32_t box = boxes[0];
     bool zoomed = false;
     std::uint64_t ops = 0, plans = 0, gets = 0, hits = 0, waited = 0, missed = 0, restarts = 0, box_changes = 0,
-                  profile_changes = 0;
+                  profile_changes = 0, let_gos = 0;
     StressPicture shown;
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(stress_seconds());
     while (std::chrono::steady_clock::now() < until) {
@@ -168,6 +184,7 @@ TEST(PrefetchCacheStress, RandomTrafficKeepsTheBudgetAndEndsClean) {
             in.navigation_pending = chance(20);
             std::vector<PlanItem> items;
             for (const auto& s : build_plan(in)) items.push_back({key_of(s.index, s.full), s.index});
+            backend.set_let_go(L"");
             cache->set_plan(std::move(items), current, pictures, direction);
             ++plans;
             const CacheKey wanted = key_of(current, zoomed && chance(50));
@@ -197,11 +214,18 @@ TEST(PrefetchCacheStress, RandomTrafficKeepsTheBudgetAndEndsClean) {
             box_changes += cache->set_decode_box(box, box) ? 1 : 0;
         } else if (op < 89) {
             profile_changes += cache->set_monitor_profile(chance(50) ? L"a.icm" : L"b.icm") ? 1 : 0;
+        } else if (op < 92) {
+            // A file command on the picture shown or one near it, which the worker may be decoding.
+            const int index = (current + static_cast<int>(rng() % 3) + pictures) % pictures;
+            const std::wstring path = key_of(index, false).path;
+            ++let_gos;
+            if (cache->let_go_of_file(path, static_cast<int>(rng() % 3))) backend.set_let_go(path);
         } else if (op < 98) {
             cache->set_measure_memory(chance(50));
             cache->set_measure_stages(chance(50));
             cache->set_notify_target({chance(90) ? 1u : 0u, 0x8001});
         } else if (chance(5)) {
+            backend.set_let_go(L"");
             cache->stop();
             settings.box_width = settings.box_height = box;
             ASSERT_TRUE(cache->start({1, 0x8001}, settings));
@@ -218,18 +242,20 @@ TEST(PrefetchCacheStress, RandomTrafficKeepsTheBudgetAndEndsClean) {
     shown = StressPicture{};
 
     std::printf("stress: %.1f s, %llu operations: %llu plans, %llu gets (%llu hits, %llu waited, %llu missed), "
-                "%llu box and %llu profile changes, %llu restarts\n"
+                "%llu box and %llu profile changes, %llu files let go of, %llu restarts\n"
                 "stress: worker %llu reads, %llu stores, %llu notes; evicted %llu outside the plan, %llu over "
                 "budget\nstress: budget %llu, peak total %llu, peak alive %lld (bound %lld), alive after stop %lld\n",
                 stress_seconds(), (unsigned long long)ops, (unsigned long long)plans, (unsigned long long)gets,
                 (unsigned long long)hits, (unsigned long long)waited, (unsigned long long)missed,
-                (unsigned long long)box_changes, (unsigned long long)profile_changes, (unsigned long long)restarts,
+                (unsigned long long)box_changes, (unsigned long long)profile_changes, (unsigned long long)let_gos,
+                (unsigned long long)restarts,
                 (unsigned long long)counters.reads, (unsigned long long)counters.stores,
                 (unsigned long long)backend.notes.load(), (unsigned long long)counters.evicted_outside_plan,
                 (unsigned long long)counters.evicted_over_budget, (unsigned long long)budget,
                 (unsigned long long)peak_total.load(), (long long)Payload::peak.load(), (long long)live_bound,
                 (long long)Payload::live.load());
     EXPECT_EQ(total_over, 0u);
+    EXPECT_EQ(backend.let_go_decodes.load(), 0u);
     EXPECT_LE(Payload::peak.load(), live_bound);
     EXPECT_EQ(Payload::live.load(), 0);
     EXPECT_GT(counters.stores, 0u);

@@ -433,6 +433,74 @@ TEST_F(PrefetchCacheTest, GetWaitsOnlyForADecodeItsResultWillBeKept) {
     }
 }
 
+// A file command (Delete) takes the file out of the worker's hands first: the decode of it under way
+// is waited out and kept, the plan's other pictures of it wait for the window's next plan, and the
+// worker goes on with the other files meanwhile.
+TEST_F(PrefetchCacheTest, LetGoOfAFileWaitsOutItsDecodeAndStartsNoneOfItUntilTheNextPlan) {
+    start();
+    backend->hold();
+    cache->put(key(0), 0, own(10));
+    plan_of({{1, false, false}, {1, true, false}, {2, false, false}}, 1);
+    ASSERT_TRUE(backend->wait_jobs(1));  // 1 is in the decoder
+    std::atomic<bool> returned{false};
+    auto let_go = std::async(std::launch::async, [&] {
+        const bool done = cache->let_go_of_file(key(1).path, 10000);
+        returned = true;
+        return done;
+    });
+    std::this_thread::sleep_for(50ms);
+    EXPECT_FALSE(returned) << "returned while the file's decode was under way";
+    backend->release();
+    EXPECT_TRUE(let_go.get());
+    EXPECT_TRUE(cache->holds(key(1)));  // the waited-out result is kept: a show may wait for it
+
+    ASSERT_TRUE(backend->wait_jobs(2));
+    EXPECT_EQ(backend->jobs()[1].key, key(2));  // not the full-size picture of the same file
+    EXPECT_TRUE(cache->is_coming(key(1, true)));  // still planned: it comes with the next plan
+    backend->release();
+    ASSERT_TRUE(backend->wait_notes(2));
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(backend->jobs().size(), 2u);
+
+    plan_of({{1, false, false}, {1, true, false}, {2, false, false}}, 1);  // the command is done
+    ASSERT_TRUE(backend->wait_jobs(3));
+    EXPECT_EQ(backend->jobs()[2].key, key(1, true));
+}
+
+TEST_F(PrefetchCacheTest, LetGoOfAFileWaitsOnlyForADecodeOfThatFileAndOnlyAsLongAsAsked) {
+    struct Case {
+        const char* what;
+        std::vector<PlanItem> plan;  // its first picture is held in the decoder; none when empty
+        int asked;                   // the picture whose file is let go
+        bool let_go;
+    } cases[] = {
+        {"nothing in the decoder", {}, 1, true},
+        {"another file in the decoder", {{key(2), 2}}, 1, true},
+        {"the file in the decoder", {{key(1), 1}}, 1, false},
+        {"the file's full-size picture in the decoder", {{key(1, true), 1}}, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto b = std::make_unique<ScriptedBackend>();
+        ScriptedBackend& worker = *b;
+        PrefetchCache<FakePicture> cache(std::move(b));
+        Unhold unhold{worker};
+        ASSERT_TRUE(cache.start(window, CacheSettings{}));
+        worker.hold();
+        if (!c.plan.empty()) {
+            cache.set_plan(c.plan, c.plan.front().index, 10, 1);
+            ASSERT_TRUE(worker.wait_jobs(1));
+        }
+        EXPECT_EQ(cache.let_go_of_file(key(c.asked).path, 20), c.let_go);
+        EXPECT_EQ(cache.decoding(), !c.plan.empty()) << "the decode under way goes on";
+        worker.release();
+        if (!c.plan.empty()) {
+            ASSERT_TRUE(worker.wait_notes(1));
+        }
+        EXPECT_TRUE(cache.let_go_of_file(key(c.asked).path, 0));
+    }
+}
+
 TEST_F(PrefetchCacheTest, PictureThatDoesNotFitIsGivenUpUntilTheCurrentPictureChanges) {
     start(50);
     backend->size(key(1), 100);

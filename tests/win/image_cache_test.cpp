@@ -4,6 +4,7 @@
 #include "src/win/decode_image.h"
 #include "tests/win/temp_files.h"
 #include "tests/win/wic_test_support.h"
+#include "tests/win/window_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -213,6 +214,53 @@ TEST(ImageCache, PictureLaidOutForTheWindowIsHeldAndCountedOnce) {
         cache.stop();
         EXPECT_EQ(cache.total_bytes(), 0u);
         EXPECT_EQ(lx::win::testing::pixels_of(image.source.Get()), lx::win::testing::pixels_of(decoded.source.Get()));
+    }
+    CoUninitialize();
+}
+
+// The error a move to the Recycle Bin meets first: the file opened for deletion, sharing everything.
+DWORD delete_open_error(const std::wstring& path) {
+    const HANDLE file = CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return GetLastError();
+    CloseHandle(file);
+    return ERROR_SUCCESS;
+}
+
+// Delete right after a flip to a camera JPEG: its own preview is up (decoded by the window) while the
+// worker decodes the file, whose decoder keeps it from being deleted. Once the cache lets go of the
+// file nothing of the viewer holds it: not the worker, not the picture it kept, not the preview.
+TEST(ImageCache, FileLetGoOfCanBeDeletedWhileItsPicturesAreHeld) {
+    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    {
+        const std::wstring path = lx::test::viewer_fixture(L"camera\\a-preview.jpg");  // 24 megapixels
+        ASSERT_NE(GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES);
+        Microsoft::WRL::ComPtr<IWICImagingFactory> factory;
+        ASSERT_EQ(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&factory)),
+                  S_OK);
+        const PixelSize box{1024, 704};
+        DecodeRequest request;
+        request.target = box;
+        request.preview = lx::core::PreviewNeed::large;
+        DecodedImage preview;
+        ASSERT_EQ(decode_image(factory.Get(), path, request, preview, nullptr, nullptr), S_OK);
+        ASSERT_TRUE(preview.embedded_preview);
+
+        Notified notified;
+        ImageCache cache;
+        ASSERT_TRUE(cache.start(notified.window, message_image_ready, box, 256 * 1048576ull, true, 0, L"", 0));
+        const CacheKey key{path, false, false};
+        cache.set_plan({{key, 0}}, 0, 1, 1);
+        // Its decoder holds the file for the whole decode (Wine's decodes as it opens): about a second.
+        ASSERT_TRUE(lx::test::pump_until([&] { return cache.decoding(); }, 20000));
+        EXPECT_TRUE(cache.let_go_of_file(path, 20000));
+        EXPECT_FALSE(cache.decoding());
+        EXPECT_EQ(delete_open_error(path), static_cast<DWORD>(ERROR_SUCCESS));
+        DecodedImage kept;
+        ASSERT_EQ(cache.get(key, kept, 0), GetResult::hit);
+        EXPECT_EQ(kept.result, S_OK);
+        EXPECT_EQ(delete_open_error(path), static_cast<DWORD>(ERROR_SUCCESS)) << "a record holds the file";
+        cache.stop();
     }
     CoUninitialize();
 }

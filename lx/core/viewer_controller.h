@@ -186,6 +186,9 @@ public:
     void listing_changed(std::vector<std::wstring> names);
     // The file left the folder by the viewer's own command: the next one comes up when it was on screen.
     void file_removed(const std::wstring& path);
+    // A command that had the worker let go of a file did not take it away: the worker is handed
+    // the plan again, and may read it.
+    void file_kept() { update_plan(); }
 
     // --- The view -------------------------------------------------------------------------------
     void resized(PixelSize client);

@@ -45,6 +45,7 @@ void AppWindow::delete_shown(const std::wstring& path) {
     const bool let_go = cache_.let_go_of_file(path, let_go_wait_ms);
     if (!let_go || !deletion_.start(path, hwnd_, message_delete_done)) {
         restart_animation(path);
+        controller_.file_kept();
         message_box(lx::core::delete_failure_text(path, let_go ? E_OUTOFMEMORY : lx::core::delete_still_reading),
                     MB_ICONWARNING);
     }
@@ -64,7 +65,7 @@ void AppWindow::on_delete_done() {
     const DeletionOutcome outcome = deletion_.finish();
     if (FAILED(outcome.result)) {
         restart_animation(outcome.path);
-        update_plan();  // the file stays: the worker may read it again
+        controller_.file_kept();  // the worker may read it again
         if (outcome.result != recycle_cancelled) {
             message_box(lx::core::delete_failure_text(outcome.path, outcome.result), MB_ICONWARNING);
         }

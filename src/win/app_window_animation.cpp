@@ -14,6 +14,11 @@ void AppWindow::start_animation() {
     DecodedImage canvas;
     canvas.source = animation_.bitmap();
     canvas.decoded_size = canvas.source_size = {animation_.canvas_width(), animation_.canvas_height()};
+    // A canvas larger than the presenter holds: the still picture already up stays.
+    if (!may_go_on_screen(canvas, *presenter_)) {
+        stop_animation();
+        return;
+    }
     put_on_screen(canvas, lx::core::PictureKind::animation);
     advance_animation();
     apply_timers();

@@ -7,7 +7,6 @@
 #include <new>
 #include <utility>
 
-#include "lx/core/decode_target.h"
 #include "lx/core/load_error.h"
 #include "lx/core/path_helpers.h"
 #include "lx/core/pixel_ops.h"
@@ -15,6 +14,7 @@
 #include "lx/core/window_title.h"
 #include "src/win/app_window.h"
 #include "src/win/decode_image.h"
+#include "src/win/decode_requests.h"
 #include "src/win/folder_scan.h"
 #include "src/win/window_metrics.h"
 
@@ -27,6 +27,14 @@ using lx::core::PixelSize;
 constexpr int show_wait_ms = 3000;
 
 bool usable(const DecodedImage& image) { return image.result >= 0 && image.source_size.valid(); }
+
+// The load-error text's kind and the file's full path, as the error box and the message say them.
+std::pair<lx::core::LoadErrorKind, std::wstring> load_error_of(const std::wstring& path, HRESULT code) {
+    wchar_t buffer[260];
+    const DWORD length = GetFullPathNameW(path.c_str(), 260, buffer, nullptr);
+    const bool exists = GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+    return {lx::core::load_error_kind(exists, code), (length == 0 || length >= 260) ? path : std::wstring(buffer, length)};
+}
 
 // What a failed decode leaves: the empty picture with the failure code and whatever was measured.
 DecodedImage failed_image(HRESULT code, const DecodedImage& attempt) {
@@ -251,9 +259,8 @@ bool AppWindow::show_current(bool quiet, PlanTiming plan) {
     if (got == lx::core::GetResult::missed) {
         // Always turned into memory: the cache keeps pixels, never a chain that would decode again
         // on a revisit and hold the file open while the picture is on screen.
-        const DecodeRequest request = make_decode_request(
-            display_settings(),
-            lx::core::make_target(lx::core::DecodePurpose::show, key.full ? PixelSize{} : current_decode_box(), {}));
+        const DecodeRequest request =
+            show_request(display_settings(), current_decode_box(), key.full, presenter_->largest_picture());
         const HRESULT hr = decode_image(imaging_factory_.Get(), path, request, image,
                                         options_.measure_memory ? &image.memory : nullptr, options_.timing ? &image.stages : nullptr);
         if (FAILED(hr)) image = failed_image(hr, image);
@@ -265,10 +272,17 @@ bool AppWindow::show_current(bool quiet, PlanTiming plan) {
     measures_.decoded(image);
     show_.first_open_done();
 
-    const bool failed = image.result < 0;
+    const bool failed = !may_go_on_screen(image, *presenter_);
     if (failed) {
         entry_.failed = true;  // the picture taken down above stays down
-        if (!quiet) show_load_error(path, image.result);
+        // Decoded, yet larger than the presenter holds: a size it cannot show.
+        const HRESULT code = image.result < 0 ? image.result : WINCODEC_ERR_IMAGESIZEOUTOFRANGE;
+        if (quiet) {
+            const auto [kind, full_path] = load_error_of(path, code);
+            presenter_->set_message(lx::core::load_error_lines(kind, full_path, code));
+        } else {
+            show_load_error(path, code);
+        }
     } else {
         put_on_screen(image, lx::core::PictureKind::cached, key);
         apply_timers();
@@ -284,12 +298,8 @@ void AppWindow::show_load_error(const std::wstring& path, HRESULT code) {
     // A run that ends itself (after the first frame, or after its automatic flips) is unattended:
     // a box would hold it open.
     if (options_.exit_after_first_frame || slideshow_.auto_advancing()) return;
-    wchar_t buffer[260];
-    const DWORD length = GetFullPathNameW(path.c_str(), 260, buffer, nullptr);
-    const std::wstring full = (length == 0 || length >= 260) ? path : std::wstring(buffer, length);
-    const bool exists = GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-    const std::wstring text = lx::core::load_error_text(lx::core::load_error_kind(exists, code), full, code);
-    message_box(text, MB_ICONWARNING);
+    const auto [kind, full_path] = load_error_of(path, code);
+    message_box(lx::core::load_error_text(kind, full_path, code), MB_ICONWARNING);
 }
 
 void AppWindow::on_image_ready() {
@@ -318,14 +328,11 @@ void AppWindow::show_pending_now() {
 bool AppWindow::show_stand_in(lx::core::PreviewNeed need) {
     const std::wstring path = list_.path_at(list_.current());
     if (need == lx::core::PreviewNeed::none || path.empty() || hwnd_ == nullptr) return false;
-    DecodeRequest request = make_decode_request(
-        display_settings(), lx::core::make_target(lx::core::DecodePurpose::show, current_decode_box(), {}));
-    request.preview = need;
-    request.screen_area = screen_area(client_area());
+    const DecodeRequest request =
+        stand_in_request(display_settings(), current_decode_box(), need, screen_area(client_area()));
     DecodedImage image;
-    if (FAILED(decode_image(imaging_factory_.Get(), path, request, image, nullptr, nullptr)) ||
-        !presenter_->fits_bitmap(image.decoded_size))
-        return false;
+    image.result = decode_image(imaging_factory_.Get(), path, request, image, nullptr, nullptr);
+    if (!may_go_on_screen(image, *presenter_)) return false;
     // The entry on screen is the new one, still pending: its picture replaces the preview when the
     // worker's note shows it, and zooming past fit waits for it as for any reduced picture.
     stop_animation();
@@ -345,9 +352,8 @@ void AppWindow::show_from_cache() {
     if (!show_.variant_to_show(entry_, animation_.active(), key)) return;
     DecodedImage image;
     if (!cache_.peek(key, image)) return;
-    if (image.result < 0 || !image.source || !image.source_size.valid() || !image.decoded_size.valid()) return;
     // A variant larger than the device can hold would replace a good picture with an error.
-    if (!presenter_->fits_bitmap(image.decoded_size)) return;
+    if (!may_go_on_screen(image, *presenter_)) return;
     put_on_screen(image, lx::core::PictureKind::cached, key);
     redraw_now(false);
     refresh_texts();
@@ -516,14 +522,11 @@ void AppWindow::refresh_title() {
 
 bool AppWindow::load_page(std::int32_t page, bool full) {
     if (entry_.path.empty()) return false;
-    lx::core::TargetInputs inputs;
-    inputs.full_size = full;
-    inputs.page = page;
-    const DecodeRequest request = make_decode_request(
-        display_settings(), lx::core::make_target(lx::core::DecodePurpose::page, current_decode_box(), inputs));
+    const DecodeRequest request =
+        page_request(display_settings(), current_decode_box(), page, full, presenter_->largest_picture());
     DecodedImage image;
-    if (FAILED(decode_image(imaging_factory_.Get(), entry_.path, request, image, nullptr, nullptr))) return false;
-    if (!image.source || !image.source_size.valid() || !image.decoded_size.valid()) return false;
+    image.result = decode_image(imaging_factory_.Get(), entry_.path, request, image, nullptr, nullptr);
+    if (!may_go_on_screen(image, *presenter_)) return false;
     entry_.page = page;
     entry_.zoomed_beyond_fit = full;
     put_on_screen(image, lx::core::PictureKind::page);

@@ -9,6 +9,7 @@
 #include "lx/core/utf8.h"
 #include "lx/core/viewport.h"
 #include "src/win/decode_image.h"
+#include "src/win/decode_requests.h"
 #include "src/win/imaging_factory.h"
 #include "src/win/monitor_profile.h"
 #include "src/win/process_memory.h"
@@ -76,12 +77,9 @@ int wmain(int argc, wchar_t** argv) {
     ComPtr<IWICImagingFactory> factory;
     if (FAILED(lx::win::create_imaging_factory(factory))) return 1;
 
-    lx::win::DecodeRequest request;
-    request.target = lx::core::decode_box(area);
-    request.materialize = true;
-    request.high_quality = true;
-    request.color_mode = 1;
-    request.monitor_profile = lx::win::profile_for_monitor(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY));
+    const lx::win::DecodeRequest request = lx::win::show_request(
+        {true, 1, lx::win::profile_for_monitor(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY)), 0},
+        lx::core::decode_box(area), false, {});
 
     std::vector<double> bare_ms;
     std::vector<double> chain_ms;

@@ -13,9 +13,9 @@
 // Then it times cache hits, alone and while the worker decodes another picture. Figures go to
 // standard output; the exit code is 0 when every check held.
 
-#include "lx/core/decode_target.h"
 #include "lx/core/viewport.h"
 #include "src/win/decode_image.h"
+#include "src/win/decode_requests.h"
 #include "src/win/image_cache.h"
 #include "src/win/imaging_factory.h"
 #include "src/win/start_clock.h"
@@ -164,14 +164,10 @@ int wmain(int argc, wchar_t** argv) {
 
     // The window's own decode of a picture it missed, as it shows pictures.
     auto decode_here = [&](const CacheKey& key) {
-        lx::core::TargetInputs inputs;
-        inputs.full_size = key.full;
-        const auto target = lx::core::make_target(key.full ? lx::core::DecodePurpose::page : lx::core::DecodePurpose::show,
-                                                {box, box}, inputs);
         DecodedImage image;
         image.result = lx::win::decode_image(factory.Get(), key.path,
-                                             lx::win::make_decode_request({true, 1, profile, 0}, target), image,
-                                             nullptr, nullptr);
+                                             lx::win::show_request({true, 1, profile, 0}, {box, box}, key.full, {}),
+                                             image, nullptr, nullptr);
         return image;
     };
 

@@ -70,4 +70,17 @@ std::wstring load_error_text(LoadErrorKind kind, std::wstring_view full_path, st
     return error_text(text, full_path, code);
 }
 
+std::vector<std::wstring> load_error_lines(LoadErrorKind kind, std::wstring_view full_path, std::int32_t code) {
+    const std::wstring text = load_error_text(kind, full_path, code);
+    std::vector<std::wstring> lines;
+    std::size_t begin = 0;
+    while (true) {
+        const std::size_t end = text.find(L'\n', begin);
+        lines.emplace_back(text, begin, end == std::wstring::npos ? std::wstring::npos : end - begin);
+        if (end == std::wstring::npos) break;
+        begin = end + 1;
+    }
+    return lines;
+}
+
 }  // namespace lx::core

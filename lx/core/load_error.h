@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lx::core {
 
@@ -35,5 +36,9 @@ std::wstring error_text(std::wstring_view reason, std::wstring_view full_path, s
 
 // The kind's message, a blank line, the full path, a blank line and the error code.
 std::wstring load_error_text(LoadErrorKind kind, std::wstring_view full_path, std::int32_t code);
+
+// The same text as lines, drawn in the window in the picture's place: split at every line break,
+// the blank lines kept as spacing.
+std::vector<std::wstring> load_error_lines(LoadErrorKind kind, std::wstring_view full_path, std::int32_t code);
 
 }  // namespace lx::core

@@ -14,8 +14,8 @@
 namespace lx::core {
 namespace {
 
-// What a picture the worker can never deliver (it could not start) or the presenter cannot hold
-// is said with: not enough memory.
+// What a picture the worker can never deliver (its thread could not start) is said with: not
+// enough memory.
 constexpr std::int32_t out_of_memory = static_cast<std::int32_t>(0x8007000E);
 
 // What the title and the panel both say of a picture on screen that did not fail.
@@ -194,7 +194,6 @@ void ViewerController::show_current(bool by_command) {
             failed(path, got.code, by_command);
             break;
         case CachedPut::Status::absent:
-        case CachedPut::Status::refused:
             failed(path, out_of_memory, by_command);
             break;
     }

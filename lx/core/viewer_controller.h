@@ -41,9 +41,8 @@ namespace lx::core {
 struct CachedPut {
     enum class Status : std::int32_t {
         shown,    // on the presenter now, with `facts`
-        failed,   // the cache holds the decode's failure `code`
+        failed,   // the cache holds the decode's failure `code`, or the presenter cannot hold it
         absent,   // not in the cache (any more)
-        refused,  // the presenter cannot hold it
     };
     Status status = Status::absent;
     std::int32_t code = 0;

@@ -1,6 +1,7 @@
 #include "src/reports/codec_info_win.h"
 
 #include "src/win/decode_image.h"
+#include "src/win/decode_requests.h"
 
 #include <wrl/client.h>
 
@@ -47,13 +48,8 @@ ProbeResult probe_file(IWICImagingFactory* factory, const std::wstring& path) {
     ProbeResult probe;
     probe.probed = true;
     probe.path = path;
-    lx::win::DecodeRequest request;  // full size, materialized, frame 0, the embedded RAW preview first
-    request.target = {};
-    request.materialize = true;
-    request.high_quality = true;
-    request.color_mode = 1;
-    request.monitor_profile.clear();  // so no colour transform is made
-    request.precision = 0;
+    // The embedded RAW preview first, as the viewer opens such a file.
+    const lx::win::DecodeRequest request = lx::win::report_request(true, 1, 0);
     lx::win::DecodedImage image;
     probe.result = lx::win::decode_image(factory, path, request, image, nullptr, nullptr);
     probe.opened = SUCCEEDED(probe.result);

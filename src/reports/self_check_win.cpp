@@ -9,6 +9,7 @@
 #include "src/win/capture_summary_file.h"
 #include "src/win/color_transform.h"
 #include "src/win/decode_image.h"
+#include "src/win/decode_requests.h"
 #include "src/win/file_byte_source.h"
 #include "src/win/folder_scan.h"
 #include "src/win/start_clock.h"
@@ -69,15 +70,8 @@ FileMeasure measure_file(IWICImagingFactory* factory, const std::wstring& path, 
     m.path = path;
     m.file_size = size_of_file(path);
 
-    lx::win::DecodeRequest request;
-    request.target = {};
-    request.materialize = true;
-    request.high_quality = options.high_quality;
-    request.color_mode = options.color_mode;
-    request.monitor_profile.clear();  // so no colour transform is ever made
-    request.precision = options.precision;
-    request.frame_index = 0;
-    request.sensor_decode = false;
+    const lx::win::DecodeRequest request =
+        lx::win::report_request(options.high_quality, options.color_mode, options.precision);
     lx::win::DecodedImage image;
     const double start = lx::win::qpc_ms();
     const HRESULT hr = lx::win::decode_image(factory, path, request, image, nullptr, nullptr);

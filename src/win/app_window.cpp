@@ -308,6 +308,8 @@ void AppWindow::on_paint() {
         } scope(hwnd_);
         presenter_->paint();
     }
+    // The device is made by a paint at the latest: the worker's full-size decodes keep within it.
+    cache_.set_largest_picture(presenter_->largest_picture());
     put_frame_out();
     measures_.painted(shown_set());
 

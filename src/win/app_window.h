@@ -35,6 +35,7 @@
 #include "lx/core/window_placement.h"
 #include "src/reports/early_decode_record.h"
 #include "src/win/animation_player.h"
+#include "src/win/decode_requests.h"
 #include "src/win/decoded_image.h"
 #include "src/win/file_deletion.h"
 #include "src/win/folder_watch.h"
@@ -105,6 +106,8 @@ public:
     const std::wstring& title() const { return controller_.title(); }
     // The lines of the text panel on screen; empty when no panel is shown.
     const std::vector<std::wstring>& panel_lines() const { return presenter_->overlay_lines(); }
+    // The message drawn in the picture's place; empty when none is.
+    const std::vector<std::wstring>& message_lines() const { return presenter_->message_lines(); }
     const lx::core::TransitionLog& transitions() const { return measures_.transitions; }
     // The timers as last set on the window: which run, and how often.
     const lx::core::TimerRecord& timers() const { return timers_.record(); }

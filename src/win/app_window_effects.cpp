@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "lx/core/decode_target.h"
 #include "lx/core/info_text.h"
 #include "lx/core/key_help.h"
 #include "lx/core/load_error.h"
@@ -17,6 +16,7 @@
 #include "lx/core/window_title.h"
 #include "src/win/app_window.h"
 #include "src/win/decode_image.h"
+#include "src/win/decode_requests.h"
 #include "src/win/folder_scan.h"
 
 namespace lx::win {
@@ -38,10 +38,9 @@ CachedPut AppWindow::put_cached(const lx::core::CacheKey& key) {
     if (!cache_.peek(key, image)) return {};
     measures_.decoded(image);
     if (image.result < 0) return {CachedPut::Status::failed, image.result};
-    if (!image.source || !image.source_size.valid() || !image.decoded_size.valid()) {
-        return {CachedPut::Status::failed, E_FAIL};
-    }
-    if (!presenter_->fits_bitmap(image.decoded_size)) return {CachedPut::Status::refused};
+    // Decoded, yet larger than the presenter holds (full-size decodes keep within its largest
+    // picture, so this is rare): a size it cannot show.
+    if (!may_go_on_screen(image, *presenter_)) return {CachedPut::Status::failed, WINCODEC_ERR_IMAGESIZEOUTOFRANGE};
     measures_.change_starts(key.path, shown_set());
     presenter_->clear_image();
     measures_.change_stage(lx::core::ChangeStage::release_previous);
@@ -53,27 +52,21 @@ CachedPut AppWindow::put_cached(const lx::core::CacheKey& key) {
 
 std::optional<PictureFacts> AppWindow::put_stand_in(const std::wstring& path, lx::core::PreviewNeed need) {
     if (hwnd_ == nullptr) return std::nullopt;
-    DecodeRequest request = make_decode_request(
-        display_settings(), lx::core::make_target(lx::core::DecodePurpose::show, controller_.decode_box(), {}));
-    request.preview = need;
-    request.screen_area = screen_area(client_area());
+    const DecodeRequest request =
+        stand_in_request(display_settings(), controller_.decode_box(), need, screen_area(client_area()));
     DecodedImage image;
-    if (FAILED(decode_image(imaging_factory_.Get(), path, request, image, nullptr, nullptr)) ||
-        !presenter_->fits_bitmap(image.decoded_size))
-        return std::nullopt;
+    image.result = decode_image(imaging_factory_.Get(), path, request, image, nullptr, nullptr);
+    if (!may_go_on_screen(image, *presenter_)) return std::nullopt;
     presenter_->set_image(image);
     return image.facts();
 }
 
 std::optional<PictureFacts> AppWindow::put_page(const std::wstring& path, std::int32_t page, bool full) {
-    lx::core::TargetInputs inputs;
-    inputs.full_size = full;
-    inputs.page = page;
-    const DecodeRequest request = make_decode_request(
-        display_settings(), lx::core::make_target(lx::core::DecodePurpose::page, controller_.decode_box(), inputs));
+    const DecodeRequest request =
+        page_request(display_settings(), controller_.decode_box(), page, full, presenter_->largest_picture());
     DecodedImage image;
-    if (FAILED(decode_image(imaging_factory_.Get(), path, request, image, nullptr, nullptr))) return std::nullopt;
-    if (!image.source || !image.source_size.valid() || !image.decoded_size.valid()) return std::nullopt;
+    image.result = decode_image(imaging_factory_.Get(), path, request, image, nullptr, nullptr);
+    if (!may_go_on_screen(image, *presenter_)) return std::nullopt;
     presenter_->set_image(image);
     return image.facts();
 }
@@ -84,6 +77,11 @@ std::optional<PictureFacts> AppWindow::start_animation(const std::wstring& path)
     DecodedImage canvas;
     canvas.source = animation_.bitmap();
     canvas.decoded_size = canvas.source_size = {animation_.canvas_width(), animation_.canvas_height()};
+    // A canvas larger than the presenter holds: the still picture already up stays.
+    if (!may_go_on_screen(canvas, *presenter_)) {
+        animation_.reset();
+        return std::nullopt;
+    }
     presenter_->set_image(canvas);
     advance_animation();
     return canvas.facts();
@@ -113,7 +111,10 @@ void AppWindow::place(std::int32_t orientation, const lx::core::ViewState& view)
 
 void AppWindow::take_down() { presenter_->clear_image(); }
 
-void AppWindow::show_failure(const std::wstring&, std::int32_t) { presenter_->clear_image(); }
+void AppWindow::show_failure(const std::wstring& path, std::int32_t code) {
+    const bool exists = GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+    presenter_->set_message(lx::core::load_error_lines(lx::core::load_error_kind(exists, code), path, code));
+}
 
 void AppWindow::failure_box(const std::wstring& path, std::int32_t code) {
     const bool exists = GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;

@@ -3,7 +3,6 @@
 // and the request that asks for one decode.
 
 #include "lx/core/decode_memory.h"
-#include "lx/core/decode_target.h"
 #include "lx/core/preview_choice.h"
 #include "lx/core/timing_probe.h"
 #include "lx/core/viewport.h"
@@ -77,26 +76,5 @@ struct DecodeRequest {
     // preview is not laid out. Empty: none.
     lx::core::PixelSize screen_area;
 };
-
-// The display options a request takes over unchanged.
-struct DisplaySettings {
-    bool high_quality = true;
-    std::int32_t color_mode = 1;
-    std::wstring monitor_profile;
-    std::uint32_t precision = 0;
-};
-
-inline DecodeRequest make_decode_request(const DisplaySettings& display, const lx::core::TargetSpec& target) {
-    DecodeRequest request;
-    request.target = target.target;
-    request.materialize = target.materialize;
-    request.high_quality = display.high_quality;
-    request.color_mode = display.color_mode;
-    request.monitor_profile = display.monitor_profile;
-    request.precision = display.precision;
-    request.frame_index = target.frame_index;
-    request.sensor_decode = target.sensor_decode;
-    return request;
-}
 
 }  // namespace lx::win

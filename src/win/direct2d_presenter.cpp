@@ -2,6 +2,8 @@
 
 #include <d2d1helper.h>
 
+#include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "src/win/dpi.h"
@@ -107,6 +109,7 @@ void Direct2DPresenter::resize(PixelSize client_size) {
 void Direct2DPresenter::set_image(const DecodedImage& image) {
     drawn_.take(image);
     picture_error_ = S_OK;
+    message_.set_lines({});
     // With no bitmap to hand over (the picture was cleared first, as a show does), the spare from
     // before stays: the next picture of its size is copied into it. A paint with no picture at all
     // releases it.
@@ -210,8 +213,9 @@ HRESULT Direct2DPresenter::paint() {
         target_->DrawBitmap(bitmap_.Get(), &destination, 1.0f, mode, nullptr);
         target_->SetTransform(D2D1::Matrix3x2F::Identity());
     }
-    if (!overlay_.lines().empty())
-        overlay_.draw(target_.Get(), client_size_, static_cast<std::uint32_t>(window_dpi(window_)));
+    const auto dpi = static_cast<std::uint32_t>(window_dpi(window_));
+    if (!message_.lines().empty()) message_.draw(target_.Get(), client_size_, dpi);
+    if (!overlay_.lines().empty()) overlay_.draw(target_.Get(), client_size_, dpi);
     HRESULT hr = target_->EndDraw();
     if (injected_end_draw_ != S_OK) hr = std::exchange(injected_end_draw_, S_OK);
     if (first_frame) first_frame_done_ = true;
@@ -239,6 +243,7 @@ void Direct2DPresenter::discard_device_resources() {
     spare_bitmap_.Reset();
     target_.Reset();
     overlay_.release_device_resources();
+    message_.release_device_resources();
 }
 
 bool Direct2DPresenter::fits_bitmap(PixelSize size) const {
@@ -246,6 +251,13 @@ bool Direct2DPresenter::fits_bitmap(PixelSize size) const {
     const UINT32 limit = target_->GetMaximumBitmapSize();
     return size.width >= 0 && size.height >= 0 && static_cast<UINT32>(size.width) <= limit &&
            static_cast<UINT32>(size.height) <= limit;
+}
+
+PixelSize Direct2DPresenter::largest_picture() const {
+    if (!target_) return {};
+    const auto side = static_cast<std::int32_t>(
+        std::min<UINT32>(target_->GetMaximumBitmapSize(), std::numeric_limits<std::int32_t>::max()));
+    return {side, side};
 }
 
 }  // namespace lx::win

@@ -19,6 +19,7 @@
 #include "lx/core/viewport.h"
 #include "src/win/decoded_image.h"
 #include "src/win/drawn_picture.h"
+#include "src/win/message_text.h"
 #include "src/win/presenter.h"
 #include "src/win/start_clock.h"
 #include "src/win/text_overlay.h"
@@ -51,9 +52,12 @@ public:
     // Never creates a target; a failed target resize discards the device resources.
     void resize(lx::core::PixelSize client_size) override;
 
-    // The picture to draw from the next paint on; its bitmap is made then.
+    // The picture to draw from the next paint on; its bitmap is made then. Takes down the message.
     void set_image(const DecodedImage& image) override;
     void clear_image() override;
+    // Drawn with DirectWrite, centred, under the text panel.
+    void set_message(std::vector<std::wstring> lines) override { message_.set_lines(std::move(lines)); }
+    const std::vector<std::wstring>& message_lines() const override { return message_.lines(); }
     // The orientation to draw with: the file's own followed by the user's quarter turns.
     void set_orientation(std::int32_t orientation) override { drawn_.orientation = orientation; }
     void set_view(const lx::core::ViewState& view) override { drawn_.view = view; }
@@ -77,6 +81,8 @@ public:
     HRESULT picture_error() const override { return picture_error_; }
     // Whether the target can hold a bitmap of this size (always true while there is no target).
     bool fits_bitmap(lx::core::PixelSize size) const override;
+    // The target's largest bitmap on both sides (the device's limit); 0 x 0 while there is no target.
+    lx::core::PixelSize largest_picture() const override;
 
     // The picture as handed over, and the scale it is drawn at now.
     const DrawnPicture& drawn() const { return drawn_; }
@@ -99,6 +105,7 @@ private:
     Microsoft::WRL::ComPtr<ID2D1Bitmap> bitmap_;
     Microsoft::WRL::ComPtr<ID2D1Bitmap> spare_bitmap_;
     TextOverlay overlay_;
+    MessageText message_;
 
     DrawnPicture drawn_;
     HWND window_ = nullptr;

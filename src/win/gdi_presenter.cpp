@@ -55,6 +55,7 @@ void GdiPresenter::set_image(const DecodedImage& image) {
     drawn_.take(image);
     screen_ = image.screen;
     picture_error_ = S_OK;
+    message_.set_lines({});
     // The surface stays until the next paint: a picture of its size is copied into it.
     picture_stale_ = true;
 }
@@ -267,7 +268,7 @@ HRESULT GdiPresenter::paint() {
     }
     // The worker's layout with no panel over it goes to the window in one blit; anything else is
     // composed in the back buffer first.
-    const bool straight = from_screen && panel_.lines().empty();
+    const bool straight = from_screen && panel_.lines().empty() && message_.lines().empty();
     const HDC dc = straight ? window_dc : back_.dc();
     if (!(options_.clear_auto && draw && lx::core::covers(rect, client_size_))) {
         // On the window itself only around the picture: its opaque blit covers the rest, and the
@@ -283,9 +284,9 @@ HRESULT GdiPresenter::paint() {
     } else if (draw) {
         draw_picture(rect);
     }
-    if (!panel_.lines().empty()) {
-        panel_.draw(dc, back_.pixels(), client_size_, static_cast<std::uint32_t>(window_dpi(window_)));
-    }
+    const auto dpi = static_cast<std::uint32_t>(window_dpi(window_));
+    if (!message_.lines().empty()) message_.draw(dc, client_size_, dpi);
+    if (!panel_.lines().empty()) panel_.draw(dc, back_.pixels(), client_size_, dpi);
 
     HRESULT hr = S_OK;
     if (!straight && !BitBlt(window_dc, 0, 0, client_size_.width, client_size_.height, dc, 0, 0, SRCCOPY)) {

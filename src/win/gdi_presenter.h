@@ -22,6 +22,7 @@
 #include "src/win/decoded_image.h"
 #include "src/win/dib_surface.h"
 #include "src/win/drawn_picture.h"
+#include "src/win/gdi_message_text.h"
 #include "src/win/gdi_text_panel.h"
 #include "src/win/presenter.h"
 #include "src/win/start_clock.h"
@@ -44,6 +45,9 @@ public:
 
     void set_image(const DecodedImage& image) override;
     void clear_image() override;
+    // Drawn with GDI text, centred, under the text panel.
+    void set_message(std::vector<std::wstring> lines) override { message_.set_lines(std::move(lines)); }
+    const std::vector<std::wstring>& message_lines() const override { return message_.lines(); }
     void set_orientation(std::int32_t orientation) override { drawn_.orientation = orientation; }
     void set_view(const lx::core::ViewState& view) override { drawn_.view = view; }
     HRESULT update_pixels(const void* rows, std::int32_t pitch) override;
@@ -57,7 +61,10 @@ public:
 
     HRESULT last_error() const override { return last_error_; }
     HRESULT picture_error() const override { return picture_error_; }
+    // A DIB section holds at most 2 GB of pixels, whatever its shape.
     bool fits_bitmap(lx::core::PixelSize size) const override;
+    // No limit of its sides: only fits_bitmap's of its bytes.
+    lx::core::PixelSize largest_picture() const override { return {}; }
 
     // The picture as handed over, and the scale it is drawn at now.
     const DrawnPicture& drawn() const { return drawn_; }
@@ -88,6 +95,7 @@ private:
     DibSurface back_;
     DibSurface picture_;
     GdiTextPanel panel_;
+    GdiMessageText message_;
     bool picture_stale_ = false;        // the picture's pixels are still to be pulled
     std::int32_t picture_orientation_ = 1;  // the orientation the surface's pixels are laid in
 

@@ -1,7 +1,7 @@
 #include "src/win/image_cache.h"
 
-#include "lx/core/decode_target.h"
 #include "src/win/decode_image.h"
+#include "src/win/decode_requests.h"
 #include "src/win/imaging_factory.h"
 
 #include <objbase.h>
@@ -24,16 +24,24 @@ bool WicPrefetchBackend::begin() {
     return true;
 }
 
+namespace {
+
+// A size in one word, so the window may change it while the worker reads it: width in the high
+// half, height in the low; 0 for none.
+std::uint64_t packed(lx::core::PixelSize size) {
+    return size.valid() ? std::uint64_t{static_cast<std::uint32_t>(size.width)} << 32 | static_cast<std::uint32_t>(size.height)
+                        : 0;
+}
+
+lx::core::PixelSize unpacked(std::uint64_t word) {
+    return {static_cast<std::int32_t>(word >> 32), static_cast<std::int32_t>(word & 0xFFFFFFFFu)};
+}
+
+}  // namespace
+
 DecodedImage WicPrefetchBackend::decode(const lx::core::PrefetchJob& job) {
-    lx::core::TargetInputs inputs;
-    inputs.full_size = job.key.full;
-    inputs.sensor = job.key.sensor;
-    const auto target =
-        lx::core::make_target(lx::core::DecodePurpose::prefetch, {job.box_width, job.box_height}, inputs);
-    const DisplaySettings display{job.high_quality, job.color_mode, job.monitor_profile, job.precision};
-    DecodeRequest request = make_decode_request(display, target);
-    const std::uint64_t area = screen_area_.load(std::memory_order_relaxed);
-    request.screen_area = {static_cast<std::int32_t>(area >> 32), static_cast<std::int32_t>(area & 0xFFFFFFFFu)};
+    const DecodeRequest request = prefetch_request(job, unpacked(screen_area_.load(std::memory_order_relaxed)),
+                                                   unpacked(largest_picture_.load(std::memory_order_relaxed)));
     DecodedImage image;
     // A failed decode writes none of the picture fields, so the fresh record stays the empty one.
     image.result = decode_image(factory_.Get(), job.key.path, request, image,
@@ -43,10 +51,11 @@ DecodedImage WicPrefetchBackend::decode(const lx::core::PrefetchJob& job) {
 }
 
 void WicPrefetchBackend::set_screen_area(lx::core::PixelSize area) {
-    const std::uint64_t packed = area.valid() ? std::uint64_t{static_cast<std::uint32_t>(area.width)} << 32 |
-                                                    static_cast<std::uint32_t>(area.height)
-                                              : 0;
-    screen_area_.store(packed, std::memory_order_relaxed);
+    screen_area_.store(packed(area), std::memory_order_relaxed);
+}
+
+void WicPrefetchBackend::set_largest_picture(lx::core::PixelSize largest) {
+    largest_picture_.store(packed(largest), std::memory_order_relaxed);
 }
 
 void WicPrefetchBackend::notify(const lx::core::NotifyTarget& target) {
@@ -85,6 +94,10 @@ void ImageCache::set_notify_target(HWND window, UINT message) {
 
 void ImageCache::set_screen_area(lx::core::PixelSize area) {
     if (wic_backend_ != nullptr) wic_backend_->set_screen_area(area);
+}
+
+void ImageCache::set_largest_picture(lx::core::PixelSize largest) {
+    if (wic_backend_ != nullptr) wic_backend_->set_largest_picture(largest);
 }
 
 }  // namespace lx::win

@@ -4,9 +4,10 @@
 // own imaging factory and posts the window a message after each stored picture.
 //
 // Operations the window uses (all from its own thread): start, stop, set_notify_target,
-// set_measure_memory, set_measure_stages, set_decode_box, set_monitor_profile, set_plan, get (waits
-// at most the given milliseconds, only for the worker's decode of that very key), peek, holds,
-// is_coming, put, total_bytes, counters, let_go_of_file (before Delete moves the file).
+// set_measure_memory, set_measure_stages, set_decode_box, set_monitor_profile, set_screen_area,
+// set_largest_picture, set_plan, peek, holds, is_coming, total_bytes, counters, let_go_of_file
+// (before Delete moves the file). The window never waits for the worker: its note brings each
+// picture.
 
 #include "lx/core/prefetch_cache.h"
 #include "lx/core/show_state.h"
@@ -42,10 +43,14 @@ public:
     // (DecodedImage::screen; see DecodeRequest::screen_area), a picture reduced to the box at the
     // size it covers there. Empty (the start): not laid out. Any thread.
     void set_screen_area(lx::core::PixelSize area);
+    // The largest picture the window's presenter holds: full-size decodes are made at most that
+    // large, keeping their proportions. Empty (the start): no limit. Any thread.
+    void set_largest_picture(lx::core::PixelSize largest);
 
 private:
     Microsoft::WRL::ComPtr<IWICImagingFactory> factory_;
-    std::atomic<std::uint64_t> screen_area_{0};  // width in the high half, height in the low
+    std::atomic<std::uint64_t> screen_area_{0};      // width in the high half, height in the low
+    std::atomic<std::uint64_t> largest_picture_{0};  // likewise
 };
 
 // The show rules read it through lx::core::ShowCache (show_state.h).
@@ -61,8 +66,9 @@ public:
     bool start(HWND window, UINT message, lx::core::PixelSize box, std::uint64_t budget, bool high_quality,
                std::int32_t color_mode, const std::wstring& monitor_profile, std::uint32_t precision);
     void set_notify_target(HWND window, UINT message);
-    // See WicPrefetchBackend::set_screen_area; nothing with another backend.
+    // See WicPrefetchBackend::set_screen_area and set_largest_picture; nothing with another backend.
     void set_screen_area(lx::core::PixelSize area);
+    void set_largest_picture(lx::core::PixelSize largest);
 
     bool ready(const lx::core::CacheKey& key) const override { return holds(key); }
     bool coming(const lx::core::CacheKey& key) const override { return is_coming(key); }

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "lx/core/clipboard_bytes.h"
-#include "lx/core/decode_target.h"
 #include "lx/core/pixel_ops.h"
 #include "src/win/decode_image.h"
+#include "src/win/decode_requests.h"
 
 namespace lx::win {
 namespace {
@@ -43,10 +43,7 @@ bool put(UINT format, HGLOBAL block) {
 std::vector<std::uint8_t> full_picture_dib(IWICImagingFactory* factory, const std::wstring& path,
                                            std::int32_t orientation) {
     if (factory == nullptr) return {};
-    // Full size, unmanaged colour, eight bits per channel: what other programs expect of a paste.
-    const DecodeRequest request = make_decode_request(
-        DisplaySettings{true, 0, {}, 1},
-        lx::core::make_target(lx::core::DecodePurpose::page, {}, lx::core::TargetInputs{true, 0, false}));
+    const DecodeRequest request = clipboard_request();
     DecodedImage image;
     if (FAILED(decode_image(factory, path, request, image, nullptr, nullptr)) || !image.source) return {};
     ComPtr<IWICBitmapSource> bgra;

@@ -1,6 +1,6 @@
 #pragma once
 // What the window asks of whatever puts its picture on screen: the picture, its orientation and
-// view, the text panel's lines, one paint per WM_PAINT. A presenter only draws what it is given:
+// view, a message in the picture's place, the text panel's lines, one paint per WM_PAINT. A presenter only draws what it is given:
 // the record of what is on screen is the window's (EntryState). Two presenters implement it: the
 // Direct2D presenter and the GDI presenter (chosen where Direct2D's frames reach the screen late).
 // Only the window's thread calls it.
@@ -47,9 +47,13 @@ public:
     virtual HRESULT prepare_device() = 0;
     virtual void resize(lx::core::PixelSize client_size) = 0;
 
-    // The picture to draw from the next paint on.
+    // The picture to draw from the next paint on; either also takes down the message.
     virtual void set_image(const DecodedImage& image) = 0;
     virtual void clear_image() = 0;
+    // Lines drawn centred where the picture would be, light on the background (a picture that could
+    // not be opened says why there); empty: none.
+    virtual void set_message(std::vector<std::wstring> lines) = 0;
+    virtual const std::vector<std::wstring>& message_lines() const = 0;
     // The orientation to draw with: the file's own followed by the user's quarter turns.
     virtual void set_orientation(std::int32_t orientation) = 0;
     virtual void set_view(const lx::core::ViewState& view) = 0;
@@ -70,7 +74,14 @@ public:
     virtual HRESULT picture_error() const = 0;
     // Whether a picture of this size can be drawn at all.
     virtual bool fits_bitmap(lx::core::PixelSize size) const = 0;
+    // The largest picture it holds, as a box: full-size decodes for the screen are made at most this
+    // large, keeping their proportions. 0 x 0: no limit of its sides (or none known yet).
+    virtual lx::core::PixelSize largest_picture() const = 0;
 };
+
+// Whether a decoded picture may go on screen: it was decoded, has pixels of a size, and the
+// presenter can hold that size. Every road that puts a picture up asks this first.
+bool may_go_on_screen(const DecodedImage& image, const Presenter& presenter);
 
 // The presenter the options ask for. Nothing of Direct2D is loaded by making one.
 std::unique_ptr<Presenter> make_presenter(const PresenterOptions& options);

@@ -100,11 +100,13 @@ TEST(DecodeRules, DitherBandIs64RowsOfEightBytesPerPixel) {
 
 TEST(DecodeTarget, PurposesMakeTheirSpecs) {
     const PixelSize box{1024, 640};
+    const PixelSize area{1000, 600};
     // Every purpose turns the chain into memory: a record that leaves the decoder holds pixels.
     const TargetSpec shown = make_target(DecodePurpose::show, box, {});
     EXPECT_EQ(shown.target, box);
     EXPECT_TRUE(shown.materialize);
     EXPECT_TRUE(make_target(DecodePurpose::show, box, {.full_size = true, .page = 3, .sensor = true}).materialize);
+    EXPECT_EQ(make_target(DecodePurpose::show, box, {.full_size = true}).target, PixelSize{});
     EXPECT_EQ(make_target(DecodePurpose::show, box, {.page = 3}).frame_index, 0);
 
     const TargetSpec page = make_target(DecodePurpose::page, box, {.page = 2});
@@ -113,12 +115,56 @@ TEST(DecodeTarget, PurposesMakeTheirSpecs) {
     EXPECT_TRUE(page.materialize);
     EXPECT_EQ(make_target(DecodePurpose::page, box, {.full_size = true, .page = 2}).target, PixelSize{});
 
-    const TargetSpec ahead = make_target(DecodePurpose::prefetch, box, {.full_size = true, .page = 2, .sensor = true});
+    const TargetSpec ahead = make_target(DecodePurpose::prefetch, box,
+                                         {.full_size = true, .page = 2, .sensor = true, .screen_area = area});
     EXPECT_EQ(ahead.target, PixelSize{});
     EXPECT_TRUE(ahead.sensor_decode);
     EXPECT_EQ(ahead.frame_index, 0);
     EXPECT_TRUE(ahead.materialize);
+    EXPECT_EQ(ahead.screen_area, area);
     EXPECT_FALSE(make_target(DecodePurpose::page, box, {.sensor = true}).sensor_decode);
+
+    // A stand-in is the file's preview for the box, laid out for the window; only it asks for a preview.
+    const TargetSpec stand_in =
+        make_target(DecodePurpose::stand_in, box, {.full_size = true, .preview = PreviewNeed::any, .screen_area = area});
+    EXPECT_EQ(stand_in.target, box);
+    EXPECT_EQ(stand_in.preview, PreviewNeed::any);
+    EXPECT_EQ(stand_in.screen_area, area);
+    EXPECT_EQ(make_target(DecodePurpose::show, box, {.preview = PreviewNeed::any}).preview, PreviewNeed::none);
+    EXPECT_EQ(make_target(DecodePurpose::show, box, {.screen_area = area}).screen_area, PixelSize{});
+
+    // The clipboard and the reports take the real full size, whatever the screen holds.
+    const TargetSpec copy = make_target(DecodePurpose::whole, box, {.full_size = true, .largest = {16384, 16384}});
+    EXPECT_EQ(copy.target, PixelSize{});
+    EXPECT_EQ(copy.frame_index, 0);
+    EXPECT_TRUE(copy.materialize);
+}
+
+// A picture larger than the presenter's largest bitmap is decoded at the largest size it holds,
+// keeping its proportions; one within it at its own size; a reduced decode is not touched.
+TEST(DecodeTarget, FullSizeForTheScreenIsAtMostTheLargestPicture) {
+    const PixelSize largest{16384, 16384};
+    const PixelSize box{1024, 640};
+    for (const DecodePurpose purpose : {DecodePurpose::show, DecodePurpose::page, DecodePurpose::prefetch}) {
+        EXPECT_EQ(make_target(purpose, box, {.full_size = true, .largest = largest}).target, largest);
+        EXPECT_EQ(make_target(purpose, box, {.largest = largest}).target, box);
+    }
+    EXPECT_EQ(full_size_box({}), PixelSize{});
+    EXPECT_EQ(full_size_box({16384, 0}), PixelSize{}) << "no usable limit is no limit";
+
+    struct Case { PixelSize source; PixelSize decoded; } cases[] = {
+        {{30000, 2000}, {16384, 1093}},   // a panorama: the long side at the limit, the other in proportion
+        {{2000, 30000}, {1093, 16384}},   // standing
+        {{40000, 40000}, {16384, 16384}},
+        {{16384, 16384}, {16384, 16384}},  // exactly the limit: its own size
+        {{8000, 6000}, {8000, 6000}},
+    };
+    for (const Case& c : cases) {
+        const PixelSize target = make_target(DecodePurpose::prefetch, box, {.full_size = true, .largest = largest}).target;
+        EXPECT_EQ(fit_decode_size(c.source, target), c.decoded) << c.source.width << "x" << c.source.height;
+    }
+    // Within the limit the codec is not asked to reduce it either.
+    EXPECT_EQ(reduction_factor({8000, 6000}, largest), 1);
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace lx::core {
 namespace {
 
@@ -73,6 +76,27 @@ TEST(LoadError, FullTexts) {
     for (const auto& c : cases)
         EXPECT_EQ(load_error_text(c.kind, L"p", -2147467259), std::wstring(c.first_line) + L"\n\np\n\n오류 코드: 0x80004005");
     EXPECT_EQ(empty_folder_text, L"이 폴더에는 표시할 수 있는 이미지가 없습니다.");
+}
+
+// The lines drawn in the window are the box's text, line for line, blank lines kept as spacing.
+TEST(LoadError, LinesAreTheTextSplitAtLineBreaks) {
+    using Lines = std::vector<std::wstring>;
+    EXPECT_EQ(load_error_lines(LoadErrorKind::damaged, L"C:\\Photos\\IMG_0001.jpg", code(0x88982F61)),
+              (Lines{L"파일이 손상되었거나 형식이 맞지 않습니다.", L"", L"C:\\Photos\\IMG_0001.jpg", L"",
+                     L"오류 코드: 0x88982F61"}));
+    // A hint of two lines stays two lines; an empty path leaves its blank place.
+    EXPECT_EQ(load_error_lines(LoadErrorKind::no_codec, L"D:\\x.webp", code(0x88982F50)),
+              (Lines{L"WebP 을 읽을 코덱이 시스템에 없습니다.",
+                     L"Microsoft Store 의 \"WebP Image Extensions\" 을 설치하면 열 수 있습니다.", L"", L"D:\\x.webp",
+                     L"", L"오류 코드: 0x88982F50"}));
+    EXPECT_EQ(load_error_lines(LoadErrorKind::missing_file, L"", 0),
+              (Lines{L"파일을 찾을 수 없습니다.", L"", L"", L"", L"오류 코드: 0x00000000"}));
+    for (const LoadErrorKind kind : {LoadErrorKind::missing_file, LoadErrorKind::unknown_format, LoadErrorKind::failed}) {
+        const Lines lines = load_error_lines(kind, L"a\\b.png", -1);
+        std::wstring joined = lines.front();
+        for (std::size_t i = 1; i < lines.size(); ++i) joined += L"\n" + lines[i];
+        EXPECT_EQ(joined, load_error_text(kind, L"a\\b.png", -1));
+    }
 }
 
 }  // namespace

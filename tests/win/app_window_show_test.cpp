@@ -1,14 +1,17 @@
 // The window's show roads in this process, with its real cache and worker: a picture the window
 // decoded itself is kept as pixels, the better variants (full size past fit, a larger box, a camera
-// RAW file's sensor data) replace the picture on screen, pages step and stop at the ends, and a
-// DPI change takes the suggested rectangle.
+// RAW file's sensor data) replace the picture on screen, a picture wider than the device comes up at
+// the largest size it holds, a picture that fails while flipping says why in its place, pages step
+// and stop at the ends, and a DPI change takes the suggested rectangle.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "lx/core/key_commands.h"
 #include "lx/core/pixel_ops.h"
@@ -137,6 +140,77 @@ TEST_F(ShowRoads, ZoomingPastFitOnAReducedDecodeBringsTheFullSizePicture) {
     EXPECT_FALSE(app->entry().reduced);
     EXPECT_TRUE(pump_until(sharp, 3000)) << "the stripes on screen";
     EXPECT_EQ(app->entry().view.mode, lx::core::ViewMode::actual) << "the view stays";
+}
+
+// Direct2D holds no bitmap wider than its device's largest (16384 under Wine): a 1:1 view kept across
+// flips onto a panorama wider than that brings the panorama up reduced to that size, not a black
+// window.
+TEST_F(ShowRoads, KeptOneToOneViewOverAPanoramaWiderThanTheDeviceShowsItAtTheLargestSize) {
+    const std::wstring folder = fresh_folder(L"vesk_panorama");
+    ASSERT_TRUE(plain_png(folder + L"\\a.png", 2400, 1600, red));
+    ASSERT_TRUE(plain_png(folder + L"\\b.png", 30000, 2000, green));
+    open_in_window(folder + L"\\a.png");
+    ASSERT_TRUE(pump_until([&] { return app->file_list().size() == 2; }));
+    app->execute(lx::core::command_actual_size);
+    ASSERT_TRUE(pump_until([&] { return app->picture_decoded_size().width == 2400; }));
+    key('L');
+    ASSERT_NE(app->title().find(L"보기 유지"), std::wstring::npos) << lx::core::to_utf8(app->title());
+
+    app->execute(lx::core::command_next);
+    ASSERT_TRUE(pump_until([&] { return app->entry().path.ends_with(L"b.png") && app->entry().shows_picture(); }));
+    EXPECT_FALSE(app->entry().failed);
+    EXPECT_EQ(app->entry().view.mode, lx::core::ViewMode::actual) << "the view stays";
+    const PixelSize decoded = app->picture_decoded_size();
+    EXPECT_EQ(std::max(decoded.width, decoded.height), 16384) << decoded.width << "x" << decoded.height;
+    EXPECT_EQ(decoded, (PixelSize{16384, 1093})) << "the panorama's proportions";
+    EXPECT_TRUE(centre_is(app->hwnd(), green));
+    EXPECT_NE(app->title().find(L"30000×2000"), std::wstring::npos) << lx::core::to_utf8(app->title());
+}
+
+// A picture met while flipping that cannot be opened says why in the window, in its place: the
+// text of the error box, light on the dark window; the next picture takes it down.
+TEST_F(ShowRoads, DamagedPictureMetWhileFlippingSaysWhyInThePicturesPlace) {
+    const std::wstring folder = fresh_folder(L"vesk_damaged_flip");
+    const std::wstring damaged = folder + L"\\b.png";
+    ASSERT_TRUE(plain_png(folder + L"\\a.png", 300, 200, blue));
+    ASSERT_TRUE(plain_png(folder + L"\\c.png", 300, 200, blue));
+    {
+        const HANDLE file = CreateFileW(damaged.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        const char bytes[] = "\x89PNG\r\n\x1a\n not a picture after all";
+        DWORD written = 0;
+        WriteFile(file, bytes, sizeof bytes, &written, nullptr);
+        CloseHandle(file);
+    }
+    open_in_window(folder + L"\\a.png");
+    ASSERT_TRUE(pump_until([&] { return app->file_list().size() == 3; }));
+    EXPECT_TRUE(app->message_lines().empty());
+
+    app->execute(lx::core::command_next);
+    ASSERT_TRUE(pump_until([&] { return app->entry().path == damaged && app->entry().failed; }));
+    const std::vector<std::wstring>& lines = app->message_lines();
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[1], L"");
+    EXPECT_EQ(lines[2], damaged);
+    EXPECT_TRUE(lines[4].starts_with(L"오류 코드: 0x")) << lx::core::to_utf8(lines[4]);
+    const auto text_in_the_middle = [&] {
+        const lx::test::ScreenPixels shot = lx::test::capture_client(app->hwnd());
+        int light = 0;
+        for (int y = shot.height / 3; y < shot.height * 2 / 3; ++y)
+            for (int x = 0; x < shot.width; ++x) {
+                const lx::test::Rgb c = shot.at(x, y);
+                if (c.r > 150 && c.g > 150 && c.b > 150) ++light;
+            }
+        if (light > 100) return true;
+        InvalidateRect(app->hwnd(), nullptr, FALSE);
+        return false;
+    };
+    EXPECT_TRUE(pump_until(text_in_the_middle, 3000));
+
+    app->execute(lx::core::command_next);
+    ASSERT_TRUE(pump_until([&] { return app->entry().path.ends_with(L"c.png") && !app->entry().failed; }));
+    EXPECT_TRUE(app->message_lines().empty());
+    EXPECT_TRUE(centre_is(app->hwnd(), blue));
 }
 
 TEST_F(ShowRoads, EnlargingTheWindowDecodesIntoTheNewBox) {

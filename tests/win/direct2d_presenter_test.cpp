@@ -1,6 +1,6 @@
 // The Direct2D presenter on a real window: what reaches the screen on software and hardware targets,
-// orientation, recovery from a lost device, the spare bitmap and a picture that fails while its
-// pixels are pulled.
+// orientation, recovery from a lost device, the spare bitmap, a message in the picture's place, the
+// device's largest picture and a picture that fails while its pixels are pulled.
 
 #include "src/win/direct2d_presenter.h"
 
@@ -145,10 +145,22 @@ TEST_F(Direct2DPresenterTest, SameSizedPictureReusesTheSpareBitmap) {
     EXPECT_EQ(presenter.spare_reuses(), 2u);
 }
 
+TEST_F(Direct2DPresenterTest, MessageIsDrawnLightInThePicturesPlaceUntilAPictureComes) {
+    Direct2DPresenter& presenter = open(480, 300);
+    expect_message_until_a_picture(presenter, window());
+    // A lost device takes the brushes; the next frame draws the message again.
+    presenter.set_message({L"디코딩에 실패했습니다.", L"", L"C:\\a.png"});
+    presenter.discard_device_resources();
+    EXPECT_TRUE(paint_until(presenter, window(), [](const lx::test::ScreenPixels& shot) {
+        return lx::test::light_pixels(shot, 24, 100, 456, 200) > 50;
+    }));
+}
+
 TEST_F(Direct2DPresenterTest, NothingToDrawOnWithoutWindowOrArea) {
     Direct2DPresenter presenter;
     EXPECT_EQ(presenter.paint(), S_FALSE);
     EXPECT_EQ(presenter.last_error(), E_PENDING);
+    EXPECT_EQ(presenter.largest_picture(), PixelSize{}) << "not known before there is a device";
 
     lx::test::PresenterWindow window(100, 100);
     ASSERT_EQ(presenter.create_factory(), S_OK);
@@ -165,6 +177,12 @@ TEST_F(Direct2DPresenterTest, NothingToDrawOnWithoutWindowOrArea) {
     EXPECT_EQ(presenter.paint(), S_OK);
     EXPECT_TRUE(presenter.fits_bitmap({4000, 3000}));
     EXPECT_FALSE(presenter.fits_bitmap({100000, 10}));
+    // The device's largest bitmap, on both sides; what it holds fits, one pixel more does not.
+    const PixelSize largest = presenter.largest_picture();
+    ASSERT_TRUE(largest.valid());
+    EXPECT_EQ(largest.width, largest.height);
+    EXPECT_TRUE(presenter.fits_bitmap(largest));
+    EXPECT_FALSE(presenter.fits_bitmap({largest.width + 1, 10}));
 }
 
 // A picture that reads bytes it does not own, as a RAW file's unevaluated preview chain does: it

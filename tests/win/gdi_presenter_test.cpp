@@ -1,6 +1,7 @@
 // The GDI presenter on a real window: the same pictures as the Direct2D presenter, sample for
 // sample, edges through pixel centres included; zoom, pan, a quarter turn and a resize; animation
-// frames; a picture laid out as its own pixels, at fit and zoomed; the text panel with Hangul; a
+// frames; a picture laid out as its own pixels, at fit and zoomed; a message in the picture's
+// place; the text panel with Hangul; a
 // picture that fails while its pixels are pulled; and no memory for the picture's pixels during a
 // paint.
 
@@ -78,6 +79,14 @@ TEST_F(GdiPresenterTest, ShowsPicturesAsTheDirect2DRendererDoes) {
         EXPECT_EQ(lx::test::compare_grid(lx::test::capture_client(gdi_window.hwnd), as_direct2d, tolerance), "")
             << c.name;
     }
+}
+
+TEST_F(GdiPresenterTest, MessageIsDrawnLightInThePicturesPlaceUntilAPictureComes) {
+    lx::test::PresenterWindow window(480, 300);
+    GdiPresenter gdi({.render = lx::core::RenderChoice::gdi});
+    gdi.attach_window(window.hwnd, {480, 300});
+    expect_message_until_a_picture(gdi, window.hwnd);
+    EXPECT_EQ(gdi.largest_picture(), PixelSize{}) << "no limit of its sides";
 }
 
 TEST_F(GdiPresenterTest, PictureTheWorkerLaidOutIsPutUpAsItIsWhileShownAtFit) {

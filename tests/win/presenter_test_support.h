@@ -1,8 +1,8 @@
 #pragma once
 // What the presenter tests share: a bare test window at a fixed place of the screen, a picture of
 // four coloured quadrants (optionally with a transparent right half) and the layout it must show, a
-// picture that fails when its pixels are pulled, and a fixture that paints until the screen shows
-// what is expected.
+// picture that fails when its pixels are pulled, a fixture that paints until the screen shows
+// what is expected, and the check of a message drawn in the picture's place.
 
 #include <windows.h>
 #include <wincodec.h>
@@ -11,9 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "lx/core/load_error.h"
 #include "lx/core/viewport.h"
 #include "src/win/decoded_image.h"
 #include "src/win/presenter.h"
@@ -164,6 +166,18 @@ inline lx::win::DecodedImage failing_picture() {
 
 inline constexpr int screen_tolerance = 24;
 
+// How many pixels of rows [top, bottom) within columns [left, right) are light, as text on the dark
+// background is (every channel above 150; no colour of the quadrant picture is).
+inline int light_pixels(const ScreenPixels& shot, int left, int top, int right, int bottom) {
+    int count = 0;
+    for (int y = top; y < bottom && y < shot.height; ++y)
+        for (int x = left; x < right && x < shot.width; ++x) {
+            const Rgb c = shot.at(x, y);
+            if (c.r > 150 && c.g > 150 && c.b > 150) ++count;
+        }
+    return count;
+}
+
 // COM and an imaging factory for each test, as on the window's thread.
 struct PresenterTest : lx::win::testing::WindowThreadWicTest {
     // Paints and reads the screen back until it shows what is expected (a new Direct2D target's
@@ -178,6 +192,48 @@ struct PresenterTest : lx::win::testing::WindowThreadWicTest {
             if (difference.empty()) break;
         }
         return difference;
+    }
+    // Paints and reads the screen back until `seen` holds of it; whether it did.
+    static bool paint_until(lx::win::Presenter& presenter, HWND window,
+                            const std::function<bool(const ScreenPixels&)>& seen) {
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            presenter.paint();
+            PresenterWindow::pump();
+            Sleep(50);
+            if (seen(capture_client(window))) return true;
+        }
+        return false;
+    }
+    // On a 480 × 300 window: a load error's lines come up as light text in the middle of the dark
+    // window with nothing at its top and bottom; a picture set takes them down, and so does clearing
+    // the picture.
+    void expect_message_until_a_picture(lx::win::Presenter& presenter, HWND window) {
+        const std::vector<std::wstring> lines = lx::core::load_error_lines(
+            lx::core::LoadErrorKind::damaged, L"C:\\Photos\\IMG_0001.jpg", static_cast<std::int32_t>(0x88982F61u));
+        const auto message_in_the_middle = [](const ScreenPixels& shot) {
+            return light_pixels(shot, 24, 100, 456, 200) > 100 && light_pixels(shot, 0, 0, 480, 40) == 0 &&
+                   light_pixels(shot, 0, 260, 480, 300) == 0 && light_pixels(shot, 0, 0, 20, 300) == 0;
+        };
+        const auto no_text = [](const ScreenPixels& shot) { return light_pixels(shot, 0, 0, 480, 300) == 0; };
+        presenter.set_message(lines);
+        EXPECT_EQ(presenter.message_lines(), lines);
+        EXPECT_TRUE(paint_until(presenter, window, message_in_the_middle)) << "the message on screen";
+        EXPECT_EQ(presenter.last_error(), S_OK);
+
+        presenter.set_image(quadrant_picture(factory.Get(), 400, 200));
+        EXPECT_TRUE(presenter.message_lines().empty());
+        EXPECT_EQ(paint_shows(presenter, window, quadrant_layout({40, 50, 400, 200}, red, green, blue, yellow)), "");
+        EXPECT_TRUE(no_text(capture_client(window)));
+
+        presenter.set_message(lines);
+        presenter.clear_image();
+        EXPECT_TRUE(presenter.message_lines().empty());
+        EXPECT_TRUE(paint_until(presenter, window, no_text)) << "cleared with the picture";
+        // An empty set takes it down too.
+        presenter.set_message(lines);
+        ASSERT_TRUE(paint_until(presenter, window, message_in_the_middle));
+        presenter.set_message({});
+        EXPECT_TRUE(paint_until(presenter, window, no_text));
     }
 };
 

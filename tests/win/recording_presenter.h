@@ -1,6 +1,7 @@
 #pragma once
 // A presenter for the window tests that draws with the real GDI presenter and records, at every
-// paint, what that paint put on screen: the text panel's lines and the facts of the picture drawn.
+// paint, what that paint put on screen: the text panel's lines, the message in the picture's place
+// and the facts of the picture drawn.
 
 #include <cstdint>
 #include <memory>
@@ -19,6 +20,7 @@ struct PaintRecord {
     bool raw_preview = false;
     bool has_picture = false;
     lx::core::PixelSize decoded_size;  // smaller than the file's when reduced
+    std::vector<std::wstring> message;
 };
 
 class RecordingPresenter final : public lx::win::Presenter {
@@ -42,6 +44,8 @@ public:
         raw_preview_ = false;
         gdi_.clear_image();
     }
+    void set_message(std::vector<std::wstring> lines) override { gdi_.set_message(std::move(lines)); }
+    const std::vector<std::wstring>& message_lines() const override { return gdi_.message_lines(); }
     void set_orientation(std::int32_t orientation) override { gdi_.set_orientation(orientation); }
     void set_view(const lx::core::ViewState& view) override { gdi_.set_view(view); }
     HRESULT update_pixels(const void* rows, std::int32_t pitch) override { return gdi_.update_pixels(rows, pitch); }
@@ -49,7 +53,7 @@ public:
     HRESULT paint() override {
         const HRESULT hr = gdi_.paint();
         paints_.push_back({gdi_.overlay_lines(), gdi_.drawn().display_size(), gdi_.effective_scale(), raw_preview_,
-                           gdi_.drawn().source != nullptr, gdi_.drawn().decoded_size});
+                           gdi_.drawn().source != nullptr, gdi_.drawn().decoded_size, gdi_.message_lines()});
         return hr;
     }
     void discard_device_resources() override { gdi_.discard_device_resources(); }
@@ -59,6 +63,7 @@ public:
     HRESULT last_error() const override { return gdi_.last_error(); }
     HRESULT picture_error() const override { return gdi_.picture_error(); }
     bool fits_bitmap(lx::core::PixelSize size) const override { return gdi_.fits_bitmap(size); }
+    lx::core::PixelSize largest_picture() const override { return gdi_.largest_picture(); }
 
 private:
     lx::win::GdiPresenter gdi_{{.render = lx::core::RenderChoice::gdi}};

@@ -42,6 +42,12 @@ DecodedImage WicPrefetchBackend::decode(const lx::core::PrefetchJob& job) {
     return image;
 }
 
+DecodedImage WicPrefetchBackend::failed(const lx::core::PrefetchJob&, lx::core::DecodeFault fault) {
+    DecodedImage image;
+    image.result = fault == lx::core::DecodeFault::out_of_memory ? E_OUTOFMEMORY : E_UNEXPECTED;
+    return image;
+}
+
 void WicPrefetchBackend::set_screen_area(lx::core::PixelSize area) {
     const std::uint64_t packed = area.valid() ? std::uint64_t{static_cast<std::uint32_t>(area.width)} << 32 |
                                                     static_cast<std::uint32_t>(area.height)

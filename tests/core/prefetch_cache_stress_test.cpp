@@ -1,6 +1,7 @@
 // The cache and its worker under random traffic for a bounded time: plan changes in both directions,
 // zooms, box and profile changes, gets, puts, lookups, stops and restarts from a window thread, while a
-// second thread reads the counters and the total. Decodes take random short times and sometimes fail.
+// second thread reads the counters and the total. Decodes take random short times and sometimes fail
+// or throw.
 // Checks: no deadlock (a watchdog aborts when nothing moves), the cache's total never exceeds the
 // budget beyond the current picture's versions, the pictures alive at any moment stay within what the
 // cache may hold plus those in flight, and nothing is alive after the stop. Run it under the
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <random>
 #include <string>
 #include <thread>
@@ -82,8 +84,10 @@ public:
     StressPicture decode(const PrefetchJob& job) override {
         thread_local std::mt19937 rng(12345);
         std::this_thread::sleep_for(std::chrono::microseconds(rng() % 300));
+        if (index_of(job.key.path) % 23 == 11) throw std::bad_alloc();  // a decode that runs out of memory
         return make_picture(job, index_of(job.key.path) % 23 == 5);
     }
+    StressPicture failed(const PrefetchJob& job, DecodeFault) override { return make_picture(job, true); }
     void notify(const NotifyTarget&) override { ++notes; }
     void end() override {}
     std::atomic<std::uint64_t> notes{0};

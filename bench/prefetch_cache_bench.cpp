@@ -41,6 +41,11 @@ public:
         cv_.wait(lock, [&] { return open_; });
         return Record{std::make_shared<int>(1), nullptr, 1920, 1080};
     }
+    Record failed(const PrefetchJob&, DecodeFault) override {
+        Record r;
+        r.result = -2147418113;  // E_UNEXPECTED
+        return r;
+    }
     void notify(const NotifyTarget&) override {}
     void end() override {}
     void wait_decoding() {

@@ -79,6 +79,9 @@ public:
         ++decodes;
         return image;
     }
+    DecodedImage failed(const lx::core::PrefetchJob& job, lx::core::DecodeFault fault) override {
+        return real_.failed(job, fault);
+    }
     void notify(const lx::core::NotifyTarget& target) override { real_.notify(target); }
     void end() override { real_.end(); }
 

@@ -9,6 +9,37 @@
 #include "lx/core/path_helpers.h"
 
 namespace lx::core {
+namespace {
+
+// Names the file system takes for one file: equal once the letters A to Z are folded, as its
+// ordinal case-insensitive comparison does. Letters beyond ASCII are left as they are: É and é
+// stay two entries, because the natural order does not fold them either, so a lookup of them
+// could not stay a binary search.
+bool same_file_name(std::wstring_view a, std::wstring_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) {
+               return fold_ascii_case(x) == fold_ascii_case(y);
+           });
+}
+
+struct NamePlace {
+    std::size_t index = 0;  // of the entry found, or where the name would be inserted
+    bool found = false;
+};
+
+// Where `name` stands in `names` (sorted in natural order): the identical name when it is there
+// (a folder that tells case apart may list both spellings), else one the file system takes for
+// the same file, whose spelling is the listed one. Letter case breaks only the last tie of the
+// natural order, so such names stand next to each other, just before or at the place the name
+// would go.
+NamePlace place_of(const std::vector<std::wstring>& names, std::wstring_view name) {
+    const auto at = std::lower_bound(names.begin(), names.end(), name, NaturalLess{});
+    const auto index = static_cast<std::size_t>(at - names.begin());
+    if (at != names.end() && (*at == name || same_file_name(*at, name))) return {index, true};
+    if (at != names.begin() && same_file_name(*std::prev(at), name)) return {index - 1, true};
+    return {index, false};
+}
+
+}  // namespace
 
 void FileList::assign(std::wstring folder, std::vector<std::wstring> names) {
     folder_ = std::move(folder);
@@ -25,10 +56,9 @@ void FileList::assign(std::wstring folder, std::vector<std::wstring> names) {
 
 void FileList::select_name(std::wstring_view name) {
     if (name.empty()) return;
-    const auto at = std::lower_bound(names_.begin(), names_.end(), name, NaturalLess{});
-    const auto index = at - names_.begin();
-    if (at == names_.end() || *at != name) names_.insert(at, std::wstring(name));
-    current_ = static_cast<std::int32_t>(index);
+    const NamePlace place = place_of(names_, name);
+    if (!place.found) names_.insert(names_.begin() + static_cast<std::ptrdiff_t>(place.index), std::wstring(name));
+    current_ = static_cast<std::int32_t>(place.index);
 }
 
 bool FileList::move(std::int64_t delta) {
@@ -57,10 +87,10 @@ bool FileList::remove_at(std::int32_t index) {
 
 bool FileList::insert_name(std::wstring_view name) {
     if (name.empty()) return false;
-    const auto at = std::lower_bound(names_.begin(), names_.end(), name, NaturalLess{});
-    if (at != names_.end() && *at == name) return false;
-    const auto index = static_cast<std::int32_t>(at - names_.begin());
-    names_.insert(at, std::wstring(name));
+    const NamePlace place = place_of(names_, name);
+    if (place.found) return false;
+    const auto index = static_cast<std::int32_t>(place.index);
+    names_.insert(names_.begin() + index, std::wstring(name));
     if (current_ < 0) {
         current_ = 0;
     } else if (index <= current_) {
@@ -76,9 +106,12 @@ bool FileList::follow_listing(std::vector<std::wstring> listed, std::wstring_vie
                                 [](const std::wstring& name) { return !is_listed_path(name); }),
                  listed.end());
     natural_sort(listed);
-    if (!keep.empty() && std::binary_search(names_.begin(), names_.end(), keep, NaturalLess{}) &&
-        !std::binary_search(listed.begin(), listed.end(), keep, NaturalLess{})) {
-        listed.insert(std::lower_bound(listed.begin(), listed.end(), keep, NaturalLess{}), std::wstring(keep));
+    if (const NamePlace kept = keep.empty() ? NamePlace{} : place_of(names_, keep); kept.found) {
+        // Kept in the list's own spelling, unless the folder still holds it in any spelling.
+        const std::wstring& name = names_[kept.index];
+        if (const NamePlace there = place_of(listed, name); !there.found) {
+            listed.insert(listed.begin() + static_cast<std::ptrdiff_t>(there.index), name);
+        }
     }
     constexpr auto limit = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
     if (listed.size() > limit) listed.resize(limit);
@@ -90,9 +123,8 @@ bool FileList::follow_listing(std::vector<std::wstring> listed, std::wstring_vie
             current = 0;
         } else {
             // The same name, or the one that followed it; past the last, the first.
-            const std::wstring& was = names_[static_cast<std::size_t>(current_)];
-            const auto at = std::lower_bound(listed.begin(), listed.end(), was, NaturalLess{});
-            current = at == listed.end() ? 0 : static_cast<std::int32_t>(at - listed.begin());
+            const NamePlace place = place_of(listed, names_[static_cast<std::size_t>(current_)]);
+            current = place.index == listed.size() ? 0 : static_cast<std::int32_t>(place.index);
         }
     }
     names_ = std::move(listed);
@@ -117,8 +149,8 @@ bool FileList::skip_missing(int direction,
 }
 
 std::int32_t FileList::index_of(std::wstring_view name) const {
-    const auto at = std::lower_bound(names_.begin(), names_.end(), name, NaturalLess{});
-    return at == names_.end() || *at != name ? -1 : static_cast<std::int32_t>(at - names_.begin());
+    const NamePlace place = place_of(names_, name);
+    return place.found ? static_cast<std::int32_t>(place.index) : -1;
 }
 
 std::wstring FileList::path_at(std::int32_t index) const {

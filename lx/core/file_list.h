@@ -1,6 +1,11 @@
 #pragma once
 // The pictures of one folder in natural order and the index of the one shown. Moving past either
 // end wraps around; names whose files vanished are dropped as navigation meets them.
+//
+// A name is looked up as the file system finds a file: the identical name first, else one that
+// differs from it only in the case of the letters A to Z, which then stands for it in its listed
+// spelling (PHOTO.JPG opened by name finds the folder's photo.jpg). The order itself stays the
+// natural one.
 
 #include <cstdint>
 #include <functional>

@@ -17,6 +17,11 @@
 // decoder on Windows and with a scripted one in tests. A Picture is a copyable value record (a copy
 // shares its pixels); `std::uint64_t charged_bytes(const Picture&)`, found by argument-dependent
 // lookup, gives the bytes it is charged against the budget (0 for a failed decode).
+//
+// No exception leaves the worker's thread: a decode that throws becomes the backend's failed record
+// for that key, stored and announced as any failed decode; anything else that throws on the worker
+// (running out of memory while it chooses or stores) ends the worker as a failed `begin` does, and
+// the window decodes alone until the next `start`.
 
 #include "lx/core/cache_plan.h"
 
@@ -28,6 +33,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <set>
 #include <string>
 #include <system_error>
@@ -82,7 +88,13 @@ enum class GetResult : int {
     missed = 2,  // not available: the caller decodes it and hands it back with put
 };
 
-// The worker's contact with the platform. All four run on the worker thread.
+// Why a decode ended in an exception instead of a record.
+enum class DecodeFault {
+    out_of_memory,  // std::bad_alloc
+    unexpected,     // anything else
+};
+
+// The worker's contact with the platform. All of it runs on the worker thread.
 template <class Picture>
 class PrefetchBackend {
 public:
@@ -91,6 +103,8 @@ public:
     virtual bool begin() = 0;
     // Decodes one picture; a failure is carried inside the returned record.
     virtual Picture decode(const PrefetchJob& job) = 0;
+    // The failed record of a decode of `job` that threw instead of returning.
+    virtual Picture failed(const PrefetchJob& job, DecodeFault fault) = 0;
     // Tells the window that a picture was stored. Called without the cache's lock.
     virtual void notify(const NotifyTarget& target) = 0;
     // Undoes begin after the last decode.
@@ -160,6 +174,9 @@ private:
     using Released = std::vector<Picture>;
 
     void worker_main();
+    void work();
+    Picture decode_guarded(const PrefetchJob& job);
+    void ended_by_itself();
     void enforce_limit_locked(Released& released);
     void store_locked(const CacheKey& key, std::int32_t index, Picture image, Released& released);
     void evict_locked(typename std::map<CacheKey, Entry>::iterator it, Released& released);
@@ -469,15 +486,46 @@ int PrefetchCache<Picture>::waiting_callers() const {
 
 template <class Picture>
 void PrefetchCache<Picture>::worker_main() {
-    if (!backend_->begin()) {
-        // Nothing will be delivered: `is_coming` now says so and no show waits for this worker.
-        {
-            std::lock_guard lock(mutex_);
-            running_ = false;
+    bool begun = false;
+    bool stopped = false;
+    try {
+        begun = backend_->begin();
+        if (begun) {
+            work();
+            stopped = true;
         }
-        handoff_ready_.notify_all();
-        return;
+    } catch (...) {
+        // Any throw but a decode's own (decode_guarded takes those): the worker ends as one that
+        // could not begin.
     }
+    if (!stopped) ended_by_itself();
+    if (begun) backend_->end();
+}
+
+// Nothing will be delivered: `is_coming` now says so and no show waits for this worker.
+template <class Picture>
+void PrefetchCache<Picture>::ended_by_itself() {
+    {
+        std::lock_guard lock(mutex_);
+        running_ = false;
+        in_flight_ = false;
+    }
+    handoff_ready_.notify_all();
+}
+
+template <class Picture>
+Picture PrefetchCache<Picture>::decode_guarded(const PrefetchJob& job) {
+    try {
+        return backend_->decode(job);
+    } catch (const std::bad_alloc&) {
+        return backend_->failed(job, DecodeFault::out_of_memory);
+    } catch (...) {
+        return backend_->failed(job, DecodeFault::unexpected);
+    }
+}
+
+template <class Picture>
+void PrefetchCache<Picture>::work() {
     std::unique_lock lock(mutex_);
     for (;;) {
         const PlanItem* item = nullptr;
@@ -504,7 +552,7 @@ void PrefetchCache<Picture>::worker_main() {
         lock.unlock();
 
         ++reads_;
-        Picture result = backend_->decode(job);
+        Picture result = decode_guarded(job);
 
         Released released;
         bool leave = false;
@@ -548,8 +596,6 @@ void PrefetchCache<Picture>::worker_main() {
         }
         lock.lock();
     }
-    if (lock.owns_lock()) lock.unlock();
-    backend_->end();
 }
 
 // The same test the worker makes when the decode ends: a result made for an old profile, or fitted

@@ -23,6 +23,7 @@
 #include "src/reports/executable_report_win.h"
 #include "src/reports/measurement_summary_win.h"
 #include "src/reports/self_check_win.h"
+#include "src/win/absolute_path.h"
 #include "src/win/app_window.h"
 #include "src/win/dpi.h"
 #include "src/win/idle_watch.h"
@@ -108,17 +109,19 @@ int run_viewer(HINSTANCE instance, int show_command, const Options& options, con
     // Left to the program, the presenter is GDI under Wine and Direct2D elsewhere.
     Options drawn = options;
     drawn.render = lx::core::resolve_render(options.render, lx::win::running_under_wine());
+    // A name relative to the console's folder, made whole before the window keeps it.
+    const std::wstring path = lx::win::absolute_path(options.path);
     {
         lx::win::AppWindow app(lx::app::window_options(drawn, settings));
         app.set_start_probes(&clock, &startup_probe);
 
-        if (!options.path.empty()) app.prepare_first_picture(options.path);
+        if (!path.empty()) app.prepare_first_picture(path);
         if (!app.create_window(instance)) {
             exit_code = 1;
         } else {
             startup_probe.mark("window", clock.now_ms());
             // The window appears with the first picture, or earlier with the file's own preview.
-            if (!options.path.empty()) app.open_path(options.path);
+            if (!path.empty()) app.open_path(path);
             app.show(show_command);
             if (options.idle_cpu > 0) {
                 idle = lx::win::idle_cpu_watch(app, options.idle_cpu);

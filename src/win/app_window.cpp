@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "lx/core/window_title.h"
+#include "src/win/absolute_path.h"
 #include "src/win/imaging_factory.h"
 #include "src/win/window_metrics.h"
 
@@ -357,7 +358,7 @@ void AppWindow::on_drop_files(HDROP drop) {
         name.resize(DragQueryFileW(drop, 0, name.data(), length + 1));
     }
     DragFinish(drop);
-    if (!name.empty()) open_path(name);
+    if (!name.empty()) open_path(absolute_path(name));
 }
 
 void AppWindow::apply_timers() {

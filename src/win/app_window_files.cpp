@@ -6,6 +6,7 @@
 #include "lx/core/delete_text.h"
 #include "lx/core/format_table.h"
 #include "lx/core/path_helpers.h"
+#include "src/win/absolute_path.h"
 #include "src/win/app_window.h"
 #include "src/win/delete_confirmation.h"
 #include "src/win/open_dialog.h"
@@ -26,7 +27,7 @@ void AppWindow::open_chosen() {
     modal([&] { chosen = ask_picture_to_open(hwnd_, controller_.list().folder()); });
     if (hwnd_ == nullptr) return;
     // Opened as a dropped file is: a file that vanished meanwhile gives the usual load error.
-    if (!chosen.empty()) open_path(chosen);
+    if (!chosen.empty()) open_path(absolute_path(chosen));
 }
 
 void AppWindow::delete_shown(const std::wstring& path) {

@@ -56,6 +56,19 @@ DWORD WINAPI FolderWatch::thread_main(void* self) {
     return 0;
 }
 
+bool FolderWatch::read_names() noexcept {
+    // No exception leaves the thread: a reading that runs out of memory is skipped, the names the
+    // window has stay, and the next change reads the folder again.
+    try {
+        std::vector<std::wstring> names = list_directory(folder_);
+        std::lock_guard lock(mutex_);
+        names_ = std::move(names);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 void FolderWatch::watch() {
     const HANDLE waits[2] = {stop_event_, change_};
     for (;;) {
@@ -64,12 +77,7 @@ void FolderWatch::watch() {
         // Armed again before the folder is read: a change made while it is read wakes the watch
         // once more instead of going unseen until the next one.
         const bool armed = FindNextChangeNotification(change_) != 0;
-        std::vector<std::wstring> names = list_directory(folder_);
-        {
-            std::lock_guard lock(mutex_);
-            names_ = std::move(names);
-        }
-        if (!posted_.exchange(true)) PostMessageW(window_, message_, 0, 0);
+        if (read_names() && !posted_.exchange(true)) PostMessageW(window_, message_, 0, 0);
         // A folder that went away ends the watch; the list keeps what it has.
         if (!armed) return;
     }

@@ -41,6 +41,8 @@ public:
 private:
     static DWORD WINAPI thread_main(void* self);
     void watch();
+    // Lists the folder into `names_`; false when that failed.
+    bool read_names() noexcept;
 
     HANDLE thread_ = nullptr;
     HANDLE stop_event_ = nullptr;

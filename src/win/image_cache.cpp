@@ -50,6 +50,12 @@ DecodedImage WicPrefetchBackend::decode(const lx::core::PrefetchJob& job) {
     return image;
 }
 
+DecodedImage WicPrefetchBackend::failed(const lx::core::PrefetchJob&, lx::core::DecodeFault fault) {
+    DecodedImage image;
+    image.result = fault == lx::core::DecodeFault::out_of_memory ? E_OUTOFMEMORY : E_UNEXPECTED;
+    return image;
+}
+
 void WicPrefetchBackend::set_screen_area(lx::core::PixelSize area) {
     screen_area_.store(packed(area), std::memory_order_relaxed);
 }

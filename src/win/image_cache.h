@@ -37,6 +37,8 @@ public:
     // decode_image with the prefetch target (materialized); a failure leaves an empty record with
     // the code in `result`.
     DecodedImage decode(const lx::core::PrefetchJob& job) override;
+    // The empty record with E_OUTOFMEMORY for a decode that ran out of memory, else E_UNEXPECTED.
+    DecodedImage failed(const lx::core::PrefetchJob& job, lx::core::DecodeFault fault) override;
     void notify(const lx::core::NotifyTarget& target) override;
     void end() override;
     // The client area the GDI presenter shows pictures in: each decode is then also laid out for it

@@ -3,6 +3,9 @@
 #include <shlobj.h>
 #include <shellapi.h>
 
+#include "lx/core/explorer_command.h"
+#include "src/win/system_paths.h"
+
 namespace lx::win {
 
 HRESULT show_in_folder(const std::wstring& path) {
@@ -14,9 +17,10 @@ HRESULT show_in_folder(const std::wstring& path) {
         ILFree(item);
     }
     if (SUCCEEDED(hr)) return hr;
-    const std::wstring arguments = L"/select,\"" + path + L"\"";
-    const auto started = reinterpret_cast<INT_PTR>(
-        ShellExecuteW(nullptr, L"open", L"explorer.exe", arguments.c_str(), nullptr, SW_SHOWNORMAL));
+    const lx::core::ExplorerCommand explorer = lx::core::explorer_select_command(known_folder(FOLDERID_Windows), path);
+    if (explorer.program.empty()) return HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND);
+    const auto started = reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"open", explorer.program.c_str(),
+                                                                 explorer.arguments.c_str(), nullptr, SW_SHOWNORMAL));
     return started > 32 ? S_OK : HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
 }
 

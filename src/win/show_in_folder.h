@@ -7,8 +7,8 @@
 
 namespace lx::win {
 
-// Asks the shell to open the folder and select the file; where the shell cannot, starts Explorer
-// with its select argument. S_OK when either was started.
+// Asks the shell to open the folder and select the file; where the shell cannot, starts the
+// Windows folder's explorer.exe with its select argument. S_OK when either was started.
 HRESULT show_in_folder(const std::wstring& path);
 
 }  // namespace lx::win

@@ -43,14 +43,71 @@ TEST(FileList, SelectNameFindsOrInsertsInOrder) {
     EXPECT_EQ(list.names(), (Names{L"a1.jpg", L"a2.raw-ish", L"a3.jpg", L"a10.jpg"}));
     EXPECT_EQ(list.current(), 1);
 
-    // A name differing only in case is another entry.
-    list.select_name(L"A3.jpg");
-    EXPECT_EQ(list.names(), (Names{L"a1.jpg", L"a2.raw-ish", L"A3.jpg", L"a3.jpg", L"a10.jpg"}));
-    EXPECT_EQ(list.current(), 2);
-
     list.select_name(L"");
-    EXPECT_EQ(list.current(), 2);
-    EXPECT_EQ(list.size(), 5);
+    EXPECT_EQ(list.current(), 1);
+    EXPECT_EQ(list.size(), 4);
+}
+
+// A name the file system takes for a listed one (only the letters A to Z differ in case) finds that
+// entry and keeps its listed spelling, in every lookup; the identical name wins where a folder that
+// tells case apart lists both.
+TEST(FileList, NamesDifferingOnlyInCaseAreOneEntry) {
+    struct Case {
+        const char* what;
+        Names listed;
+        std::wstring name;
+        std::int32_t index;  // index_of; −1: none
+    };
+    const Case cases[] = {
+        {"upper case finds lower", {L"a.jpg", L"photo.jpg", L"z.jpg"}, L"PHOTO.JPG", 1},
+        {"mixed case finds lower", {L"a.jpg", L"photo.jpg", L"z.jpg"}, L"Photo.Jpg", 1},
+        {"lower case finds upper", {L"a.jpg", L"PHOTO.JPG", L"z.jpg"}, L"photo.jpg", 1},
+        {"the first and the last", {L"b.jpg", L"c.jpg"}, L"B.JPG", 0},
+        {"the last", {L"b.jpg", L"c.jpg"}, L"C.JPG", 1},
+        {"among numbered neighbours", {L"img2.jpg", L"IMG10.jpg", L"img10b.jpg", L"img100.jpg"}, L"img10.JPG", 1},
+        {"leading zeros are another name", {L"img7.jpg", L"img007.jpg"}, L"IMG07.jpg", -1},
+        {"the identical spelling first", {L"a.jpg", L"A.jpg", L"b.jpg"}, L"a.jpg", 1},
+        {"the identical spelling first, upper", {L"a.jpg", L"A.jpg", L"b.jpg"}, L"A.jpg", 0},
+        {"letters beyond ASCII are not folded", {L"\u00e9t\u00e9.jpg"}, L"\u00c9T\u00c9.jpg", -1},
+        {"a different name", {L"a.jpg", L"photo.jpg"}, L"photos.jpg", -1},
+        {"an empty list", {}, L"a.jpg", -1},
+    };
+    for (const Case& c : cases) {
+        const FileList listed = list_of(c.listed);
+        EXPECT_EQ(listed.index_of(c.name), c.index) << c.what;
+
+        FileList selected = listed;
+        selected.select_name(c.name);
+        if (c.index >= 0) {
+            EXPECT_EQ(selected.names(), listed.names()) << c.what << ": select_name added a second entry";
+            EXPECT_EQ(selected.current(), c.index) << c.what;
+        } else {
+            EXPECT_EQ(selected.size(), listed.size() + 1) << c.what;
+            EXPECT_EQ(selected.names()[static_cast<std::size_t>(selected.current())], c.name) << c.what;
+        }
+
+        FileList inserted = listed;
+        EXPECT_EQ(inserted.insert_name(c.name), c.index < 0) << c.what;
+
+        FileList removed = listed;
+        EXPECT_EQ(removed.remove_name(c.name), c.index >= 0) << c.what;
+        EXPECT_EQ(removed.size(), listed.size() - (c.index >= 0 ? 1 : 0)) << c.what;
+    }
+}
+
+// Opening C:\pics\PHOTO.JPG while the folder lists photo.jpg: once the folder is read the list holds
+// photo.jpg once, current, and following the folder later changes nothing.
+TEST(FileList, AFileOpenedInAnotherCaseIsListedOnceAfterTheScan) {
+    FileList list;
+    open_path(list, L"C:\\pics\\PHOTO.JPG", false, [](const std::wstring&) { return Names{}; });
+    list.assign(list.folder(), {L"z.jpg", L"photo.jpg", L"a.jpg"});
+    list.select_name(L"PHOTO.JPG");
+    EXPECT_EQ(list.names(), (Names{L"a.jpg", L"photo.jpg", L"z.jpg"}));
+    EXPECT_EQ(list.path_at(list.current()), L"C:\\pics\\photo.jpg");
+
+    EXPECT_FALSE(list.follow_listing({L"a.jpg", L"photo.jpg", L"z.jpg"}, L"PHOTO.JPG"));
+    EXPECT_EQ(list.names(), (Names{L"a.jpg", L"photo.jpg", L"z.jpg"}));
+    EXPECT_EQ(list.index_of(L"PHOTO.JPG"), 1);
 }
 
 TEST(FileList, OpeningAFileGivesAOneEntryListUntilTheFolderIsRead) {
@@ -244,10 +301,10 @@ TEST(FileList, InsertAndRemoveByNameKeepTheCurrentEntry) {
     EXPECT_EQ(list.current(), 2);
 
     EXPECT_EQ(list.index_of(L"a11.jpg"), 4);
-    EXPECT_EQ(list.index_of(L"A2.jpg"), -1);
+    EXPECT_EQ(list.index_of(L"a12.jpg"), -1);
     EXPECT_TRUE(list.remove_name(L"a1.jpg"));
     EXPECT_EQ(list.path_at(list.current()), L"D:\\pics\\a3.jpg");
-    EXPECT_FALSE(list.remove_name(L"A3.jpg")) << "another name";
+    EXPECT_FALSE(list.remove_name(L"a4.jpg")) << "not listed";
     EXPECT_TRUE(list.remove_name(L"a3.jpg"));
     EXPECT_EQ(list.path_at(list.current()), L"D:\\pics\\a10.jpg") << "the one that followed";
 
@@ -287,6 +344,12 @@ TEST(FileList, FollowingTheFolderAddsAndDropsNamesAroundTheEntryOnScreen) {
          L"a.jpg", false},
         {"all gone", {L"a.jpg", L"b.jpg"}, 0, {}, L"", {}, L"", true},
         {"the first into an empty list", {}, -1, {L"n.jpg"}, L"", {L"n.jpg"}, L"n.jpg", true},
+        {"the picture on screen, opened in another case, is the listed one", {L"a.jpg", L"photo.jpg"}, 1,
+         {L"photo.jpg", L"a.jpg", L"b.jpg"}, L"PHOTO.JPG", {L"a.jpg", L"b.jpg", L"photo.jpg"}, L"photo.jpg", true},
+        {"a gone picture on screen stays in its listed spelling", {L"a.jpg", L"photo.jpg"}, 1, {L"a.jpg"},
+         L"PHOTO.JPG", {L"a.jpg", L"photo.jpg"}, L"photo.jpg", false},
+        {"renamed in case only: the folder's new spelling, still current", {L"a.jpg", L"photo.jpg", L"z.jpg"}, 1,
+         {L"a.jpg", L"Photo.jpg", L"z.jpg"}, L"photo.jpg", {L"a.jpg", L"Photo.jpg", L"z.jpg"}, L"Photo.jpg", true},
     };
     for (const Case& c : cases) {
         FileList list = list_of(c.before, c.current);

@@ -1,8 +1,8 @@
 // The cache and its worker under random traffic for a bounded time: plan changes in both directions,
 // zooms, box and profile changes, gets, puts, lookups, files let go of, stops and restarts from a window
 // thread, while a second thread reads the counters and the total. Decodes take random short times and
-// sometimes fail. Checks: no deadlock (a watchdog aborts when nothing moves), no decode of a file let go
-// of starts before the next plan, the cache's total never exceeds the
+// sometimes fail or throw. Checks: no deadlock (a watchdog aborts when nothing moves), no decode of a
+// file let go of starts before the next plan, the cache's total never exceeds the
 // budget beyond the current picture's versions, the pictures alive at any moment stay within what the
 // cache may hold plus those in flight, and nothing is alive after the stop. Run it under the
 // native-tsan preset for data races. VESK_STRESS_SECONDS sets the duration (default 1.5).
@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <random>
 #include <string>
 #include <thread>
@@ -88,8 +89,10 @@ public:
         }
         thread_local std::mt19937 rng(12345);
         std::this_thread::sleep_for(std::chrono::microseconds(rng() % 300));
+        if (index_of(job.key.path) % 23 == 11) throw std::bad_alloc();  // a decode that runs out of memory
         return make_picture(job, index_of(job.key.path) % 23 == 5);
     }
+    StressPicture failed(const PrefetchJob& job, DecodeFault) override { return make_picture(job, true); }
     void notify(const NotifyTarget&) override { ++notes; }
     void end() override {}
     // The file the window let go of since its last plan; empty: none.

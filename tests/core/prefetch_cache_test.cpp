@@ -10,7 +10,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,6 +23,8 @@ namespace {
 using namespace std::chrono_literals;
 constexpr std::uint64_t MB = 1048576;
 constexpr std::int32_t failed_code = -2147467259;  // E_FAIL
+constexpr std::int32_t out_of_memory_code = -2147024882;  // E_OUTOFMEMORY
+constexpr std::int32_t unexpected_code = -2147418113;  // E_UNEXPECTED
 constexpr NotifyTarget window{0x1234, 0x8001};
 
 // Runs when the last copy of a picture goes away.
@@ -42,6 +46,9 @@ CacheKey key(int i, bool full = false, bool sensor = false) {
     return {L"C:\\pictures\\" + std::to_wstring(i) + L".jpg", full, sensor};
 }
 
+// What a scripted decode throws in place of returning.
+enum class Thrown { bad_alloc, runtime_error, not_an_exception_class };
+
 // A decode the test can hold and release, one at a time, and a record of what the worker did.
 class ScriptedBackend final : public PrefetchBackend<FakePicture> {
 public:
@@ -61,6 +68,15 @@ public:
         const std::size_t mine = jobs_.size();
         cv_.notify_all();
         cv_.wait(lock, [&] { return !hold_ || released_ >= mine; });
+        if (auto thrown = throwing_.find(job.key.path); thrown != throwing_.end()) {
+            ++decoded_;
+            cv_.notify_all();
+            switch (thrown->second) {
+                case Thrown::bad_alloc: throw std::bad_alloc();
+                case Thrown::runtime_error: throw std::runtime_error("scripted");
+                case Thrown::not_an_exception_class: throw 7;
+            }
+        }
         FakePicture p;
         p.job = job;
         p.result = failing_.count(job.key.path) ? failed_code : 0;
@@ -69,6 +85,15 @@ public:
         if (make_probe_) p.probe = make_probe_();
         ++decoded_;
         cv_.notify_all();
+        return p;
+    }
+    FakePicture failed(const PrefetchJob& job, DecodeFault fault) override {
+        std::lock_guard lock(m_);
+        faults_.push_back(fault);
+        if (failed_throws_) throw std::bad_alloc();
+        FakePicture p;
+        p.job = job;
+        p.result = fault == DecodeFault::out_of_memory ? out_of_memory_code : unexpected_code;
         return p;
     }
     void notify(const NotifyTarget& target) override {
@@ -89,6 +114,10 @@ public:
     void fail_begin(int times) { set([&] { begin_failures_ = times; }); }
     void size(const CacheKey& k, std::uint64_t bytes) { set([&] { sizes_[k.path] = bytes; }); }
     void fail(const CacheKey& k) { set([&] { failing_.insert(k.path); }); }
+    void throw_in_decode(const CacheKey& k, Thrown what) { set([&] { throwing_[k.path] = what; }); }
+    // The failed record itself cannot be made either (no memory left for it).
+    void throw_in_failed() { set([&] { failed_throws_ = true; }); }
+    void stop_throwing() { set([&] { throwing_.clear(); failed_throws_ = false; }); }
     void probe_with(std::function<std::shared_ptr<ReleaseProbe>()> make) { set([&] { make_probe_ = make; }); }
 
     bool wait_jobs(std::size_t n) { return wait([&] { return jobs_.size() >= n; }); }
@@ -106,6 +135,10 @@ public:
     int ends() {
         std::lock_guard lock(m_);
         return ends_;
+    }
+    std::vector<DecodeFault> faults() {
+        std::lock_guard lock(m_);
+        return faults_;
     }
 
 private:
@@ -133,6 +166,9 @@ private:
     std::vector<NotifyTarget> notes_;
     std::map<std::wstring, std::uint64_t> sizes_;
     std::set<std::wstring> failing_;
+    std::map<std::wstring, Thrown> throwing_;
+    bool failed_throws_ = false;
+    std::vector<DecodeFault> faults_;
     std::function<std::shared_ptr<ReleaseProbe>()> make_probe_;
 };
 
@@ -585,6 +621,54 @@ TEST_F(PrefetchCacheTest, WorkerThatCannotBeginReadsAsNotRunning) {
     plan_of({{0, false, false}, {1, false, false}}, 0);
     ASSERT_TRUE(backend->wait_notes(1));
     EXPECT_EQ(backend->jobs()[0].key, key(1));  // 0 stays the window's own decode
+}
+
+TEST_F(PrefetchCacheTest, ADecodeThatThrowsIsStoredAsFailedAndTheWorkerGoesOn) {
+    start();
+    backend->throw_in_decode(key(1), Thrown::bad_alloc);
+    backend->throw_in_decode(key(2), Thrown::runtime_error);
+    backend->throw_in_decode(key(9), Thrown::not_an_exception_class);
+    cache->put(key(0), 0, own(400));
+    plan(0);  // 0, 1, 2, 9
+    ASSERT_TRUE(backend->wait_notes(3)) << "each failed record is announced as a decode is";
+    EXPECT_EQ(backend->faults(),
+              (std::vector<DecodeFault>{DecodeFault::out_of_memory, DecodeFault::unexpected, DecodeFault::unexpected}));
+    const struct { CacheKey key; std::int32_t result; } stored[] = {
+        {key(1), out_of_memory_code}, {key(2), unexpected_code}, {key(9), unexpected_code}};
+    for (const auto& s : stored) {
+        FakePicture out;
+        EXPECT_EQ(cache->get(s.key, out, 0), GetResult::hit);
+        EXPECT_EQ(out.result, s.result);
+        EXPECT_EQ(out.job.key, s.key);
+    }
+    EXPECT_EQ(cache->total_bytes(), 400u) << "failed records are charged nothing";
+
+    // The worker still runs: the next picture is decoded as usual.
+    backend->stop_throwing();
+    plan(1);  // 1, 2, 3, 0
+    ASSERT_TRUE(backend->wait_notes(4));
+    EXPECT_EQ(backend->jobs()[3].key, key(3));
+    EXPECT_EQ(backend->ends(), 0);
+}
+
+TEST_F(PrefetchCacheTest, AFaultOutsideTheDecodeEndsTheWorkerAsAFailedBeginDoes) {
+    start();
+    backend->throw_in_decode(key(1), Thrown::bad_alloc);
+    backend->throw_in_failed();
+    cache->put(key(0), 0, own(400));
+    plan(0);
+    ASSERT_TRUE(eventually([&] { return backend->ends() == 1; })) << "the worker undid its begin";
+    EXPECT_FALSE(cache->is_coming(key(2)));
+    FakePicture out;
+    EXPECT_EQ(cache->get(key(1), out, 3000), GetResult::missed) << "nobody waits for the ended worker";
+    EXPECT_TRUE(backend->notes().empty());
+
+    backend->stop_throwing();
+    start();  // the next open brings a new worker
+    ASSERT_TRUE(backend->wait_begins(2));
+    plan(0);
+    ASSERT_TRUE(backend->wait_notes(1));
+    EXPECT_EQ(backend->jobs()[1].key, key(2)) << "1 became the window's own decode";
 }
 
 TEST_F(PrefetchCacheTest, FailedDecodesAreCachedAndChargedNothing) {

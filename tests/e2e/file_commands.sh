@@ -8,8 +8,11 @@
 #   shows the next picture; with "do not ask again" ticked the next Delete asks nothing; a file the
 #   other program holds open without delete sharing stays, and a box says why; where the file has no
 #   Recycle Bin, the shell's own warning decides, and answered No the file stays;
-# - Ctrl+E opens the folder in the system's file browser.
+# - Ctrl+E opens the folder in the system's file browser;
+# - started from the picture's folder with a relative name, as from a console, Ctrl+Shift+C copies the
+#   whole path and Delete moves the file into the trash, with no box but the question.
 # Every wait is bounded; the viewer and the other program are killed if the script ends early.
+# VESK_VIEWER_OPTIONS (such as --render software) are passed to the viewer.
 set -eu
 DISPLAY=$(cat "$VESK_BUILD_DIR/wine/display")
 export DISPLAY
@@ -28,7 +31,7 @@ cp "$work/originals/"*.jpg "$work/pictures/"
 convert -size 300x500 'xc:rgb(200,200,200)' "$work/other/opened.png"
 winpath() { printf 'Z:%s' "$1" | tr / '\\'; }
 
-"$WINE_RUN" "$VESK_EXE" --no-settings "$(winpath "$work/pictures")" </dev/null >/dev/null 2>&1 &
+"$WINE_RUN" "$VESK_EXE" ${VESK_VIEWER_OPTIONS:-} --no-settings "$(winpath "$work/pictures")" </dev/null >/dev/null 2>&1 &
 pid=$!
 holder=
 trap 'kill "$pid" 2>/dev/null || true; [ -z "$holder" ] || kill "$holder" 2>/dev/null || true' EXIT
@@ -138,7 +141,7 @@ poll 20 sh -c "! kill -0 $pid 2>/dev/null" || fail "Esc did not quit"
 mkdir -p "$work/gif"
 convert -delay 10 -size 120x80 'xc:rgb(220,30,30)' 'xc:rgb(30,200,40)' -loop 0 "$work/gif/anim.gif"
 cp "$work/gif/anim.gif" "$work/originals/anim.gif"
-"$WINE_RUN" "$VESK_EXE" --no-settings "$(winpath "$work/gif/anim.gif")" </dev/null >/dev/null 2>&1 &
+"$WINE_RUN" "$VESK_EXE" ${VESK_VIEWER_OPTIONS:-} --no-settings "$(winpath "$work/gif/anim.gif")" </dev/null >/dev/null 2>&1 &
 pid=$!
 animated() { W=$(xdotool search --all --pid "$pid" --name '^anim\.gif — ' 2>/dev/null | head -n 1); [ -n "$W" ]; }
 poll 40 animated || fail "the viewer did not show anim.gif"
@@ -155,7 +158,7 @@ poll 20 sh -c "! kill -0 $pid 2>/dev/null" || fail "Esc did not quit"
 # Where the file has no Recycle Bin (here: the desktop has no data folder for its trash), the
 # shell's own warning decides; answered No, the file stays.
 export XDG_DATA_HOME="$work/no-such-folder"
-"$WINE_RUN" "$VESK_EXE" --no-settings "$(winpath "$work/pictures/d.jpg")" </dev/null >/dev/null 2>&1 &
+"$WINE_RUN" "$VESK_EXE" ${VESK_VIEWER_OPTIONS:-} --no-settings "$(winpath "$work/pictures/d.jpg")" </dev/null >/dev/null 2>&1 &
 pid=$!
 one() { W=$(xdotool search --all --pid "$pid" --name '^d\.jpg — ' 2>/dev/null | head -n 1); [ -n "$W" ]; }
 poll 40 one || fail "the viewer did not show d.jpg again"
@@ -174,6 +177,28 @@ fi
 sleep 1
 [ -e "$work/pictures/d.jpg" ] || fail "d.jpg was deleted for good without a Recycle Bin"
 title_is '^d\.jpg — ' || fail "a declined delete changed the title: '$(title)'"
+press Escape
+poll 20 sh -c "! kill -0 $pid 2>/dev/null" || fail "Esc did not quit"
+
+# Started from the picture's own folder with a relative name, as typed in a console: the clipboard
+# and the Recycle Bin get the whole path.
+export XDG_DATA_HOME="$work/xdg"
+(cd "$work/pictures" && exec "$WINE_RUN" "$VESK_EXE" ${VESK_VIEWER_OPTIONS:-} --no-settings d.jpg </dev/null >/dev/null 2>&1) &
+pid=$!
+poll 40 one || fail "the viewer started with the relative name d.jpg did not show it"
+press ctrl+shift+c
+d_path=$(winpath "$work/pictures/d.jpg")
+poll 20 clipboard_has "text: $d_path" || fail "Ctrl+Shift+C after a relative start: $(peer clipboard)"
+press Delete
+poll 20 box || fail "Delete asked nothing"
+answer_box Return
+poll 20 gone d.jpg || fail "Delete after a relative start left d.jpg: $(peer texts '뵹 Vesk' | tr '\n' ' ')"
+in_trash_as_was d.jpg || fail "d.jpg is not in the trash with its bytes"
+poll 10 title_is '^뵹 Vesk$' || fail "the window did not become empty: '$(title)'"
+# Any window of the viewer's named just the program, other than the emptied main window, is a box.
+another_box() { xdotool search --all --pid "$pid" --name '^뵹 Vesk$' 2>/dev/null | grep -vqx "$W"; }
+sleep 1
+! another_box || fail "a box came after the delete: $(peer texts '뵹 Vesk' | tr '\n' ' ')"
 press Escape
 poll 20 sh -c "! kill -0 $pid 2>/dev/null" || fail "Esc did not quit"
 [ "$failures" -eq 0 ] || exit 1

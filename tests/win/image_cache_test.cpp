@@ -83,6 +83,9 @@ public:
         thread = GetCurrentThreadId();
         return real_.decode(job);
     }
+    DecodedImage failed(const lx::core::PrefetchJob& job, lx::core::DecodeFault fault) override {
+        return real_.failed(job, fault);
+    }
     void notify(const lx::core::NotifyTarget& target) override { real_.notify(target); }
     void end() override { real_.end(); }
 

@@ -9,7 +9,7 @@ void ShowState::begin_flip(std::int32_t delta) {
     flip_start_ms_ = clock_.now_ms();
 }
 
-FlipStep ShowState::flipped_to(const std::wstring& path, bool waiting_moves_on, bool load, bool kept_full) {
+FlipStep ShowState::flipped_to(const std::wstring& path, bool waiting_moves_on, bool kept_full) {
     if (waiting_moves_on) {
         // Whatever an earlier flip left to the worker has been flipped past too: its note must not
         // make the window decode this entry on its own thread.
@@ -18,7 +18,6 @@ FlipStep ShowState::flipped_to(const std::wstring& path, bool waiting_moves_on, 
     }
     const CacheKey key = first_variant(path, kept_full);
     if (cache_.ready(key)) return FlipStep::show_ready;
-    if (!load) return FlipStep::show_now;
     pending_ = true;
     pending_key_ = key;
     pending_start_ms_ = flip_start_ms_;

@@ -11,8 +11,8 @@
 // it only while no flip is pending (`plan_wishes`). A new decode box or monitor profile forgets the
 // shown key, so the same variant is handed over again once the worker has redone it.
 //
-// The window tells it what happened (the list moved, a picture was handed over, the worker sent a
-// note) and carries out what it answers. The cache and the clock are read through the two small
+// The viewer controller (viewer_controller.h) tells it what happened (the list moved, a picture was
+// handed over, the worker sent a note) and carries out what it answers. The cache and the clock are read through the two small
 // interfaces below, so the rules run without Windows.
 
 #include <cstdint>
@@ -49,7 +49,6 @@ enum class FlipStep {
     skip,             // input already waiting moves on from this entry: decode nothing, show nothing
     show_ready,       // the cache holds the picture: show it, then hand the worker its new plan
     wait_for_worker,  // update (or hold) the plan, then ask `keep_waiting` whether the worker's note will show it
-    show_now,         // show it now, decoding it on the window's thread when the cache has nothing
 };
 
 // What a worker's note asks of the window.
@@ -90,11 +89,10 @@ public:
     // it) and starts the transition's clock.
     void begin_flip(std::int32_t delta);
     // The list now stands at an entry with `path`. `waiting_moves_on`: input already in the queue will
-    // flip again from here. `load`: a picture still coming is left to the worker instead of waited
-    // for (the slideshow waits). `kept_full`: the flip shows the full-size variant.
-    FlipStep flipped_to(const std::wstring& path, bool waiting_moves_on, bool load, bool kept_full);
+    // flip again from here. `kept_full`: the flip shows the full-size variant.
+    FlipStep flipped_to(const std::wstring& path, bool waiting_moves_on, bool kept_full);
     // After the plan was updated for a `wait_for_worker` flip: true while the worker will deliver the
-    // picture; false drops the pending show and the window shows the picture now.
+    // picture; false drops the pending show (the picture never comes: it is shown as failed).
     bool keep_waiting();
     // The transition of the last flip, ended by the show it asked for.
     Transition flip_transition(bool hit) const { return {flip_start_ms_, hit}; }

@@ -91,7 +91,7 @@ void ViewerController::open(const std::wstring& path, bool listed) {
     }
     if (!listed) request_current();
     read_after_show_ = !folder_scanned_;
-    opening_ = !show_entry(true);
+    show_entry(true);
     if (folder_scanned_) {
         window_.watch_folder(list_.folder());
         start_slideshow_once();
@@ -122,7 +122,7 @@ bool ViewerController::show_entry(bool by_command) {
     const std::wstring path = list_.path_at(list_.current());
     const CacheKey key = first_variant(path, kept_view_.wants_full());
     if (!path.empty() && !cache_.ready(key)) {
-        show_.flipped_to(path, false, true, kept_view_.wants_full());
+        show_.flipped_to(path, false, kept_view_.wants_full());
         // The file's own preview goes up first: the new plan's decodes would take the processor
         // from it. A view kept past fit waits on the picture it left: the preview would be the
         // blurry step. A run that ends after its first frame reports the picture's own decode.
@@ -130,6 +130,7 @@ bool ViewerController::show_entry(bool by_command) {
         if (!kept_view_.wants_full() && !reports_first_decode) show_stand_in(preview_need(true, false));
         update_plan();
         if (show_.keep_waiting()) {
+            opening_ = by_command;
             window_.timers_changed();
             window_.texts_changed();
             return false;
@@ -302,6 +303,7 @@ void ViewerController::flip(std::int32_t delta, const CommandInput& input) {
     show_.begin_flip(delta);
     if (list_.size() < 2) return;
     if (!list_.move(delta)) return;
+    opening_ = false;  // a picture the user opened and flipped away from is no longer awaited as opened
     list_.skip_missing(show_.direction(),
                        [this](const std::wstring& name) { return window_.is_file(join_path(list_.folder(), name)); });
     if (list_.empty()) {
@@ -311,7 +313,7 @@ void ViewerController::flip(std::int32_t delta, const CommandInput& input) {
     }
     // Input already waiting skips this picture (a repeat never does: it waits for the screen).
     const FlipStep step = show_.flipped_to(list_.path_at(list_.current()), !input.repeat && input.waiting_moves_on,
-                                           true, kept_view_.wants_full());
+                                           kept_view_.wants_full());
     if (step == FlipStep::skip) return;
     if (step == FlipStep::wait_for_worker) {
         const bool stand_in =
@@ -472,6 +474,25 @@ void ViewerController::file_removed(const std::wstring& path) {
     show_.relisted(list_.index_of(file_name(entry_.path)));
     update_plan();
     window_.texts_changed();
+}
+
+void ViewerController::file_leaving(const std::wstring& path) {
+    if (!animating_ || entry_.path != path) return;
+    window_.stop_animation();
+    animating_ = false;  // the canvas stays up, still
+}
+
+void ViewerController::file_kept(const std::wstring& path) {
+    if (entry_.path == path && entry_.picture == PictureKind::animation && !animating_) {
+        if (const std::optional<PictureFacts> canvas = window_.start_animation(path)) {
+            animating_ = true;
+            put(PictureKind::animation, *canvas);
+            window_.timers_changed();
+            window_.redraw(false);
+            window_.texts_changed();
+        }
+    }
+    update_plan();
 }
 
 // --- The view ------------------------------------------------------------------------------------

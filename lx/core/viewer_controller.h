@@ -185,9 +185,12 @@ public:
     void listing_changed(std::vector<std::wstring> names);
     // The file left the folder by the viewer's own command: the next one comes up when it was on screen.
     void file_removed(const std::wstring& path);
-    // A command that had the worker let go of a file did not take it away: the worker is handed
-    // the plan again, and may read it.
-    void file_kept() { update_plan(); }
+    // A command is about to move the file (Delete): an animation playing it stops, since it reads
+    // its frames from the open file.
+    void file_leaving(const std::wstring& path);
+    // The command did not take the file away: its animation plays again, and the worker, which let
+    // go of the file, is handed the plan again.
+    void file_kept(const std::wstring& path);
 
     // --- The view -------------------------------------------------------------------------------
     void resized(PixelSize client);

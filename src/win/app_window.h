@@ -152,7 +152,6 @@ private:
     void open_chosen();
     void delete_shown(const std::wstring& path);
     void on_delete_done();
-    void restart_animation(const std::wstring& path);
     void copy_shown(const std::wstring& path, bool path_only);
 
     // Opening (app_window_open.cpp).

@@ -4,7 +4,6 @@
 // commands that need a picture do nothing and say nothing.
 
 #include "lx/core/delete_text.h"
-#include "lx/core/format_table.h"
 #include "lx/core/path_helpers.h"
 #include "src/win/absolute_path.h"
 #include "src/win/app_window.h"
@@ -42,22 +41,12 @@ void AppWindow::delete_shown(const std::wstring& path) {
     // it plays again when the move does not happen. The worker's decoder may hold the file too (a
     // flip left the file's own preview standing in): it lets go first, so that a file still held is
     // another program's.
-    stop_animation();
+    controller_.file_leaving(path);
     const bool let_go = cache_.let_go_of_file(path, let_go_wait_ms);
     if (!let_go || !deletion_.start(path, hwnd_, message_delete_done)) {
-        restart_animation(path);
-        controller_.file_kept();
+        controller_.file_kept(path);
         message_box(lx::core::delete_failure_text(path, let_go ? E_OUTOFMEMORY : lx::core::delete_still_reading),
                     MB_ICONWARNING);
-    }
-}
-
-void AppWindow::restart_animation(const std::wstring& path) {
-    if (controller_.entry().path != path || lx::core::format_family_of(path) != lx::core::FormatFamily::gif) return;
-    if (start_animation(path)) {
-        apply_timers();
-        redraw(false);
-        texts_changed();
     }
 }
 
@@ -65,8 +54,7 @@ void AppWindow::on_delete_done() {
     if (!deletion_.busy()) return;
     const DeletionOutcome outcome = deletion_.finish();
     if (FAILED(outcome.result)) {
-        restart_animation(outcome.path);
-        controller_.file_kept();  // the worker may read it again
+        controller_.file_kept(outcome.path);
         if (outcome.result != recycle_cancelled) {
             message_box(lx::core::delete_failure_text(outcome.path, outcome.result), MB_ICONWARNING);
         }

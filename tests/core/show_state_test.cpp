@@ -45,7 +45,7 @@ TEST_F(ShowStateTest, FlipToAReadyPictureShowsItAndTimesTheTransitionAsAHit) {
     cache.stored.insert(first_variant(path(1)));
     clock.now = 2000.0;
     show.begin_flip(+1);
-    EXPECT_EQ(show.flipped_to(path(1), false, true, false), FlipStep::show_ready);
+    EXPECT_EQ(show.flipped_to(path(1), false, false), FlipStep::show_ready);
     clock.now = 2040.0;
     const Transition t = show.flip_transition(true);
     EXPECT_EQ(t.start_ms, 2000.0);
@@ -59,7 +59,7 @@ TEST_F(ShowStateTest, AKeptViewPastFitFlipsToTheFullSizePictureOnly) {
     cache.stored.insert(first_variant(path(1)));
     cache.planned.insert(first_variant(path(1), true));
     show.begin_flip(+1);
-    ASSERT_EQ(show.flipped_to(path(1), false, true, true), FlipStep::wait_for_worker);
+    ASSERT_EQ(show.flipped_to(path(1), false, true), FlipStep::wait_for_worker);
     ASSERT_TRUE(show.keep_waiting());
     EXPECT_EQ(show.note(), NoteStep::nothing);
     cache.stored.insert(first_variant(path(1), true));
@@ -69,7 +69,7 @@ TEST_F(ShowStateTest, AKeptViewPastFitFlipsToTheFullSizePictureOnly) {
     show.handed_over(first_variant(path(1), true));
     cache.stored.insert(first_variant(path(2), true));
     show.begin_flip(+1);
-    EXPECT_EQ(show.flipped_to(path(2), false, true, true), FlipStep::show_ready) << "prefetched at full size";
+    EXPECT_EQ(show.flipped_to(path(2), false, true), FlipStep::show_ready) << "prefetched at full size";
 }
 
 TEST_F(ShowStateTest, FlipLeftToTheWorkerEndsWithItsNoteAndKeepsTheTitleOnThePictureShown) {
@@ -77,7 +77,7 @@ TEST_F(ShowStateTest, FlipLeftToTheWorkerEndsWithItsNoteAndKeepsTheTitleOnThePic
     cache.planned.insert(first_variant(path(5)));
     clock.now = 3000.0;
     show.begin_flip(+1);
-    ASSERT_EQ(show.flipped_to(path(5), false, true, false), FlipStep::wait_for_worker);
+    ASSERT_EQ(show.flipped_to(path(5), false, false), FlipStep::wait_for_worker);
     ASSERT_TRUE(show.keep_waiting());
     // While it is on its way the title and the panel stay on the entry on screen, with its position.
     EXPECT_EQ(show.shown_index(), 4);
@@ -97,20 +97,17 @@ TEST_F(ShowStateTest, PendingPictureTheWorkerGaveUpIsShownByTheWindow) {
     shown(0);
     cache.planned.insert(first_variant(path(1)));
     show.begin_flip(+1);
-    ASSERT_EQ(show.flipped_to(path(1), false, true, false), FlipStep::wait_for_worker);
+    ASSERT_EQ(show.flipped_to(path(1), false, false), FlipStep::wait_for_worker);
     ASSERT_TRUE(show.keep_waiting());
     cache.planned.clear();  // evicted for the budget, or left to the window
     EXPECT_EQ(show.note(), NoteStep::show_pending);
 }
 
-TEST_F(ShowStateTest, FlipThatTheWorkerWillNotDeliverOrTheSlideshowMakesIsShownAtOnce) {
+TEST_F(ShowStateTest, FlipThatTheWorkerWillNotDeliverIsNotWaitedFor) {
     shown(0);
     show.begin_flip(+1);
-    ASSERT_EQ(show.flipped_to(path(1), false, true, false), FlipStep::wait_for_worker);
-    EXPECT_FALSE(show.keep_waiting()) << "not planned: the window decodes it";
-    EXPECT_FALSE(show.pending());
-    cache.planned.insert(first_variant(path(2)));
-    EXPECT_EQ(show.flipped_to(path(2), false, false, false), FlipStep::show_now) << "the slideshow waits for its picture";
+    ASSERT_EQ(show.flipped_to(path(1), false, false), FlipStep::wait_for_worker);
+    EXPECT_FALSE(show.keep_waiting()) << "not planned: nothing will come";
     EXPECT_FALSE(show.pending());
 }
 
@@ -118,11 +115,11 @@ TEST_F(ShowStateTest, NoteAfterWaitingInputFlippedPastThePendingPictureDecodesNo
     shown(0);
     cache.planned.insert(first_variant(path(1)));
     show.begin_flip(+1);
-    ASSERT_EQ(show.flipped_to(path(1), false, true, false), FlipStep::wait_for_worker);
+    ASSERT_EQ(show.flipped_to(path(1), false, false), FlipStep::wait_for_worker);
     ASSERT_TRUE(show.keep_waiting());
     // A held key: the list moves on to 2, and the next key-down is already waiting.
     show.begin_flip(+1);
-    EXPECT_EQ(show.flipped_to(path(2), true, true, false), FlipStep::skip);
+    EXPECT_EQ(show.flipped_to(path(2), true, false), FlipStep::skip);
     cache.stored.insert(first_variant(path(1)));
     // The note for 1 (or any other) only looks for a better variant of the picture on screen; the
     // window must not decode 2 on its own thread.
@@ -133,7 +130,7 @@ TEST_F(ShowStateTest, NoteAfterWaitingInputFlippedPastThePendingPictureDecodesNo
 TEST_F(ShowStateTest, PictureAHeldKeyLeftPendingWaitsForItsPlanWithoutTheWindowDecodingIt) {
     shown(0);
     show.begin_flip(+1);
-    ASSERT_EQ(show.flipped_to(path(1), false, true, false), FlipStep::wait_for_worker);
+    ASSERT_EQ(show.flipped_to(path(1), false, false), FlipStep::wait_for_worker);
     show.hold_plan();  // its preview stands in; the worker has no plan for it yet
     EXPECT_EQ(show.note(), NoteStep::nothing) << "the note of a decode the worker had begun before";
     cache.stored.insert(first_variant(path(1)));
@@ -176,7 +173,7 @@ TEST_F(ShowStateTest, WantedVariantFollowsTheZoomAndTheRawTimerAndReplacesOnlyWh
     // A pending flip asks the worker for the first variant only.
     cache.planned.insert(first_variant(path(1)));
     show.begin_flip(+1);
-    ASSERT_EQ(show.flipped_to(path(1), false, true, false), FlipStep::wait_for_worker);
+    ASSERT_EQ(show.flipped_to(path(1), false, false), FlipStep::wait_for_worker);
     EXPECT_FALSE(show.sensor_requested());
     const PlanWishes wishes = show.plan_wishes(entry);
     EXPECT_FALSE(wishes.full_wish);

@@ -96,7 +96,7 @@ struct FakeWindow final : ViewerWindow {
         f.source_size = f.decoded_size = {4000, 3000};
         return f;
     }
-    void stop_animation() override {}
+    void stop_animation() override { log.push_back("stop-animation"); }
     std::optional<PictureFacts> put_page(const std::wstring&, std::int32_t, bool) override { return std::nullopt; }
     bool renew_box(PixelSize, const EntryState&) override { return false; }
     void place(std::int32_t, const ViewState& view) override { placed_view = view; }
@@ -148,6 +148,7 @@ struct Story {
     //   slideshow      the slideshow turned on
     //   gone N         another program removed N (the listing changed)
     //   removed N      the viewer's own delete of N finished
+    //   leaving N / kept N   the viewer's own delete of N begins / did not happen
     std::vector<std::string> events;
     // Effects expected, in order (others may stand between them); "-X": X did not come after the
     // one before it (anywhere, when it stands first).
@@ -219,6 +220,10 @@ struct StoryRun {
         } else if (verb == "gone") {
             window.gone.insert(arg);
             controller->listing_changed(window.list_directory(folder));
+        } else if (verb == "leaving") {
+            controller->file_leaving(at(arg));
+        } else if (verb == "kept") {
+            controller->file_kept(at(arg));
         } else if (verb == "removed") {
             window.gone.insert(arg);
             controller->file_removed(at(arg));
@@ -362,6 +367,12 @@ const std::vector<Story> stories = {
      {"put b.gif full", "animate b.gif"},
      "2/2 — b.gif — 4000×3000 — 100%",
      "b.gif"},
+    {"an animation stops while its file is being moved and plays again when the move fails",
+     {"a.gif*", "b.jpg"},
+     {"open a.gif", "ready a.gif", "leaving a.gif", "kept a.gif"},
+     {"animate a.gif", "stop-animation", "animate a.gif"},
+     "1/2 — a.gif",
+     "a.gif"},
     {"a listing changed under the picture on screen keeps it and counts anew",
      {"a.jpg", "b.jpg", "c.jpg"},
      {"open b.jpg", "ready b.jpg", "gone c.jpg"},

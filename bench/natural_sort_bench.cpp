@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "lx/core/natural_order.h"
-#include "lx/core/natural_sort.h"
+#include "lx/core/files/natural_order.h"
+#include "lx/core/files/natural_sort.h"
 
 namespace {
 

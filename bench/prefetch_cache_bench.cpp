@@ -3,9 +3,9 @@
 // The record is shaped like the decoded-picture record: two counted references, the stage timings
 // and the memory record.
 
-#include "lx/core/decode_memory.h"
-#include "lx/core/prefetch_cache.h"
-#include "lx/core/timing_probe.h"
+#include "lx/core/decode/decode_memory.h"
+#include "lx/core/cache/prefetch_cache.h"
+#include "lx/core/measure/timing_probe.h"
 
 #include <benchmark/benchmark.h>
 

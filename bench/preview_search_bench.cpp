@@ -14,9 +14,9 @@
 #include <fstream>
 #include <string>
 
-#include "lx/core/byte_source.h"
-#include "lx/core/jpeg_preview.h"
-#include "lx/core/raw_preview.h"
+#include "lx/core/readers/byte_source.h"
+#include "lx/core/readers/jpeg_preview.h"
+#include "lx/core/readers/raw_preview.h"
 #include "tests/core/fixture_bytes.h"
 
 namespace {

@@ -22,7 +22,7 @@ foreach(dll d2d1 dwrite)
 endforeach()
 add_custom_target(vesk_delay_libs DEPENDS ${VESK_DELAY_LIBS})
 
-vesk_glob(LX_WIN_SOURCES src/win/*.cpp src/app/*_win.cpp src/reports/*_win.cpp)
+vesk_glob(LX_WIN_SOURCES src/win/*/*.cpp src/app/*_win.cpp src/reports/*_win.cpp)
 list(FILTER LX_WIN_SOURCES EXCLUDE REGEX "src/app/entry_win\\.cpp$")
 add_library(lx_win STATIC ${LX_WIN_SOURCES})
 target_link_libraries(lx_win PUBLIC vesk_portable ${VESK_DELAY_LIBS} ${VESK_SYSTEM_LIBS})

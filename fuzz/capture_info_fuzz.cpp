@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "lx/core/capture_info.h"
-#include "lx/core/capture_summary.h"
-#include "lx/core/capture_text.h"
+#include "lx/core/readers/capture_info.h"
+#include "lx/core/readers/capture_summary.h"
+#include "lx/core/text/capture_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace lx::core;

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "lx/core/animation_rules.h"
-#include "lx/core/gif_structure.h"
+#include "lx/core/view/animation_rules.h"
+#include "lx/core/readers/gif_structure.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace lx::core;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "lx/core/jpeg_frame_size.h"
+#include "lx/core/readers/jpeg_frame_size.h"
 
 namespace {
 

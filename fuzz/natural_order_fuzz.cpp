@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "lx/core/natural_order.h"
-#include "lx/core/natural_sort.h"
+#include "lx/core/files/natural_order.h"
+#include "lx/core/files/natural_sort.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::vector<std::wstring> names(1);

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "lx/core/byte_source.h"
-#include "lx/core/pe_summary.h"
+#include "lx/core/readers/byte_source.h"
+#include "lx/core/readers/pe_summary.h"
 #include "src/reports/executable_report.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "lx/core/raw_preview.h"
+#include "lx/core/readers/raw_preview.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace lx::core;

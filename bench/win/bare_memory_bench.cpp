@@ -14,8 +14,8 @@
 #include <cwchar>
 
 #include "bench/win/bare_probe.h"
-#include "lx/core/viewport.h"
-#include "src/win/process_memory.h"
+#include "lx/core/view/viewport.h"
+#include "src/win/measure/process_memory.h"
 
 namespace {
 

@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "lx/core/viewport.h"
-#include "src/win/window_metrics.h"
+#include "lx/core/view/viewport.h"
+#include "src/win/window/window_metrics.h"
 
 namespace bare_probe {
 

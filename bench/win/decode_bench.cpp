@@ -5,15 +5,15 @@
 // Usage: decode_bench.exe <picture> <client width> <client height> <repeats> [both|chain|bare]
 // With "chain" or "bare" only that one runs, so the process's peak working set is its own.
 
-#include "lx/core/decode_memory.h"
-#include "lx/core/utf8.h"
-#include "lx/core/viewport.h"
-#include "src/win/decode_image.h"
-#include "src/win/decode_requests.h"
-#include "src/win/imaging_factory.h"
-#include "src/win/monitor_profile.h"
-#include "src/win/process_memory.h"
-#include "src/win/start_clock.h"
+#include "lx/core/decode/decode_memory.h"
+#include "lx/core/text/utf8.h"
+#include "lx/core/view/viewport.h"
+#include "src/win/decode/decode_image.h"
+#include "src/win/decode/decode_requests.h"
+#include "src/win/decode/imaging_factory.h"
+#include "src/win/colour/monitor_profile.h"
+#include "src/win/measure/process_memory.h"
+#include "src/win/measure/start_clock.h"
 
 #include <windows.h>
 #include <wincodec.h>

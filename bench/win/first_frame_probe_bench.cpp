@@ -18,8 +18,8 @@
 #include <string>
 
 #include "bench/win/bare_probe.h"
-#include "lx/core/viewport.h"
-#include "src/win/start_clock.h"
+#include "lx/core/view/viewport.h"
+#include "src/win/measure/start_clock.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include <thread>
 #include <vector>
 
-#include "src/win/app_window.h"
-#include "src/win/start_clock.h"
+#include "src/win/window/app_window.h"
+#include "src/win/measure/start_clock.h"
 
 namespace {
 

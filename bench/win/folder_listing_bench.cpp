@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "lx/core/file_list.h"
-#include "src/win/folder_scan.h"
-#include "src/win/start_clock.h"
+#include "lx/core/files/file_list.h"
+#include "src/win/files/folder_scan.h"
+#include "src/win/measure/start_clock.h"
 
 namespace {
 

@@ -13,12 +13,12 @@
 // Then it times cache hits, alone and while the worker decodes another picture. Figures go to
 // standard output; the exit code is 0 when every check held.
 
-#include "lx/core/viewport.h"
-#include "src/win/decode_image.h"
-#include "src/win/decode_requests.h"
-#include "src/win/image_cache.h"
-#include "src/win/imaging_factory.h"
-#include "src/win/start_clock.h"
+#include "lx/core/view/viewport.h"
+#include "src/win/decode/decode_image.h"
+#include "src/win/decode/decode_requests.h"
+#include "src/win/cache/image_cache.h"
+#include "src/win/decode/imaging_factory.h"
+#include "src/win/measure/start_clock.h"
 
 #include <windows.h>
 #include <psapi.h>

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "lx/core/timing_probe.h"
-#include "lx/core/utf8.h"
+#include "lx/core/measure/timing_probe.h"
+#include "lx/core/text/utf8.h"
 #include "src/app/key_help.h"
 #include "src/app/options.h"
 #include "src/app/post_run_reports_win.h"
@@ -23,14 +23,14 @@
 #include "src/reports/executable_report_win.h"
 #include "src/reports/measurement_summary_win.h"
 #include "src/reports/self_check_win.h"
-#include "src/win/absolute_path.h"
-#include "src/win/app_window.h"
-#include "src/win/dpi.h"
-#include "src/win/idle_watch.h"
-#include "src/win/imaging_factory.h"
-#include "src/win/report_output.h"
-#include "src/win/start_clock.h"
-#include "src/win/system_facts.h"
+#include "src/win/files/absolute_path.h"
+#include "src/win/window/app_window.h"
+#include "src/win/window/dpi.h"
+#include "src/win/measure/idle_watch.h"
+#include "src/win/decode/imaging_factory.h"
+#include "src/win/measure/report_output.h"
+#include "src/win/measure/start_clock.h"
+#include "src/win/measure/system_facts.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "lx/core/key_help.h"
+#include "lx/core/text/key_help.h"
 #include "src/app/display_width.h"
 
 namespace lx::app {

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "lx/core/render_choice.h"
-#include "lx/core/window_placement.h"
+#include "lx/core/window/render_choice.h"
+#include "lx/core/window/window_placement.h"
 #include "src/app/settings.h"
 
 namespace lx::app {

@@ -5,19 +5,19 @@
 #include <string>
 #include <string_view>
 
-#include "lx/core/measurement_csv.h"
-#include "lx/core/path_helpers.h"
-#include "lx/core/utf8.h"
+#include "lx/core/measure/measurement_csv.h"
+#include "lx/core/files/path_helpers.h"
+#include "lx/core/text/utf8.h"
 #include "src/app/report_title.h"
 #include "src/reports/frame_report.h"
 #include "src/reports/idle_report.h"
 #include "src/reports/measurement_summary.h"
 #include "src/reports/memory_report.h"
 #include "src/reports/timing_report.h"
-#include "src/win/csv_file.h"
-#include "src/win/process_memory.h"
-#include "src/win/report_output.h"
-#include "src/win/system_facts.h"
+#include "src/win/measure/csv_file.h"
+#include "src/win/measure/process_memory.h"
+#include "src/win/measure/report_output.h"
+#include "src/win/measure/system_facts.h"
 
 namespace lx::app {
 namespace {

@@ -3,10 +3,10 @@
 // records only: the start-up report, the timing CSV row, the idle-CPU report, the memory report,
 // the transition and frame-time report and the transition CSV rows.
 
-#include "lx/core/timing_probe.h"
+#include "lx/core/measure/timing_probe.h"
 #include "src/app/options.h"
-#include "src/win/idle_watch.h"
-#include "src/win/run_records.h"
+#include "src/win/measure/idle_watch.h"
+#include "src/win/measure/run_records.h"
 
 namespace lx::app {
 

@@ -4,17 +4,17 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
-#include "lx/core/install_layout.h"
-#include "lx/core/path_helpers.h"
-#include "lx/core/registry_plan.h"
-#include "lx/core/utf8.h"
+#include "lx/core/install/install_layout.h"
+#include "lx/core/files/path_helpers.h"
+#include "lx/core/install/registry_plan.h"
+#include "lx/core/text/utf8.h"
 #include "src/reports/registration_report.h"
-#include "src/win/former_name_sweep.h"
-#include "src/win/install_files.h"
-#include "src/win/install_record.h"
-#include "src/win/registry_writer.h"
-#include "src/win/shell_links.h"
-#include "src/win/system_paths.h"
+#include "src/win/install/former_name_sweep.h"
+#include "src/win/install/install_files.h"
+#include "src/win/install/install_record.h"
+#include "src/win/install/registry_writer.h"
+#include "src/win/install/shell_links.h"
+#include "src/win/install/system_paths.h"
 
 namespace lx::app {
 namespace {

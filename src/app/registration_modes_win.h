@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "src/win/install_files.h"
+#include "src/win/install/install_files.h"
 
 namespace lx::app {
 

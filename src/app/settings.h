@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "lx/core/render_choice.h"
+#include "lx/core/window/render_choice.h"
 
 namespace lx::app {
 

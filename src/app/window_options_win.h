@@ -3,7 +3,7 @@
 
 #include "src/app/options.h"
 #include "src/app/settings.h"
-#include "src/win/window_options.h"
+#include "src/win/window/window_options.h"
 
 namespace lx::app {
 

@@ -1,7 +1,7 @@
 #include "src/reports/codec_info_win.h"
 
-#include "src/win/decode_image.h"
-#include "src/win/decode_requests.h"
+#include "src/win/decode/decode_image.h"
+#include "src/win/decode/decode_requests.h"
 
 #include <wrl/client.h>
 

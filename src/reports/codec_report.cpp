@@ -1,7 +1,7 @@
 #include "src/reports/codec_report.h"
 
-#include "lx/core/load_error.h"
-#include "lx/core/utf8.h"
+#include "lx/core/text/load_error.h"
+#include "lx/core/text/utf8.h"
 
 #include <algorithm>
 #include <cstdio>

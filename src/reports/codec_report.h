@@ -2,8 +2,8 @@
 // The --codec-info report: the format table against the decoders installed on this PC, and, for a
 // given file, what opening it through the decode chain really gave.
 
-#include "lx/core/format_table.h"
-#include "lx/core/viewport.h"
+#include "lx/core/files/format_table.h"
+#include "lx/core/view/viewport.h"
 
 #include <cstdint>
 #include <string>

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "lx/core/pe_summary.h"
+#include "lx/core/readers/pe_summary.h"
 
 namespace lx::reports {
 

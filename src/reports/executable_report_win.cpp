@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "lx/core/build_kind.h"
-#include "lx/core/pe_summary.h"
+#include "lx/core/measure/build_kind.h"
+#include "lx/core/readers/pe_summary.h"
 #include "src/reports/executable_report.h"
-#include "src/win/file_byte_source.h"
+#include "src/win/decode/file_byte_source.h"
 
 namespace lx::reports {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "lx/core/sample_set.h"
-#include "lx/core/transition_log.h"
+#include "lx/core/measure/sample_set.h"
+#include "lx/core/measure/transition_log.h"
 #include "src/app/options.h"
 #include "src/reports/early_decode_record.h"
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "lx/core/path_helpers.h"
-#include "lx/core/sample_set.h"
-#include "lx/core/utf8.h"
+#include "lx/core/files/path_helpers.h"
+#include "lx/core/measure/sample_set.h"
+#include "lx/core/text/utf8.h"
 
 namespace lx::reports {
 
@@ -68,18 +68,18 @@ const char* where_to_look(std::int32_t code) {
         case 4:
             return "**선읽기가 멈추지 않았다.** 유휴인데 미리 읽은 장이\n    거듭 도착한다. 한 번이 디코딩 한 "
                    "번이므로 이것이 CPU 를 쓴 것이다.\n    계획이 다시 만들어지거나 담은 것이 도로 버려져 같은 자리를 "
-                   "다시 읽는\n    것이 첫 후보다 (src/win/image_cache 의 set_plan·enforce_limit_locked).";
+                   "다시 읽는\n    것이 첫 후보다 (src/win/cache/image_cache 의 set_plan·enforce_limit_locked).";
         case 5:
-            return "**그리기가 스스로를 다시 부른다.** 그린 뒤에 다시\n    무효화하는 자리를 본다 (src/win/app_window "
+            return "**그리기가 스스로를 다시 부른다.** 그린 뒤에 다시\n    무효화하는 자리를 본다 (src/win/window/app_window "
                    "의 redraw_now).";
         case 6:
-            return "**꺼야 할 타이머가 남았다.** 위의 타이머 번호가 우리\n    것이면 lx/core/timers 의 판단과 그것을 "
+            return "**꺼야 할 타이머가 남았다.** 위의 타이머 번호가 우리\n    것이면 lx/core/view/timers 의 판단과 그것을 "
                    "거는 apply_timers 를 본다.\n    우리 것이 아니면 시스템이나 코덱이 건 것이라 우리가 끌 수 없다.";
         case 7:
             return "**메시지가 쏟아지는데 아는 갈래가 아니다.** 위에서\n    가장 많이 온 것이 그 자리다.";
         case 8:
             return "**메시지 고리는 잠들어 있었다.** 그런데 프로세스가\n    CPU 를 썼으므로 다른 스레드다. 선읽기 작업 "
-                   "스레드가 첫 후보이며\n    (src/win/image_cache 의 worker_main), 그 고리가 기다리지 않고\n    "
+                   "스레드가 첫 후보이며\n    (src/win/cache/image_cache 의 worker_main), 그 고리가 기다리지 않고\n    "
                    "도는지를 본다.";
         case 9:
             return "가르지 못했다. 활동을 재지 않았거나 관찰이 짧다.";

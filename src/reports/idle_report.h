@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "lx/core/idle_record.h"
+#include "lx/core/measure/idle_record.h"
 
 namespace lx::reports {
 

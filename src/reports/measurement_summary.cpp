@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "lx/core/measurement_csv.h"
+#include "lx/core/measure/measurement_csv.h"
 #include "src/reports/frame_report.h"
 
 namespace lx::reports {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "lx/core/sample_set.h"
+#include "lx/core/measure/sample_set.h"
 
 namespace lx::reports {
 

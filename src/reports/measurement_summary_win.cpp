@@ -1,8 +1,8 @@
 #include "src/reports/measurement_summary_win.h"
 
-#include "lx/core/utf8.h"
+#include "lx/core/text/utf8.h"
 #include "src/reports/measurement_summary.h"
-#include "src/win/csv_file.h"
+#include "src/win/measure/csv_file.h"
 
 namespace lx::reports {
 

@@ -1,6 +1,6 @@
 #include "src/reports/memory_report.h"
 
-#include "lx/core/sample_set.h"
+#include "lx/core/measure/sample_set.h"
 
 namespace lx::reports {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "lx/core/decode_memory.h"
-#include "lx/core/memory_samples.h"
-#include "lx/core/memory_snapshot.h"
-#include "lx/core/prefetch_cache.h"
+#include "lx/core/decode/decode_memory.h"
+#include "lx/core/measure/memory_samples.h"
+#include "lx/core/measure/memory_snapshot.h"
+#include "lx/core/cache/prefetch_cache.h"
 
 namespace lx::reports {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "lx/core/registry_plan.h"
+#include "lx/core/install/registry_plan.h"
 
 namespace lx::reports {
 

@@ -1,9 +1,9 @@
 #include "src/reports/self_check_report.h"
 
-#include "lx/core/format_table.h"
-#include "lx/core/info_text.h"
-#include "lx/core/load_error.h"
-#include "lx/core/path_helpers.h"
+#include "lx/core/files/format_table.h"
+#include "lx/core/text/info_text.h"
+#include "lx/core/text/load_error.h"
+#include "lx/core/files/path_helpers.h"
 
 #include <array>
 #include <cstdarg>

@@ -3,7 +3,7 @@
 // of checks on what came out, and the checks that only a person can make. This half holds the
 // rules and texts; the Windows half (self_check_win) only measures the files.
 
-#include "lx/core/viewport.h"
+#include "lx/core/view/viewport.h"
 
 #include <cstdint>
 #include <string>

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <limits>
 
-#include "lx/core/utf8.h"
+#include "lx/core/text/utf8.h"
 
 namespace lx::reports {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "lx/core/render_choice.h"
+#include "lx/core/window/render_choice.h"
 
 namespace lx::reports {
 

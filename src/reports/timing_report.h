@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "lx/core/timing_probe.h"
+#include "lx/core/measure/timing_probe.h"
 #include "src/app/options.h"
 #include "src/reports/early_decode_record.h"
 

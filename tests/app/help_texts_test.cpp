@@ -6,9 +6,9 @@
 #include <thread>
 #include <vector>
 
-#include "lx/core/utf8.h"
+#include "lx/core/text/utf8.h"
 #include "src/app/display_width.h"
-#include "lx/core/key_help.h"
+#include "lx/core/text/key_help.h"
 #include "src/app/key_help.h"
 #include "src/app/report_title.h"
 #include "src/app/usage_text.h"

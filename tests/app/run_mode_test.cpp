@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "lx/core/utf8.h"
+#include "lx/core/text/utf8.h"
 
 namespace lx::app {
 namespace {

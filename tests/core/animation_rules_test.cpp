@@ -1,4 +1,4 @@
-#include "lx/core/animation_rules.h"
+#include "lx/core/view/animation_rules.h"
 
 #include <gtest/gtest.h>
 

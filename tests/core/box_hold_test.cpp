@@ -1,4 +1,4 @@
-#include "lx/core/box_hold.h"
+#include "lx/core/view/box_hold.h"
 
 #include <gtest/gtest.h>
 

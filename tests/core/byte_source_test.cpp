@@ -1,4 +1,4 @@
-#include "lx/core/byte_source.h"
+#include "lx/core/readers/byte_source.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "lx/core/cache_plan.h"
+#include "lx/core/cache/cache_plan.h"
 
 #include <gtest/gtest.h>
 

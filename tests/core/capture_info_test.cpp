@@ -1,6 +1,6 @@
-#include "lx/core/capture_info.h"
-#include "lx/core/capture_summary.h"
-#include "lx/core/capture_text.h"
+#include "lx/core/readers/capture_info.h"
+#include "lx/core/readers/capture_summary.h"
+#include "lx/core/text/capture_text.h"
 
 #include "tests/core/fixture_bytes.h"
 

@@ -1,11 +1,11 @@
-#include "lx/core/command_menu.h"
+#include "lx/core/input/command_menu.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "lx/core/key_commands.h"
-#include "lx/core/key_help.h"
+#include "lx/core/input/key_commands.h"
+#include "lx/core/text/key_help.h"
 
 namespace lx::core {
 namespace {

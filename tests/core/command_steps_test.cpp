@@ -1,8 +1,8 @@
-#include "lx/core/command_steps.h"
+#include "lx/core/input/command_steps.h"
 
 #include <gtest/gtest.h>
 
-#include "lx/core/key_commands.h"
+#include "lx/core/input/key_commands.h"
 
 namespace lx::core {
 namespace {

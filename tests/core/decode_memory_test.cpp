@@ -1,4 +1,4 @@
-#include "lx/core/decode_memory.h"
+#include "lx/core/decode/decode_memory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "lx/core/decode_memory.h"
-#include "lx/core/decode_rules.h"
-#include "lx/core/decode_target.h"
+#include "lx/core/decode/decode_memory.h"
+#include "lx/core/decode/decode_rules.h"
+#include "lx/core/decode/decode_target.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "lx/core/explorer_command.h"
+#include "lx/core/files/explorer_command.h"
 
 #include <gtest/gtest.h>
 

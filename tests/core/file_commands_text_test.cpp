@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "lx/core/clipboard_bytes.h"
-#include "lx/core/delete_text.h"
-#include "lx/core/format_table.h"
-#include "lx/core/key_commands.h"
-#include "lx/core/key_help.h"
-#include "lx/core/open_filter.h"
+#include "lx/core/files/clipboard_bytes.h"
+#include "lx/core/text/delete_text.h"
+#include "lx/core/files/format_table.h"
+#include "lx/core/input/key_commands.h"
+#include "lx/core/text/key_help.h"
+#include "lx/core/files/open_filter.h"
 
 namespace lx::core {
 namespace {

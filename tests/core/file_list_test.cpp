@@ -1,4 +1,4 @@
-#include "lx/core/file_list.h"
+#include "lx/core/files/file_list.h"
 
 #include <gtest/gtest.h>
 

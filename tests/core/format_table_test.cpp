@@ -1,4 +1,4 @@
-#include "lx/core/format_table.h"
+#include "lx/core/files/format_table.h"
 
 #include <gtest/gtest.h>
 

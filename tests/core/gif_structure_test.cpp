@@ -1,4 +1,4 @@
-#include "lx/core/gif_structure.h"
+#include "lx/core/readers/gif_structure.h"
 
 #include "tests/core/fixture_bytes.h"
 

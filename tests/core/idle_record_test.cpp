@@ -1,4 +1,4 @@
-#include "lx/core/idle_record.h"
+#include "lx/core/measure/idle_record.h"
 
 #include <gtest/gtest.h>
 

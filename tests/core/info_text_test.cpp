@@ -1,4 +1,4 @@
-#include "lx/core/info_text.h"
+#include "lx/core/text/info_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "lx/core/install_layout.h"
+#include "lx/core/install/install_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "lx/core/jpeg_icc.h"
+#include "lx/core/readers/jpeg_icc.h"
 
 #include "tests/core/fixture_bytes.h"
 

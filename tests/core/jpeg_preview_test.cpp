@@ -1,4 +1,4 @@
-#include "lx/core/jpeg_preview.h"
+#include "lx/core/readers/jpeg_preview.h"
 
 #include "tests/core/fixture_bytes.h"
 

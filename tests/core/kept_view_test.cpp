@@ -1,4 +1,4 @@
-#include "lx/core/kept_view.h"
+#include "lx/core/view/kept_view.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "lx/core/key_commands.h"
+#include "lx/core/input/key_commands.h"
 
 #include <gtest/gtest.h>
 

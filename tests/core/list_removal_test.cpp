@@ -1,4 +1,4 @@
-#include "lx/core/list_removal.h"
+#include "lx/core/files/list_removal.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "lx/core/load_error.h"
+#include "lx/core/text/load_error.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "lx/core/measurement_csv.h"
+#include "lx/core/measure/measurement_csv.h"
 
 #include <gtest/gtest.h>
 
-#include "lx/core/frame_samples.h"
-#include "lx/core/sample_set.h"
+#include "lx/core/measure/frame_samples.h"
+#include "lx/core/measure/sample_set.h"
 
 namespace lx::core {
 namespace {

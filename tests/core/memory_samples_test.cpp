@@ -1,4 +1,4 @@
-#include "lx/core/memory_samples.h"
+#include "lx/core/measure/memory_samples.h"
 
 #include <gtest/gtest.h>
 

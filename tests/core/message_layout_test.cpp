@@ -1,4 +1,4 @@
-#include "lx/core/message_layout.h"
+#include "lx/core/text/message_layout.h"
 
 #include <gtest/gtest.h>
 

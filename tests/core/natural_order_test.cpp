@@ -1,4 +1,4 @@
-#include "lx/core/natural_order.h"
+#include "lx/core/files/natural_order.h"
 
 #include <gtest/gtest.h>
 

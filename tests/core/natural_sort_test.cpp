@@ -1,4 +1,4 @@
-#include "lx/core/natural_sort.h"
+#include "lx/core/files/natural_sort.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "lx/core/natural_order.h"
+#include "lx/core/files/natural_order.h"
 
 namespace lx::core {
 namespace {

@@ -1,4 +1,4 @@
-#include "lx/core/ordered_dither.h"
+#include "lx/core/decode/ordered_dither.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "lx/core/overlay_layout.h"
+#include "lx/core/text/overlay_layout.h"
 
 #include <gtest/gtest.h>
 

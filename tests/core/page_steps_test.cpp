@@ -1,4 +1,4 @@
-#include "lx/core/page_steps.h"
+#include "lx/core/view/page_steps.h"
 
 #include <gtest/gtest.h>
 

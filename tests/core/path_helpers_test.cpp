@@ -1,4 +1,4 @@
-#include "lx/core/path_helpers.h"
+#include "lx/core/files/path_helpers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "lx/core/pe_summary.h"
+#include "lx/core/readers/pe_summary.h"
 
 #include <gtest/gtest.h>
 

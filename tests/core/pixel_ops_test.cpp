@@ -1,4 +1,4 @@
-#include "lx/core/pixel_ops.h"
+#include "lx/core/decode/pixel_ops.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "lx/core/placement_memory.h"
+#include "lx/core/window/placement_memory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "lx/core/pointer_input.h"
+#include "lx/core/input/pointer_input.h"
 
 #include <gtest/gtest.h>
 

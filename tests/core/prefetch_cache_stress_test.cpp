@@ -7,7 +7,7 @@
 // cache may hold plus those in flight, and nothing is alive after the stop. Run it under the
 // native-tsan preset for data races. VESK_STRESS_SECONDS sets the duration (default 1.5).
 
-#include "lx/core/prefetch_cache.h"
+#include "lx/core/cache/prefetch_cache.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "lx/core/prefetch_cache.h"
+#include "lx/core/cache/prefetch_cache.h"
 
 #include <gtest/gtest.h>
 

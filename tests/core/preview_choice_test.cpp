@@ -1,4 +1,4 @@
-#include "lx/core/preview_choice.h"
+#include "lx/core/decode/preview_choice.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "lx/core/jpeg_frame_size.h"
-#include "lx/core/raw_preview.h"
+#include "lx/core/readers/jpeg_frame_size.h"
+#include "lx/core/readers/raw_preview.h"
 
 #include "tests/core/fixture_bytes.h"
 

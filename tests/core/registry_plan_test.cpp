@@ -1,4 +1,4 @@
-#include "lx/core/registry_plan.h"
+#include "lx/core/install/registry_plan.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "lx/core/render_choice.h"
+#include "lx/core/window/render_choice.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "lx/core/show_state.h"
+#include "lx/core/view/show_state.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "lx/core/slideshow.h"
+#include "lx/core/view/slideshow.h"
 
 #include <gtest/gtest.h>
 

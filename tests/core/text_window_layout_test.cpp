@@ -1,4 +1,4 @@
-#include "lx/core/text_window_layout.h"
+#include "lx/core/text/text_window_layout.h"
 
 #include <gtest/gtest.h>
 

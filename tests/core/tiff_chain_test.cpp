@@ -1,4 +1,4 @@
-#include "lx/core/tiff_chain.h"
+#include "lx/core/readers/tiff_chain.h"
 
 #include "tests/core/fixture_bytes.h"
 

@@ -1,4 +1,4 @@
-#include "lx/core/tiff_reader.h"
+#include "lx/core/readers/tiff_reader.h"
 
 #include "tests/core/fixture_bytes.h"
 

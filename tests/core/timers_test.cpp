@@ -1,4 +1,4 @@
-#include "lx/core/timers.h"
+#include "lx/core/view/timers.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "lx/core/timing_probe.h"
+#include "lx/core/measure/timing_probe.h"
 
 #include <gtest/gtest.h>
 

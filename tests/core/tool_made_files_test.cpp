@@ -1,8 +1,8 @@
 // The readers against files that other programs wrote (ImageMagick, exiftool), made by
 // scripts/make_parser_fixtures.sh.
-#include "lx/core/capture_info.h"
-#include "lx/core/capture_text.h"
-#include "lx/core/gif_structure.h"
+#include "lx/core/readers/capture_info.h"
+#include "lx/core/text/capture_text.h"
+#include "lx/core/readers/gif_structure.h"
 
 #include <gtest/gtest.h>
 

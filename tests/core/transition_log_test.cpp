@@ -1,4 +1,4 @@
-#include "lx/core/transition_log.h"
+#include "lx/core/measure/transition_log.h"
 
 #include <gtest/gtest.h>
 

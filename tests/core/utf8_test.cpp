@@ -1,4 +1,4 @@
-#include "lx/core/utf8.h"
+#include "lx/core/text/utf8.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The viewer controller told short stories: each row opens a folder, feeds events in order and
 // compares what the controller asked of the window, and the title it gives at the end.
 
-#include "lx/core/viewer_controller.h"
+#include "lx/core/view/viewer_controller.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "lx/core/key_commands.h"
-#include "lx/core/path_helpers.h"
-#include "lx/core/utf8.h"
+#include "lx/core/input/key_commands.h"
+#include "lx/core/files/path_helpers.h"
+#include "lx/core/text/utf8.h"
 
 namespace lx::core {
 namespace {

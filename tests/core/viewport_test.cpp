@@ -1,4 +1,4 @@
-#include "lx/core/viewport.h"
+#include "lx/core/view/viewport.h"
 
 #include <gtest/gtest.h>
 

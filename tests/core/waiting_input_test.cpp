@@ -1,4 +1,4 @@
-#include "lx/core/waiting_input.h"
+#include "lx/core/input/waiting_input.h"
 
 #include <gtest/gtest.h>
 

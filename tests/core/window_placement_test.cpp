@@ -1,4 +1,4 @@
-#include "lx/core/window_placement.h"
+#include "lx/core/window/window_placement.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "lx/core/window_title.h"
+#include "lx/core/text/window_title.h"
 
 #include <gtest/gtest.h>
 

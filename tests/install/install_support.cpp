@@ -8,10 +8,10 @@
 #include <cstring>
 #include <set>
 
-#include "lx/core/install_layout.h"
-#include "lx/core/path_helpers.h"
-#include "lx/core/utf8.h"
-#include "src/win/system_paths.h"
+#include "lx/core/install/install_layout.h"
+#include "lx/core/files/path_helpers.h"
+#include "lx/core/text/utf8.h"
+#include "src/win/install/system_paths.h"
 #include "tests/win/temp_files.h"
 
 namespace lx::test {

@@ -6,12 +6,12 @@
 #include <objbase.h>
 #include <shlobj.h>
 
-#include "lx/core/install_layout.h"
-#include "lx/core/registry_plan.h"
-#include "lx/core/utf8.h"
-#include "src/win/install_files.h"
-#include "src/win/shell_links.h"
-#include "src/win/system_paths.h"
+#include "lx/core/install/install_layout.h"
+#include "lx/core/install/registry_plan.h"
+#include "lx/core/text/utf8.h"
+#include "src/win/install/install_files.h"
+#include "src/win/install/shell_links.h"
+#include "src/win/install/system_paths.h"
 #include "tests/install/install_support.h"
 #include "tests/win/temp_files.h"
 

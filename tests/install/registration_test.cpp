@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "lx/core/install_layout.h"
-#include "lx/core/registry_plan.h"
-#include "lx/core/utf8.h"
+#include "lx/core/install/install_layout.h"
+#include "lx/core/install/registry_plan.h"
+#include "lx/core/text/utf8.h"
 #include "src/reports/registration_report.h"
-#include "src/win/registry_writer.h"
+#include "src/win/install/registry_writer.h"
 #include "tests/install/install_support.h"
 
 namespace lx::test {

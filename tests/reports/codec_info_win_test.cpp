@@ -2,7 +2,7 @@
 
 #include "src/reports/codec_info_win.h"
 
-#include "lx/core/utf8.h"
+#include "lx/core/text/utf8.h"
 #include "tests/win/wic_test_support.h"
 
 #include <gtest/gtest.h>

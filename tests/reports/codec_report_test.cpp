@@ -1,6 +1,6 @@
 #include "src/reports/codec_report.h"
 
-#include "lx/core/utf8.h"
+#include "lx/core/text/utf8.h"
 
 #include <gtest/gtest.h>
 

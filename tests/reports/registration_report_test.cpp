@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "lx/core/utf8.h"
+#include "lx/core/text/utf8.h"
 
 namespace lx::reports {
 namespace {

@@ -1,4 +1,4 @@
-#include "src/win/absolute_path.h"
+#include "src/win/files/absolute_path.h"
 
 #include <windows.h>
 

@@ -2,12 +2,12 @@
 // that do not play; the window starts it after the first frame, runs its timer, holds it with P
 // and while minimised, and stops it for the next picture.
 
-#include "src/win/animation_player.h"
+#include "src/win/decode/animation_player.h"
 
 #include <gtest/gtest.h>
 #include <wincodec.h>
 
-#include "src/win/app_window.h"
+#include "src/win/window/app_window.h"
 #include "tests/win/allocation_failure.h"
 #include "tests/win/gif_writer.h"
 #include "tests/win/screen_pixels.h"

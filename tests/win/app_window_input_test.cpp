@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "lx/core/key_help.h"
-#include "lx/core/utf8.h"
-#include "src/win/app_window.h"
+#include "lx/core/text/key_help.h"
+#include "lx/core/text/utf8.h"
+#include "src/win/window/app_window.h"
 #include "tests/win/allocation_failure.h"
 #include "tests/win/picture_writer.h"
 #include "tests/win/temp_files.h"

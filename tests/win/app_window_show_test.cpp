@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "lx/core/key_commands.h"
-#include "lx/core/pixel_ops.h"
-#include "lx/core/utf8.h"
-#include "src/win/app_window.h"
+#include "lx/core/input/key_commands.h"
+#include "lx/core/decode/pixel_ops.h"
+#include "lx/core/text/utf8.h"
+#include "src/win/window/app_window.h"
 #include "tests/win/allocation_failure.h"
 #include "tests/win/picture_writer.h"
 #include "tests/win/raw_style_file.h"

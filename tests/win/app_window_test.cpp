@@ -1,7 +1,7 @@
 // The main window object in this process: the folder read after the first frame with the
 // neighbours prefetched, dropped files, full screen and maximised placement, the About item.
 
-#include "src/win/app_window.h"
+#include "src/win/window/app_window.h"
 
 #include <gtest/gtest.h>
 #include <shlobj.h>
@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "lx/core/window_title.h"
-#include "src/win/start_clock.h"
+#include "lx/core/text/window_title.h"
+#include "src/win/measure/start_clock.h"
 #include "tests/win/window_test_support.h"
 
 namespace lx::win {

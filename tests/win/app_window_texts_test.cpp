@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "lx/core/info_text.h"
-#include "lx/core/utf8.h"
-#include "src/win/app_window.h"
+#include "lx/core/text/info_text.h"
+#include "lx/core/text/utf8.h"
+#include "src/win/window/app_window.h"
 #include "tests/win/raw_style_file.h"
 #include "tests/win/recording_presenter.h"
 #include "tests/win/temp_files.h"

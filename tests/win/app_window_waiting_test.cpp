@@ -16,9 +16,9 @@
 #include <thread>
 #include <vector>
 
-#include "lx/core/key_commands.h"
-#include "lx/core/utf8.h"
-#include "src/win/app_window.h"
+#include "lx/core/input/key_commands.h"
+#include "lx/core/text/utf8.h"
+#include "src/win/window/app_window.h"
 #include "tests/win/run_program.h"
 #include "tests/win/temp_files.h"
 #include "tests/win/window_test_support.h"

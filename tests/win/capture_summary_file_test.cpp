@@ -1,4 +1,4 @@
-#include "src/win/capture_summary_file.h"
+#include "src/win/files/capture_summary_file.h"
 
 #include <windows.h>
 

@@ -3,10 +3,10 @@
 // transformer that only gives 8-bit output. (Wine's transform leaves pixels unchanged, so these
 // tests look at which road was taken, not at colours.)
 
-#include "src/win/color_transform.h"
+#include "src/win/colour/color_transform.h"
 
-#include "src/win/decode_image.h"
-#include "src/win/monitor_profile.h"
+#include "src/win/decode/decode_image.h"
+#include "src/win/colour/monitor_profile.h"
 #include "tests/win/wic_doubles.h"
 #include "tests/win/wic_test_support.h"
 

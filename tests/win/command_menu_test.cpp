@@ -11,11 +11,11 @@
 #include <thread>
 #include <vector>
 
-#include "lx/core/command_menu.h"
-#include "lx/core/key_commands.h"
-#include "lx/core/utf8.h"
-#include "lx/core/window_title.h"
-#include "src/win/app_window.h"
+#include "lx/core/input/command_menu.h"
+#include "lx/core/input/key_commands.h"
+#include "lx/core/text/utf8.h"
+#include "lx/core/text/window_title.h"
+#include "src/win/window/app_window.h"
 #include "tests/win/picture_writer.h"
 #include "tests/win/run_program.h"
 #include "tests/win/temp_files.h"

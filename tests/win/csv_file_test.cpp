@@ -1,4 +1,4 @@
-#include "src/win/csv_file.h"
+#include "src/win/measure/csv_file.h"
 
 #include <gtest/gtest.h>
 

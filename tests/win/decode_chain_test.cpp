@@ -1,8 +1,8 @@
 // The decode chain's roads that need a codec Wine does not have, proven with frames of our own.
 
-#include "src/win/decode_image.h"
+#include "src/win/decode/decode_image.h"
 
-#include "lx/core/ordered_dither.h"
+#include "lx/core/decode/ordered_dither.h"
 #include "tests/core/fixture_bytes.h"
 #include "tests/win/wic_doubles.h"
 #include "tests/win/wic_test_support.h"

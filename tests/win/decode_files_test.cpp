@@ -1,11 +1,11 @@
 // The decode chain on real files drawn by scripts/make_fixtures.sh, and on files written here:
 // a camera RAW-style TIFF with an embedded JPEG preview, and a BMP that claims a width of 0.
 
-#include "src/win/decode_image.h"
+#include "src/win/decode/decode_image.h"
 
-#include "lx/core/byte_source.h"
-#include "lx/core/tiff_reader.h"
-#include "src/win/raw_preview_decoder.h"
+#include "lx/core/readers/byte_source.h"
+#include "lx/core/readers/tiff_reader.h"
+#include "src/win/preview/raw_preview_decoder.h"
 #include "tests/win/raw_style_file.h"
 #include "tests/win/wic_test_support.h"
 

@@ -2,7 +2,7 @@
 // orientation, recovery from a lost device, the spare bitmap, a message in the picture's place, the
 // device's largest picture and a picture that fails while its pixels are pulled.
 
-#include "src/win/direct2d_presenter.h"
+#include "src/win/draw/direct2d_presenter.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "lx/core/utf8.h"
-#include "lx/core/viewport.h"
+#include "lx/core/text/utf8.h"
+#include "lx/core/view/viewport.h"
 #include "tests/win/presenter_test_support.h"
 #include "tests/win/screen_pixels.h"
 

@@ -1,8 +1,8 @@
 // The own ditherer on a real WIC bitmap: bands of 64 rows, the edges between bands, and refusals.
 
-#include "src/win/dither_to_8bit.h"
+#include "src/win/decode/dither_to_8bit.h"
 
-#include "lx/core/ordered_dither.h"
+#include "lx/core/decode/ordered_dither.h"
 #include "tests/win/wic_doubles.h"
 #include "tests/win/wic_test_support.h"
 

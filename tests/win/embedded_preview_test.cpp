@@ -2,8 +2,8 @@
 // reader and the system's JPEG codec, other formats' from the codec's offers (doubles, since
 // Wine's codecs offer none).
 
-#include "src/win/decode_image.h"
-#include "src/win/monitor_profile.h"
+#include "src/win/decode/decode_image.h"
+#include "src/win/colour/monitor_profile.h"
 
 #include "tests/win/wic_doubles.h"
 #include "tests/win/wic_test_support.h"

@@ -5,11 +5,11 @@
 
 #include <algorithm>
 
-#include "lx/core/utf8.h"
+#include "lx/core/text/utf8.h"
 #include "src/app/key_help.h"
 #include "src/app/options.h"
 #include "src/app/usage_text.h"
-#include "src/win/text_window.h"
+#include "src/win/dialogs/text_window.h"
 #include "tests/win/run_program.h"
 #include "tests/win/temp_files.h"
 #include "tests/win/wic_test_support.h"

@@ -1,4 +1,4 @@
-#include "src/win/file_byte_source.h"
+#include "src/win/decode/file_byte_source.h"
 
 #include <gtest/gtest.h>
 

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "lx/core/key_commands.h"
-#include "lx/core/key_help.h"
-#include "src/win/app_window.h"
-#include "src/win/recycle_bin.h"
+#include "lx/core/input/key_commands.h"
+#include "lx/core/text/key_help.h"
+#include "src/win/window/app_window.h"
+#include "src/win/files/recycle_bin.h"
 #include "tests/win/recording_presenter.h"
 #include "tests/win/temp_files.h"
 #include "tests/win/window_test_support.h"

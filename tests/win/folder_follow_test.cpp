@@ -7,10 +7,10 @@
 #include <string>
 #include <thread>
 
-#include "lx/core/idle_record.h"
-#include "lx/core/utf8.h"
-#include "src/win/app_window.h"
-#include "src/win/idle_watch.h"
+#include "lx/core/measure/idle_record.h"
+#include "lx/core/text/utf8.h"
+#include "src/win/window/app_window.h"
+#include "src/win/measure/idle_watch.h"
 #include "tests/win/picture_writer.h"
 #include "tests/win/run_program.h"
 #include "tests/win/temp_files.h"

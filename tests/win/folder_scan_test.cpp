@@ -1,4 +1,4 @@
-#include "src/win/folder_scan.h"
+#include "src/win/files/folder_scan.h"
 
 #include <windows.h>
 
@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "lx/core/file_list.h"
-#include "lx/core/path_helpers.h"
-#include "lx/core/utf8.h"
+#include "lx/core/files/file_list.h"
+#include "lx/core/files/path_helpers.h"
+#include "lx/core/text/utf8.h"
 #include "tests/win/allocation_failure.h"
 #include "tests/win/window_test_support.h"
 

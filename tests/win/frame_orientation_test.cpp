@@ -2,7 +2,7 @@
 // a VT_UI2 answer counts; no answer is told apart from an upright one, so the decode chain can ask
 // its own EXIF reader (Wine's JPEG decoder has no metadata, so the reader here is our own).
 
-#include "src/win/frame_orientation.h"
+#include "src/win/decode/frame_orientation.h"
 
 #include "tests/win/wic_doubles.h"
 

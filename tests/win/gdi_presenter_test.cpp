@@ -5,16 +5,16 @@
 // picture that fails while its pixels are pulled; and no memory for the picture's pixels during a
 // paint.
 
-#include "src/win/gdi_presenter.h"
+#include "src/win/draw/gdi_presenter.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "lx/core/key_help.h"
-#include "lx/core/viewport.h"
-#include "src/win/direct2d_presenter.h"
+#include "lx/core/text/key_help.h"
+#include "lx/core/view/viewport.h"
+#include "src/win/draw/direct2d_presenter.h"
 #include "tests/win/allocation_failure.h"
 #include "tests/win/presenter_test_support.h"
 #include "tests/win/screen_pixels.h"

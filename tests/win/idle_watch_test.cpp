@@ -1,4 +1,4 @@
-#include "src/win/idle_watch.h"
+#include "src/win/measure/idle_watch.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
-#include "src/win/image_cache.h"
+#include "src/win/cache/image_cache.h"
 
-#include "lx/core/viewport.h"
-#include "src/win/decode_image.h"
+#include "lx/core/view/viewport.h"
+#include "src/win/decode/decode_image.h"
 #include "tests/win/temp_files.h"
 #include "tests/win/wic_test_support.h"
 #include "tests/win/window_test_support.h"

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "lx/core/key_commands.h"
-#include "lx/core/utf8.h"
-#include "src/win/app_window.h"
+#include "lx/core/input/key_commands.h"
+#include "lx/core/text/utf8.h"
+#include "src/win/window/app_window.h"
 #include "tests/win/picture_writer.h"
 #include "tests/win/recording_presenter.h"
 #include "tests/win/screen_pixels.h"

@@ -1,6 +1,6 @@
 // Materializing a chain in bands of rows gives exactly the pixels one whole copy would.
 
-#include "src/win/materialize.h"
+#include "src/win/decode/materialize.h"
 
 #include "tests/win/wic_doubles.h"
 #include "tests/win/wic_test_support.h"

@@ -1,7 +1,7 @@
 // The monitor-to-profile step: read once per monitor, never with colour management off, and a
 // change reported only when the profile differs.
 
-#include "src/win/monitor_colour.h"
+#include "src/win/colour/monitor_colour.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The executable inspection on real files written by the toolchain.
-#include "lx/core/pe_summary.h"
+#include "lx/core/readers/pe_summary.h"
 #include "src/reports/executable_report.h"
-#include "src/win/file_byte_source.h"
+#include "src/win/decode/file_byte_source.h"
 
 #include <gtest/gtest.h>
 

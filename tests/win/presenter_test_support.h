@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "lx/core/load_error.h"
-#include "lx/core/viewport.h"
-#include "src/win/decoded_image.h"
-#include "src/win/presenter.h"
+#include "lx/core/text/load_error.h"
+#include "lx/core/view/viewport.h"
+#include "src/win/decode/decoded_image.h"
+#include "src/win/draw/presenter.h"
 #include "tests/win/screen_pixels.h"
 #include "tests/win/wic_test_support.h"
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "src/win/gdi_presenter.h"
+#include "src/win/draw/gdi_presenter.h"
 
 namespace lx::test {
 

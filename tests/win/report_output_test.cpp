@@ -1,4 +1,4 @@
-#include "src/win/report_output.h"
+#include "src/win/measure/report_output.h"
 
 #include <gtest/gtest.h>
 

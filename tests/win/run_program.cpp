@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cwchar>
 
-#include "lx/core/utf8.h"
+#include "lx/core/text/utf8.h"
 #include "tests/win/temp_files.h"
 
 namespace lx::test {

@@ -3,9 +3,9 @@
 // back exactly the decoded pixels, for as long as anyone holds it. A translucent picture, a turned
 // one or one larger than the window keeps pixels and layout apart, as every layout did before.
 
-#include "src/win/screen_picture.h"
+#include "src/win/draw/screen_picture.h"
 
-#include "src/win/screen_picture_source.h"
+#include "src/win/draw/screen_picture_source.h"
 #include "tests/win/presenter_test_support.h"
 #include "tests/win/wic_test_support.h"
 

@@ -1,4 +1,4 @@
-#include "src/win/start_clock.h"
+#include "src/win/measure/start_clock.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
-#include "src/win/system_facts.h"
+#include "src/win/measure/system_facts.h"
 
 #include "src/reports/executable_report_win.h"
-#include "src/win/dpi.h"
+#include "src/win/window/dpi.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "src/win/text_window.h"
+#include "src/win/dialogs/text_window.h"
 
 #include <gtest/gtest.h>
 

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "lx/core/utf8.h"
-#include "lx/core/viewport.h"
+#include "lx/core/text/utf8.h"
+#include "lx/core/view/viewport.h"
 #include "src/app/settings.h"
 #include "src/app/settings_file_win.h"
-#include "src/win/system_facts.h"
+#include "src/win/measure/system_facts.h"
 #include "tests/win/gif_writer.h"
 #include "tests/win/run_program.h"
 #include "tests/win/screen_pixels.h"

@@ -7,9 +7,9 @@
 #include <functional>
 #include <string>
 
-#include "lx/core/utf8.h"
-#include "lx/core/window_placement.h"
-#include "src/win/window_options.h"
+#include "lx/core/text/utf8.h"
+#include "lx/core/window/window_placement.h"
+#include "src/win/window/window_options.h"
 
 namespace lx::test {
 

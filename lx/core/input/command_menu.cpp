@@ -1,0 +1,85 @@
+#include "lx/core/input/command_menu.h"
+
+#include <array>
+
+#include "lx/core/input/key_commands.h"
+
+namespace lx::core {
+namespace {
+
+constexpr MenuRow separator{};
+
+constexpr std::array<MenuRow, 20> kRows = {{
+    {command_open, L"열기", L"Ctrl+O", MenuNeed::always, MenuTick::none},
+    {command_copy, L"복사", L"Ctrl+C", MenuNeed::picture, MenuTick::none},
+    {command_copy_path, L"경로 복사", L"Ctrl+Shift+C", MenuNeed::file, MenuTick::none},
+    {command_show_in_folder, L"폴더에서 보기", L"Ctrl+E", MenuNeed::file, MenuTick::none},
+    {command_delete, L"휴지통으로 옮기기", L"Delete", MenuNeed::file, MenuTick::none},
+    separator,
+    {command_fit, L"화면 맞춤", L"0", MenuNeed::picture, MenuTick::fit_view},
+    {command_actual_size, L"원본 크기(1:1)", L"1", MenuNeed::picture, MenuTick::actual_view},
+    {command_toggle_keep_view, L"보기 유지", L"L", MenuNeed::always, MenuTick::view_kept},
+    separator,
+    {command_rotate_clockwise, L"시계 방향 90도 회전", L"R", MenuNeed::picture, MenuTick::none},
+    {command_rotate_counter_clockwise, L"반대 방향 90도 회전", L"Shift+R", MenuNeed::picture, MenuTick::none},
+    separator,
+    {command_toggle_fullscreen, L"전체 화면", L"F11", MenuNeed::always, MenuTick::fullscreen},
+    {command_toggle_slideshow, L"슬라이드쇼", L"Space", MenuNeed::several_pictures, MenuTick::slideshow},
+    separator,
+    {command_toggle_info, L"사진 정보", L"I", MenuNeed::always, MenuTick::info_panel},
+    {command_toggle_help, L"사용법", L"Tab", MenuNeed::always, MenuTick::help_panel},
+    separator,
+    {command_about, L"뵹 Vesk 정보", L"", MenuNeed::always, MenuTick::none},
+}};
+
+bool applies(MenuNeed need, const MenuFacts& f) {
+    switch (need) {
+        case MenuNeed::always: return true;
+        case MenuNeed::picture: return f.picture_shown;
+        case MenuNeed::file: return f.file_shown;
+        case MenuNeed::several_pictures: return f.picture_count >= 2;
+    }
+    return false;
+}
+
+bool ticked(MenuTick tick, const MenuFacts& f) {
+    switch (tick) {
+        case MenuTick::none: return false;
+        case MenuTick::fit_view: return f.picture_shown && f.view_mode == ViewMode::fit;
+        case MenuTick::actual_view: return f.picture_shown && f.view_mode == ViewMode::actual;
+        case MenuTick::view_kept: return f.view_kept;
+        case MenuTick::fullscreen: return f.fullscreen;
+        case MenuTick::slideshow: return f.slideshow;
+        case MenuTick::info_panel: return f.info_shown;
+        case MenuTick::help_panel: return f.help_shown;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::span<const MenuRow> command_menu_rows() { return kRows; }
+
+std::vector<MenuItem> build_command_menu(const MenuFacts& facts) {
+    std::vector<MenuItem> items;
+    items.reserve(kRows.size());
+    for (const MenuRow& row : kRows) {
+        if (row.command == 0) {
+            items.push_back({});
+            continue;
+        }
+        MenuItem item;
+        item.command = row.command;
+        item.text = row.label;
+        if (!row.key.empty()) {
+            item.text += L'\t';
+            item.text += row.key;
+        }
+        item.enabled = applies(row.need, facts);
+        item.checked = ticked(row.tick, facts);
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+}  // namespace lx::core

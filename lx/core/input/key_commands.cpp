@@ -1,0 +1,105 @@
+#include "lx/core/input/key_commands.h"
+
+namespace lx::core {
+namespace {
+
+// Virtual-key numbers of the keys the viewer reads.
+constexpr std::uint32_t vk_tab = 0x09;
+constexpr std::uint32_t vk_return = 0x0D;
+constexpr std::uint32_t vk_escape = 0x1B;
+constexpr std::uint32_t vk_space = 0x20;
+constexpr std::uint32_t vk_prior = 0x21;
+constexpr std::uint32_t vk_next = 0x22;
+constexpr std::uint32_t vk_end = 0x23;
+constexpr std::uint32_t vk_home = 0x24;
+constexpr std::uint32_t vk_left = 0x25;
+constexpr std::uint32_t vk_up = 0x26;
+constexpr std::uint32_t vk_right = 0x27;
+constexpr std::uint32_t vk_down = 0x28;
+constexpr std::uint32_t vk_delete = 0x2E;
+constexpr std::uint32_t vk_0 = 0x30;
+constexpr std::uint32_t vk_1 = 0x31;
+constexpr std::uint32_t vk_c = 0x43;
+constexpr std::uint32_t vk_e = 0x45;
+constexpr std::uint32_t vk_i = 0x49;
+constexpr std::uint32_t vk_o = 0x4F;
+constexpr std::uint32_t vk_l = 0x4C;
+constexpr std::uint32_t vk_p = 0x50;
+constexpr std::uint32_t vk_r = 0x52;
+constexpr std::uint32_t vk_add = 0x6B;
+constexpr std::uint32_t vk_subtract = 0x6D;
+constexpr std::uint32_t vk_f11 = 0x7A;
+constexpr std::uint32_t vk_oem_plus = 0xBB;
+constexpr std::uint32_t vk_oem_minus = 0xBD;
+
+}  // namespace
+
+std::int32_t key_code(std::uint32_t virtual_key) {
+    switch (virtual_key) {
+        case vk_left: return key_left;
+        case vk_right: return key_right;
+        case vk_up: return key_up;
+        case vk_down: return key_down;
+        case vk_prior: return key_page_up;
+        case vk_next: return key_page_down;
+        case vk_home: return key_home;
+        case vk_end: return key_end;
+        case vk_return: return key_enter;
+        case vk_f11: return key_f11;
+        case vk_escape: return key_escape;
+        case vk_space: return key_space;
+        case vk_oem_plus:
+        case vk_add: return key_plus;
+        case vk_oem_minus:
+        case vk_subtract: return key_minus;
+        case vk_0: return key_zero;
+        case vk_1: return key_one;
+        case vk_i: return key_info;
+        case vk_r: return key_rotate;
+        case vk_p: return key_pause;
+        case vk_tab: return key_tab;
+        case vk_o: return key_open;
+        case vk_delete: return key_delete;
+        case vk_c: return key_copy;
+        case vk_e: return key_show_in_folder;
+        case vk_l: return key_keep_view;
+        default: return key_none;
+    }
+}
+
+std::int32_t key_command(std::int32_t code, KeyModifiers modifiers, KeyState state) {
+    switch (code) {
+        case key_left: return state.overflows ? command_pan_left : command_previous;
+        case key_right: return state.overflows ? command_pan_right : command_next;
+        case key_up: return state.overflows ? command_pan_up : command_handled;
+        case key_down: return state.overflows ? command_pan_down : command_handled;
+        case key_page_up: return modifiers.ctrl ? command_previous_page : command_previous;
+        case key_page_down: return modifiers.ctrl ? command_next_page : command_next;
+        case key_home: return command_first;
+        case key_end: return command_last;
+        case key_enter:
+        case key_f11: return command_toggle_fullscreen;
+        case key_escape:
+            if (state.help_shown) return command_toggle_help;
+            return state.fullscreen ? command_leave_fullscreen : command_quit;
+        case key_space: return command_toggle_slideshow;
+        case key_plus: return command_zoom_in;
+        case key_minus: return command_zoom_out;
+        case key_zero: return command_fit;
+        case key_one: return command_actual_size;
+        case key_info: return command_toggle_info;
+        case key_rotate: return modifiers.shift ? command_rotate_counter_clockwise : command_rotate_clockwise;
+        case key_pause: return command_toggle_animation;
+        case key_tab: return command_toggle_help;
+        case key_open: return modifiers.ctrl ? command_open : command_none;
+        case key_delete: return command_delete;
+        case key_copy:
+            if (!modifiers.ctrl) return command_none;
+            return modifiers.shift ? command_copy_path : command_copy;
+        case key_show_in_folder: return modifiers.ctrl ? command_show_in_folder : command_none;
+        case key_keep_view: return command_toggle_keep_view;
+        default: return command_none;
+    }
+}
+
+}  // namespace lx::core

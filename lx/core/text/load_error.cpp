@@ -1,0 +1,86 @@
+#include "lx/core/text/load_error.h"
+
+namespace lx::core {
+namespace {
+
+constexpr std::uint32_t component_not_found = 0x88982F50u;
+constexpr std::uint32_t unknown_image_format = 0x88982F07u;
+constexpr std::uint32_t bad_header = 0x88982F61u;
+constexpr std::uint32_t bad_image = 0x88982F60u;
+constexpr std::uint32_t access_denied = 0x80070005u;
+
+}  // namespace
+
+LoadErrorKind load_error_kind(bool file_exists, std::int32_t code) {
+    if (!file_exists) return LoadErrorKind::missing_file;
+    switch (static_cast<std::uint32_t>(code)) {
+        case component_not_found: return LoadErrorKind::no_codec;
+        case unknown_image_format: return LoadErrorKind::unknown_format;
+        case bad_header:
+        case bad_image: return LoadErrorKind::damaged;
+        case access_denied: return LoadErrorKind::access_denied;
+        default: return LoadErrorKind::failed;
+    }
+}
+
+std::wstring codec_hint_for(const FormatInfo& format) {
+    if (format.family == FormatFamily::none) return L"이 형식을 읽을 수 있는 코덱이 시스템에 없습니다.";
+    std::wstring text = format.display_name;
+    if (format.needs_store_extension == 0) {
+        text += L" 은 Windows 가 기본으로 읽는 형식인데, 코덱을 찾지 못했습니다.\n"
+                L"파일이 확장자와 다른 형식일 수 있습니다.";
+        return text;
+    }
+    text += L" 을 읽을 코덱이 시스템에 없습니다.\nMicrosoft Store 의 \"";
+    if (format.store_extension_name != nullptr) text += format.store_extension_name;
+    text += L"\" 을 설치하면 열 수 있습니다.";
+    if (!format.listed) text += L"\n프로그램 자체의 지원은 이후 단계에서 넣습니다.";
+    return text;
+}
+
+std::wstring codec_hint(std::wstring_view path) { return codec_hint_for(format_info(format_family_of(path))); }
+
+std::wstring hresult_hex(std::int32_t code) {
+    static constexpr wchar_t digits[] = L"0123456789ABCDEF";
+    const auto value = static_cast<std::uint32_t>(code);
+    std::wstring text = L"0x";
+    for (int shift = 28; shift >= 0; shift -= 4) text += digits[(value >> shift) & 0xFu];
+    return text;
+}
+
+std::wstring error_text(std::wstring_view reason, std::wstring_view full_path, std::int32_t code) {
+    std::wstring text(reason);
+    text += L"\n\n";
+    text += full_path;
+    text += L"\n\n오류 코드: ";
+    text += hresult_hex(code);
+    return text;
+}
+
+std::wstring load_error_text(LoadErrorKind kind, std::wstring_view full_path, std::int32_t code) {
+    std::wstring text;
+    switch (kind) {
+        case LoadErrorKind::missing_file: text = L"파일을 찾을 수 없습니다."; break;
+        case LoadErrorKind::no_codec: text = codec_hint(full_path); break;
+        case LoadErrorKind::unknown_format: text = L"이미지 형식을 알아볼 수 없습니다."; break;
+        case LoadErrorKind::damaged: text = L"파일이 손상되었거나 형식이 맞지 않습니다."; break;
+        case LoadErrorKind::access_denied: text = L"파일을 읽을 권한이 없습니다."; break;
+        case LoadErrorKind::failed: text = L"디코딩에 실패했습니다."; break;
+    }
+    return error_text(text, full_path, code);
+}
+
+std::vector<std::wstring> load_error_lines(LoadErrorKind kind, std::wstring_view full_path, std::int32_t code) {
+    const std::wstring text = load_error_text(kind, full_path, code);
+    std::vector<std::wstring> lines;
+    std::size_t begin = 0;
+    while (true) {
+        const std::size_t end = text.find(L'\n', begin);
+        lines.emplace_back(text, begin, end == std::wstring::npos ? std::wstring::npos : end - begin);
+        if (end == std::wstring::npos) break;
+        begin = end + 1;
+    }
+    return lines;
+}
+
+}  // namespace lx::core

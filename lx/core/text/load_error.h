@@ -1,0 +1,44 @@
+#pragma once
+// What the user reads when a picture cannot be shown: the failure in words and, when a codec is
+// missing, which Microsoft Store extension would open the file.
+
+#include "lx/core/files/format_table.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lx::core {
+
+enum class LoadErrorKind : std::int32_t {
+    missing_file = 1,    // the file does not exist, whatever the code
+    no_codec = 2,        // WINCODEC_ERR_COMPONENTNOTFOUND
+    unknown_format = 3,  // WINCODEC_ERR_UNKNOWNIMAGEFORMAT
+    damaged = 4,         // WINCODEC_ERR_BADHEADER or WINCODEC_ERR_BADIMAGE
+    access_denied = 5,   // E_ACCESSDENIED
+    failed = 6,          // anything else
+};
+
+inline constexpr std::wstring_view empty_folder_text = L"이 폴더에는 표시할 수 있는 이미지가 없습니다.";
+
+LoadErrorKind load_error_kind(bool file_exists, std::int32_t code);
+
+// The hint for a family's row; `codec_hint` looks the row up by the path's extension.
+std::wstring codec_hint_for(const FormatInfo& format);
+std::wstring codec_hint(std::wstring_view path);
+
+// "0x" and eight upper-case hexadecimal digits of the code taken as unsigned.
+std::wstring hresult_hex(std::int32_t code);
+
+// An error box's text: the reason, then the file's full path, then the error code.
+std::wstring error_text(std::wstring_view reason, std::wstring_view full_path, std::int32_t code);
+
+// The kind's message, a blank line, the full path, a blank line and the error code.
+std::wstring load_error_text(LoadErrorKind kind, std::wstring_view full_path, std::int32_t code);
+
+// The same text as lines, drawn in the window in the picture's place: split at every line break,
+// the blank lines kept as spacing.
+std::vector<std::wstring> load_error_lines(LoadErrorKind kind, std::wstring_view full_path, std::int32_t code);
+
+}  // namespace lx::core

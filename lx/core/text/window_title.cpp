@@ -1,0 +1,65 @@
+#include "lx/core/text/window_title.h"
+
+#include "lx/core/text/info_text.h"
+#include "lx/core/text/load_error.h"
+
+namespace lx::core {
+namespace {
+
+constexpr wchar_t separator[] = L" — ";
+constexpr wchar_t short_name[] = L"뵹";
+constexpr wchar_t version[] = L"1.0";
+constexpr wchar_t copyright[] = L"Copyright © 2025 Vesk 개발자. 모든 권리 보유.";
+
+// A whole percent, at least 1, so that a tiny zoom never reads 0%.
+std::wstring whole_percent(float scale) {
+    std::int64_t percent = static_cast<std::int64_t>(static_cast<double>(scale) * 100.0 + 0.5);
+    if (percent < 1) percent = 1;
+    return std::to_wstring(percent) + L"%";
+}
+
+}  // namespace
+
+std::wstring build_title(const TitleFields& f) {
+    std::wstring title;
+    if (f.file_name.empty()) {
+        title = f.base;
+    } else {
+        std::wstring prefix;
+        if (f.count >= 2) prefix = std::to_wstring(f.position) + L"/" + std::to_wstring(f.count) + separator;
+        if (f.failed) {
+            title = L"열 수 없음: " + prefix + f.file_name + separator + f.base;
+        } else if (f.loading) {
+            title = prefix + f.file_name + separator + loading_text + separator + f.base;
+        } else {
+            title = prefix + f.file_name + separator + std::to_wstring(f.picture_size.width) + L"×" +
+                    std::to_wstring(f.picture_size.height) + separator + whole_percent(f.scale);
+            if (f.view_kept) title += separator + std::wstring(view_kept_text);
+            if (f.embedded_preview) {
+                title += L" — 미리 보기";
+            } else if (f.raw_preview) {
+                title += L" — RAW 프리뷰";
+            }
+            if (const std::wstring page = format_page(f.page, f.page_count); !page.empty()) {
+                title += separator + page;
+            }
+            title += separator + f.base;
+        }
+    }
+    if (f.slideshow) title = L"▶ " + title;
+    if (f.render_failed) title += L" [그리기 오류 " + hresult_hex(f.render_error) + L"]";
+    return title;
+}
+
+std::wstring build_about_text() {
+    return std::wstring(L"프로그램 이름: ") + short_name + L" (Vesk)\n" + L"프로그램 버전: " + version + L"\n" +
+           L"카피라이트: " + copyright + L"\n" + L"\n사진을 즉시 열어 뵹뵹 넘겨 보는 뷰어.\n";
+}
+
+std::wstring build_version_line() {
+    return std::wstring(short_name) + L" " + version + L" · " + copyright;
+}
+
+std::wstring about_menu_text() { return std::wstring(short_name) + L" 정보(&A)..."; }
+
+}  // namespace lx::core

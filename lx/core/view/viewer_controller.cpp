@@ -1,0 +1,740 @@
+#include "lx/core/view/viewer_controller.h"
+
+#include <new>
+#include <utility>
+
+#include "lx/core/input/command_steps.h"
+#include "lx/core/input/key_commands.h"
+#include "lx/core/files/list_removal.h"
+#include "lx/core/text/overlay_layout.h"
+#include "lx/core/view/page_steps.h"
+#include "lx/core/files/path_helpers.h"
+#include "lx/core/decode/pixel_ops.h"
+
+namespace lx::core {
+namespace {
+
+// What a picture the worker can never deliver (its thread could not start) is said with: not
+// enough memory.
+constexpr std::int32_t out_of_memory = static_cast<std::int32_t>(0x8007000E);
+
+// What the title and the panel both say of a picture on screen that did not fail.
+template <class Fields>
+void put_picture_facts(Fields& f, const EntryState& entry, PixelSize client, bool view_kept, bool animating) {
+    f.picture_size = entry.display_size();
+    f.scale = entry.scale_in(client);
+    f.raw_preview = entry.raw_preview;
+    f.embedded_preview = entry.stand_in();
+    f.view_kept = view_kept;
+    if (!animating) {
+        f.page = entry.page;
+        f.page_count = entry.page_count;
+    }
+}
+
+}  // namespace
+
+ViewerController::ViewerController(ViewerWindow& window, const ShowCache& cache, const ShowClock& clock,
+                                   const ViewerOptions& options)
+    : window_(window),
+      cache_(cache),
+      options_(options),
+      show_(cache, clock),
+      kept_view_(options.keep_view),
+      slideshow_(options.slideshow_ms, options.auto_advance),
+      info_shown_(options.info) {}
+
+PixelSize ViewerController::decode_box() const {
+    return options_.decode_fit ? lx::core::decode_box(client_) : PixelSize{};
+}
+
+bool ViewerController::loading() const {
+    if (!show_.pending()) return false;
+    return !(entry_.stand_in() && entry_.path == list_.path_at(list_.current()));
+}
+
+bool ViewerController::overflows() const {
+    return entry_.shows_picture() && can_pan(entry_.view, entry_.display_size(), client_);
+}
+
+// --- Opening -------------------------------------------------------------------------------------
+
+bool ViewerController::build_list(const std::wstring& path) {
+    try {
+        folder_scanned_ = open_path(list_, path, window_.is_directory(path),
+                                    [this](const std::wstring& folder) { return window_.list_directory(folder); });
+    } catch (const std::bad_alloc&) {
+        list_ = {};  // no memory for the list: nothing is open
+    }
+    return !list_.empty();
+}
+
+void ViewerController::request_current() {
+    const std::wstring path = list_.path_at(list_.current());
+    if (path.empty()) return;
+    show_.plan_handed();
+    window_.hand_plan({PlanItem{first_variant(path), list_.current()}}, list_.current(), list_.size(),
+                      show_.direction());
+}
+
+void ViewerController::open(const std::wstring& path, bool listed) {
+    show_.set_direction(1);
+    if (!listed) build_list(path);
+    if (list_.empty()) {
+        show_nothing();
+        window_.redraw(false);
+        read_after_show_ = false;
+        picture_up();
+        if (folder_scanned_) window_.watch_folder(list_.folder());  // pictures copied in later come up
+        if (!options_.exit_after_first_frame) window_.empty_folder_box();
+        return;
+    }
+    if (!listed) request_current();
+    read_after_show_ = !folder_scanned_;
+    show_entry(true);
+    if (folder_scanned_) {
+        window_.watch_folder(list_.folder());
+        start_slideshow_once();
+    }
+}
+
+void ViewerController::read_folder() {
+    if (folder_scanned_ || entry_.path.empty() || options_.exit_after_first_frame) return;
+    folder_scanned_ = true;
+    try {
+        FileList scanned;
+        scanned.assign(list_.folder(), window_.list_directory(list_.folder()));
+        scanned.select_name(file_name(entry_.path));
+        list_ = std::move(scanned);
+    } catch (const std::bad_alloc&) {
+        // No memory for the folder's names: the picture on screen stays the only one.
+    }
+    show_.relisted(list_.current());
+    update_plan();
+    window_.texts_changed();
+    window_.watch_folder(list_.folder());
+    start_slideshow_once();
+}
+
+// --- Showing -----------------------------------------------------------------------------------
+
+bool ViewerController::show_entry(bool by_command) {
+    const std::wstring path = list_.path_at(list_.current());
+    const CacheKey key = first_variant(path, kept_view_.wants_full());
+    if (!path.empty() && !cache_.ready(key)) {
+        show_.flipped_to(path, false, kept_view_.wants_full());
+        // The file's own preview goes up first: the new plan's decodes would take the processor
+        // from it. A view kept past fit waits on the picture it left: the preview would be the
+        // blurry step. A run that ends after its first frame reports the picture's own decode.
+        const bool reports_first_decode = options_.exit_after_first_frame && show_.first_open_pending();
+        if (!kept_view_.wants_full() && !reports_first_decode) show_stand_in(preview_need(true, false));
+        update_plan();
+        if (show_.keep_waiting()) {
+            opening_ = by_command;
+            window_.timers_changed();
+            window_.texts_changed();
+            return false;
+        }
+        // Never coming: shown as the failure it is.
+    }
+    show_current(by_command);
+    window_.redraw(false);
+    update_plan();
+    return true;
+}
+
+void ViewerController::show_nothing() {
+    show_.begin_show(-1);
+    opening_ = false;
+    window_.stop_animation();
+    animating_ = false;
+    entry_.take_down();
+    window_.take_down();
+    entry_.clear_entry();
+    window_.timers_changed();
+    window_.texts_changed();
+}
+
+void ViewerController::show_current(bool by_command) {
+    const std::wstring path = list_.path_at(list_.current());
+    if (path.empty()) {
+        show_nothing();
+        return;
+    }
+    // A preview of this very file stood in: what the user did to it meanwhile carries over.
+    const bool carry = entry_.stand_in() && entry_.path == path;
+    const ViewState view = carry ? entry_.view : kept_view_.start_view();
+    const std::int32_t turns = carry ? entry_.quarter_turns : 0;
+    const bool beyond = carry ? entry_.zoomed_beyond_fit : kept_view_.wants_full();
+
+    show_.begin_show(list_.current());
+    opening_ = false;
+    window_.stop_animation();
+    animating_ = false;
+    // Asked while the record still describes the picture it replaces (the memory samples read it).
+    const CacheKey key = first_variant(path, kept_view_.wants_full());
+    const CachedPut got = window_.put_cached(key);
+    entry_.reset_entry();
+    entry_.view = view;
+    entry_.quarter_turns = turns;
+    entry_.zoomed_beyond_fit = beyond;
+    entry_.path = path;
+    show_.first_open_done();
+    switch (got.status) {
+        case CachedPut::Status::shown:
+            last_decoded_source_ = got.facts.source_size;
+            last_wide_pixels_ = got.wide_pixels;
+            put(PictureKind::cached, got.facts, key);
+            picture_up();
+            if (const std::optional<PictureFacts> canvas = window_.start_animation(path)) {
+                animating_ = true;
+                put(PictureKind::animation, *canvas);
+            }
+            break;
+        case CachedPut::Status::failed:
+            failed(path, got.code, by_command);
+            break;
+        case CachedPut::Status::absent:
+            failed(path, out_of_memory, by_command);
+            break;
+    }
+    window_.timers_changed();
+    window_.texts_changed();
+}
+
+void ViewerController::failed(const std::wstring& path, std::int32_t code, bool by_command) {
+    entry_.take_down();
+    window_.take_down();
+    entry_.failed = true;
+    window_.show_failure(path, code);
+    picture_up();
+    // A run that ends itself (after the first frame, or after its automatic flips) is unattended:
+    // a box would hold it open.
+    if (by_command && !options_.exit_after_first_frame && !slideshow_.auto_advancing()) {
+        window_.failure_box(path, code);
+    }
+}
+
+void ViewerController::picture_up() {
+    if (!first_up_) {
+        first_up_ = true;
+        window_.first_picture_up();
+    }
+    // The rest of the folder of an opened file is read once its picture is on screen.
+    if (read_after_show_) {
+        read_after_show_ = false;
+        window_.read_folder_later();
+    }
+}
+
+void ViewerController::put(PictureKind kind, const PictureFacts& facts, const CacheKey& key) {
+    // The record of the picture on screen takes its facts; an animation's canvas resets the view,
+    // which a kept view then sets again.
+    entry_.put(kind, facts);
+    if (kind == PictureKind::animation && kept_view_.on()) entry_.view = kept_view_.start_view();
+    // A view kept from the picture before is placed on this picture's own size.
+    entry_.view = clamp_pan(entry_.view, entry_.display_size(), client_);
+    // The show rules learn whether the cache's variant of `key` is up; a page, a canvas or a
+    // stand-in is not one, and its variant is handed over again when it is ready.
+    if (kind == PictureKind::cached) {
+        show_.handed_over(key);
+    } else {
+        show_.forget_shown();
+    }
+    window_.place(entry_.orientation(), entry_.view);
+}
+
+bool ViewerController::show_stand_in(PreviewNeed need) {
+    const std::wstring path = list_.path_at(list_.current());
+    if (need == PreviewNeed::none || path.empty()) return false;
+    const std::optional<PictureFacts> facts = window_.put_stand_in(path, need);
+    if (!facts) return false;
+    // The entry on screen is the new one, still pending: its picture replaces the preview when the
+    // worker's note shows it, and zooming past fit waits for it as for any reduced picture.
+    window_.stop_animation();
+    animating_ = false;
+    entry_.reset_entry();
+    entry_.view = kept_view_.start_view();
+    entry_.path = path;
+    put(PictureKind::stand_in, *facts);
+    show_.relisted(list_.current());
+    picture_up();
+    window_.redraw(false);
+    window_.texts_changed();
+    return true;
+}
+
+void ViewerController::show_from_cache() {
+    CacheKey key;
+    if (!show_.variant_to_show(entry_, animating_, key)) return;
+    const CachedPut got = window_.put_cached(key);
+    // A variant that failed, went, or outgrows the presenter would replace a good picture.
+    if (got.status != CachedPut::Status::shown) return;
+    put(PictureKind::cached, got.facts, key);
+    window_.redraw(false);
+    window_.texts_changed();
+}
+
+void ViewerController::show_pending_now() {
+    // A picture the user opened that fails says so in a box as well; its arrival is no flip.
+    const bool opened = opening_;
+    const Transition transition = show_.pending_transition();
+    show_current(opened);
+    window_.redraw(false);
+    if (!opened) end_transition(transition);
+    update_plan();
+}
+
+void ViewerController::end_transition(const Transition& transition) {
+    if (!entry_.path.empty()) window_.transition_ended(entry_.path, transition);
+}
+
+// --- Flips ---------------------------------------------------------------------------------------
+
+void ViewerController::flip(std::int32_t delta, const CommandInput& input) {
+    if (delta == 0 || list_.empty()) return;
+    if (input.repeat) {
+        // The screen leads: a repeat waits for the picture of the last step.
+        if (loading()) return;
+        // A held key stops at the end of the folder; only a new press wraps.
+        const std::int64_t target = static_cast<std::int64_t>(list_.current()) + delta;
+        if (target < 0 || target >= list_.size()) return;
+    }
+    show_.begin_flip(delta);
+    if (list_.size() < 2) return;
+    if (!list_.move(delta)) return;
+    opening_ = false;  // a picture the user opened and flipped away from is no longer awaited as opened
+    list_.skip_missing(show_.direction(),
+                       [this](const std::wstring& name) { return window_.is_file(join_path(list_.folder(), name)); });
+    if (list_.empty()) {
+        show_nothing();
+        window_.redraw(false);
+        return;
+    }
+    // Input already waiting skips this picture (a repeat never does: it waits for the screen).
+    const FlipStep step = show_.flipped_to(list_.path_at(list_.current()), !input.repeat && input.waiting_moves_on,
+                                           kept_view_.wants_full());
+    if (step == FlipStep::skip) return;
+    if (step == FlipStep::wait_for_worker) {
+        const bool stand_in =
+            !kept_view_.wants_full() && show_stand_in(preview_need(true, input.repeat));
+        if (stand_in && input.repeat) {
+            // The next repeat comes long before a decode could end: the worker stops after what it
+            // decodes now, and the key's release hands it the plan.
+            hold_plan();
+            window_.timers_changed();
+            return;
+        }
+        update_plan();
+        if (show_.keep_waiting()) {
+            // The worker's note shows the picture; until then the title says which one is coming.
+            window_.timers_changed();
+            window_.texts_changed();
+            return;
+        }
+    }
+    // A picture already decoded is presented before the worker is given its next decodes, which
+    // would otherwise take the processor from the paint.
+    const bool hit = step == FlipStep::show_ready;
+    if (!hit) update_plan();
+    show_current(false);
+    window_.redraw(false);
+    end_transition(show_.flip_transition(hit));
+    if (hit) update_plan();
+}
+
+void ViewerController::key_released() {
+    if (!show_.plan_held()) return;
+    update_plan();
+    // Not planned after all: said now, as any picture that never comes.
+    if (show_.pending() && !show_.keep_waiting()) show_pending_now();
+}
+
+void ViewerController::slideshow_tick() {
+    // A tick already queued when a modal loop came up waits with the slideshow, and the slideshow
+    // waits for the picture it flipped to.
+    if (modal_.box_up() || loading()) return;
+    flip(+1, {});
+    if (slideshow_.flipped()) {
+        window_.timers_changed();
+        window_.texts_changed();
+        window_.close();
+    }
+}
+
+void ViewerController::image_ready() {
+    switch (show_.note()) {
+        case NoteStep::show_pending:
+            show_pending_now();
+            break;
+        case NoteStep::show_variant:
+            show_from_cache();
+            break;
+        case NoteStep::nothing:
+            break;
+    }
+}
+
+void ViewerController::raw_upgrade_due() {
+    // A camera RAW file's small embedded preview is on screen: the sensor decode is asked for once.
+    if (show_.request_sensor(entry_.raw_preview)) {
+        update_plan();
+        show_from_cache();
+    }
+    window_.timers_changed();
+}
+
+void ViewerController::pictures_redone() {
+    show_.forget_shown();
+    update_plan();
+    show_from_cache();
+}
+
+void ViewerController::update_plan() {
+    show_.plan_handed();
+    const PlanWishes wishes = show_.plan_wishes(entry_);
+    if (list_.empty() || !wishes.plan) return;
+    PlanInputs in;
+    in.current = list_.current();
+    in.count = list_.size();
+    in.direction = show_.direction();
+    in.prefetch = options_.prefetch;
+    in.budget = options_.budget;
+    in.kept_full = kept_view_.wants_full();
+    // Full-size pictures are as large as the last one shown, not as the box.
+    const PixelSize expected_box = in.kept_full ? PixelSize{} : decode_box();
+    in.expected_bytes = expected_picture_bytes(expected_box.width, expected_box.height, last_decoded_source_.width,
+                                               last_decoded_source_.height, last_wide_pixels_);
+    in.has_current = wishes.has_current;
+    in.navigation_pending = wishes.navigation_pending;
+    in.full_wish = wishes.full_wish;
+    in.sensor_wish = wishes.sensor_wish;
+    std::vector<PlanItem> items;
+    for (const PlanSlot& slot : build_plan(in)) {
+        items.push_back({CacheKey{list_.path_at(slot.index), slot.full, slot.sensor}, slot.index});
+    }
+    window_.hand_plan(items, list_.current(), list_.size(), show_.direction());
+}
+
+void ViewerController::hold_plan() {
+    if (show_.plan_held()) return;
+    window_.hand_plan({}, list_.current(), list_.size(), show_.direction());
+    show_.hold_plan();
+}
+
+void ViewerController::start_slideshow_once() {
+    if (!slideshow_.start_once()) return;
+    window_.timers_changed();
+    window_.texts_changed();
+}
+
+// --- Modal loops ---------------------------------------------------------------------------------
+
+void ViewerController::modal_entered() {
+    modal_.box_opened();
+    window_.timers_changed();
+}
+
+HeldRelease ViewerController::modal_left() {
+    const HeldRelease release = modal_.box_closed();
+    window_.timers_changed();
+    return release;
+}
+
+// --- The folder ------------------------------------------------------------------------------------
+
+void ViewerController::listing_changed(std::vector<std::wstring> names) {
+    if (!folder_scanned_) return;
+    const std::wstring shown_name = entry_.path.empty() ? std::wstring() : file_name(entry_.path);
+    try {
+        if (!list_.follow_listing(std::move(names), shown_name)) return;
+    } catch (const std::bad_alloc&) {
+        return;  // no memory for the names: the list stays as it was
+    }
+    if (entry_.path.empty()) {
+        // Nothing was on screen (the folder had no pictures, or they all went): the first one comes up.
+        show_entry(false);
+        return;
+    }
+    show_.relisted(list_.index_of(shown_name));
+    update_plan();
+    window_.texts_changed();
+}
+
+void ViewerController::file_removed(const std::wstring& path) {
+    if (join_path(list_.folder(), file_name(path)) != path) return;
+    const ListRemoval removal = remove_listed_name(list_, file_name(path), show_.direction());
+    if (!removal.removed) return;
+    if (removal.current_removed) {
+        // The next picture in the direction of travel, from the cache when it was prefetched.
+        show_entry(false);
+        return;
+    }
+    // The picture on screen stays; its position in the title follows the shorter list.
+    show_.relisted(list_.index_of(file_name(entry_.path)));
+    update_plan();
+    window_.texts_changed();
+}
+
+void ViewerController::file_leaving(const std::wstring& path) {
+    if (!animating_ || entry_.path != path) return;
+    window_.stop_animation();
+    animating_ = false;  // the canvas stays up, still
+}
+
+void ViewerController::file_kept(const std::wstring& path) {
+    if (entry_.path == path && entry_.picture == PictureKind::animation && !animating_) {
+        if (const std::optional<PictureFacts> canvas = window_.start_animation(path)) {
+            animating_ = true;
+            put(PictureKind::animation, *canvas);
+            window_.timers_changed();
+            window_.redraw(false);
+            window_.texts_changed();
+        }
+    }
+    update_plan();
+}
+
+// --- The view ------------------------------------------------------------------------------------
+
+void ViewerController::resized(PixelSize client) {
+    client_ = client;
+    if (!entry_.shows_picture()) return;
+    entry_.view = clamp_pan(entry_.view, entry_.display_size(), client_);
+    window_.place(entry_.orientation(), entry_.view);
+}
+
+void ViewerController::set_view(const ViewState& view) {
+    if (!entry_.shows_picture()) return;
+    entry_.view = view;
+    apply_view();
+}
+
+void ViewerController::zoom_about(std::int32_t steps, float x, float y) {
+    if (!entry_.shows_picture()) return;
+    const PixelSize picture = entry_.display_size();
+    const float scale = effective_scale(entry_.view, picture, client_);
+    if (!(scale > 0.0f)) return;
+    entry_.view = lx::core::zoom_about(entry_.view, picture, client_, zoom_step(scale, steps), x, y);
+    apply_view();
+}
+
+bool ViewerController::pointer_pressed(ClientPoint at) { return drag_.press(at, overflows()); }
+
+void ViewerController::pointer_moved(ClientPoint at) {
+    const std::optional<ClientPoint> movement = drag_.move(at);
+    if (!movement || !entry_.shows_picture()) return;
+    const std::optional<ViewState> view = dragged_view(entry_.view, entry_.display_size(), client_, *movement);
+    if (view) set_view(*view);  // nothing when already at the edge
+}
+
+bool ViewerController::pointer_released() { return drag_.release(); }
+
+void ViewerController::capture_lost() { drag_.capture_lost(); }
+
+void ViewerController::wheel(std::int32_t delta, bool ctrl, ClientPoint at, const CommandInput& input) {
+    const WheelOutcome outcome = wheel_outcome(wheel_remainder_, delta, ctrl);
+    if (outcome.action == WheelAction::navigate) {
+        flip(outcome.delta, {false, input.waiting_moves_on});
+    } else if (outcome.action == WheelAction::zoom) {
+        zoom_about(outcome.notches, static_cast<float>(at.x), static_cast<float>(at.y));
+    }
+}
+
+void ViewerController::rotate(std::int32_t delta) {
+    if (!entry_.shows_picture() || !entry_.display_size().valid() || entry_.failed) return;
+    if (!entry_.rotate(delta)) return;
+    apply_view();
+}
+
+void ViewerController::apply_view() {
+    entry_.view = clamp_pan(entry_.view, entry_.display_size(), client_);
+    window_.place(entry_.orientation(), entry_.view);
+    window_.redraw(true);
+    check_resolution();
+    kept_view_.follow(entry_.view, entry_.zoomed_beyond_fit);
+    window_.texts_changed();
+}
+
+void ViewerController::check_resolution() {
+    if (!options_.decode_fit || entry_.path.empty() || entry_.failed || animating_ || !entry_.shows_picture())
+        return;
+    if (!entry_.decoded_size.valid()) return;
+    const std::int32_t need = resolution_need(entry_.view, entry_.display_size(),
+                                              oriented_size(entry_.decoded_size, entry_.orientation()), client_,
+                                              // The full-size picture shown for a zoom past fit stays while the zoom does.
+                                              entry_.reduced || entry_.zoomed_beyond_fit);
+    const bool box_changed = entry_.page == 0 && need == resolution_too_few && window_.renew_box(decode_box(), entry_);
+    switch (show_.resolution(entry_, need, box_changed)) {
+        case ResolutionStep::new_box:
+        case ResolutionStep::replan:
+            update_plan();
+            show_from_cache();
+            break;
+        case ResolutionStep::reload_page:
+            if (const std::optional<PictureFacts> facts = window_.put_page(entry_.path, entry_.page, entry_.zoomed_beyond_fit)) {
+                put(PictureKind::page, *facts);
+            }
+            break;
+        case ResolutionStep::nothing:
+            break;
+    }
+}
+
+void ViewerController::go_to_page(std::int32_t page) {
+    if (entry_.path.empty() || entry_.failed || animating_ || page == entry_.page) return;
+    if (page < 0 || page >= entry_.page_count) return;
+    // A page that cannot be decoded changes nothing: the view is reset only for one on screen.
+    const std::optional<PictureFacts> facts = window_.put_page(entry_.path, page, false);
+    if (!facts) return;
+    entry_.page = page;
+    entry_.zoomed_beyond_fit = false;
+    put(PictureKind::page, *facts);
+    entry_.reset_view();
+    window_.place(entry_.orientation(), entry_.view);
+    window_.texts_changed();
+    window_.redraw(false);
+}
+
+// --- Commands --------------------------------------------------------------------------------------
+
+WindowCommand ViewerController::command(std::int32_t id, const CommandInput& input, bool& handled) {
+    handled = true;
+    switch (id) {
+        case command_handled:
+            return {};
+        case command_next:
+        case command_previous:
+            flip(id == command_next ? +1 : -1, input);
+            return {};
+        case command_first:
+            flip(first_picture_delta(list_.size(), list_.current()), input);
+            return {};
+        case command_last:
+            flip(last_picture_delta(list_.size(), list_.current()), input);
+            return {};
+        case command_next_page:
+            go_to_page(next_page(entry_.page, entry_.page_count));
+            return {};
+        case command_previous_page:
+            go_to_page(previous_page(entry_.page, entry_.page_count));
+            return {};
+        case command_pan_left:
+        case command_pan_right:
+        case command_pan_up:
+        case command_pan_down: {
+            const PanStep step = command_pan(id, client_);
+            if (!client_.valid() || !entry_.shows_picture()) return {};
+            set_view(pan_by(entry_.view, entry_.display_size(), client_, step.x, step.y));
+            return {};
+        }
+        case command_zoom_in:
+        case command_zoom_out:
+            zoom_about(id == command_zoom_in ? 1 : -1, static_cast<float>(client_.width) * 0.5f,
+                       static_cast<float>(client_.height) * 0.5f);
+            return {};
+        case command_fit:
+        case command_actual_size:
+            set_view({id == command_fit ? ViewMode::fit : ViewMode::actual, 1.0f, 0.0f, 0.0f});
+            return {};
+        case command_toggle_slideshow:
+            slideshow_.toggle();
+            window_.timers_changed();
+            window_.texts_changed();
+            return {};
+        case command_toggle_info:
+        case command_toggle_help: {
+            const OverlayLayers layers = id == command_toggle_info ? toggle_info({info_shown_, help_shown_})
+                                                                   : toggle_help({info_shown_, help_shown_});
+            info_shown_ = layers.info;
+            help_shown_ = layers.help;
+            window_.texts_changed();
+            window_.redraw(false);
+            return {};
+        }
+        case command_rotate_clockwise:
+        case command_rotate_counter_clockwise:
+            rotate(id == command_rotate_clockwise ? +1 : -1);
+            return {};
+        case command_toggle_keep_view:
+            kept_view_.toggle(entry_.view, entry_.zoomed_beyond_fit);
+            update_plan();
+            window_.texts_changed();
+            return {};
+        case command_open:
+        case command_delete:
+        case command_copy:
+        case command_copy_path:
+        case command_show_in_folder:
+            // A held key would run the command once per repeat: a file recycled per repeat, a
+            // dialog opened again and again.
+            if (input.repeat) return {};
+            return {id, entry_.path};
+        case command_toggle_fullscreen:
+        case command_leave_fullscreen:
+        case command_quit:
+        case command_toggle_animation:
+        case command_about:
+            return {id, entry_.path};
+        default:
+            handled = false;
+            return {};
+    }
+}
+
+void ViewerController::painted(std::int32_t render_error) { render_error_ = render_error; }
+
+bool ViewerController::retitle(std::wstring& title) {
+    std::wstring text = build_title(title_fields());
+    if (text == title_) return false;
+    title_ = std::move(text);
+    title = title_;
+    return true;
+}
+
+// --- Texts -----------------------------------------------------------------------------------------
+
+TitleFields ViewerController::title_fields() const {
+    TitleFields f;
+    f.slideshow = slideshow_.on();
+    if (loading()) {
+        // The picture that is coming, named at once: the key was not ignored.
+        f.file_name = file_name(list_.path_at(list_.current()));
+        f.position = list_.current() + 1;
+        f.count = list_.size();
+        f.loading = true;
+    } else if (!entry_.path.empty()) {
+        f.file_name = file_name(entry_.path);
+        f.position = show_.shown_index() + 1;
+        f.count = list_.size();
+        f.failed = entry_.failed;
+        if (!entry_.failed) put_picture_facts(f, entry_, client_, kept_view_.on(), animating_);
+    }
+    f.render_failed = render_error_ < 0;
+    f.render_error = render_error_;
+    return f;
+}
+
+InfoFields ViewerController::info_fields() const {
+    InfoFields f;
+    if (loading()) {
+        f.file_name = file_name(list_.path_at(list_.current()));
+        f.position = list_.current() + 1;
+        f.count = list_.size();
+        f.loading = true;
+        return f;
+    }
+    if (entry_.path.empty()) return f;
+    f.file_name = file_name(entry_.path);
+    if (list_.size() > 0) {
+        f.position = show_.shown_index() + 1;
+        f.count = list_.size();
+    }
+    if (!entry_.failed) {
+        put_picture_facts(f, entry_, client_, kept_view_.on(), animating_);
+        f.bit_depth = entry_.bit_depth;
+    }
+    return f;
+}
+
+}  // namespace lx::core

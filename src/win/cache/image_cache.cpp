@@ -1,0 +1,109 @@
+#include "src/win/cache/image_cache.h"
+
+#include "src/win/decode/decode_image.h"
+#include "src/win/decode/decode_requests.h"
+#include "src/win/decode/imaging_factory.h"
+
+#include <objbase.h>
+
+namespace lx::win {
+
+std::uint64_t charged_bytes(const DecodedImage& image) {
+    if (FAILED(image.result)) return 0;
+    const lx::core::PixelSize screen = image.screen && !image.source_in_screen ? image.screen->surface.size()
+                                                                                : lx::core::PixelSize{};
+    return image.pixel_bytes() + lx::core::decoded_bytes(screen.width, screen.height, false);
+}
+
+bool WicPrefetchBackend::begin() {
+    if (FAILED(CoInitializeEx(nullptr, COINIT_MULTITHREADED))) return false;
+    if (FAILED(create_imaging_factory(factory_))) {
+        CoUninitialize();
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// A size in one word, so the window may change it while the worker reads it: width in the high
+// half, height in the low; 0 for none.
+std::uint64_t packed(lx::core::PixelSize size) {
+    return size.valid() ? std::uint64_t{static_cast<std::uint32_t>(size.width)} << 32 | static_cast<std::uint32_t>(size.height)
+                        : 0;
+}
+
+lx::core::PixelSize unpacked(std::uint64_t word) {
+    return {static_cast<std::int32_t>(word >> 32), static_cast<std::int32_t>(word & 0xFFFFFFFFu)};
+}
+
+}  // namespace
+
+DecodedImage WicPrefetchBackend::decode(const lx::core::PrefetchJob& job) {
+    const DecodeRequest request = prefetch_request(job, unpacked(screen_area_.load(std::memory_order_relaxed)),
+                                                   unpacked(largest_picture_.load(std::memory_order_relaxed)));
+    DecodedImage image;
+    // A failed decode writes none of the picture fields, so the fresh record stays the empty one.
+    image.result = decode_image(factory_.Get(), job.key.path, request, image,
+                                job.measure_memory ? &image.memory : nullptr,
+                                job.measure_stages ? &image.stages : nullptr);
+    return image;
+}
+
+DecodedImage WicPrefetchBackend::failed(const lx::core::PrefetchJob&, lx::core::DecodeFault fault) {
+    DecodedImage image;
+    image.result = fault == lx::core::DecodeFault::out_of_memory ? E_OUTOFMEMORY : E_UNEXPECTED;
+    return image;
+}
+
+void WicPrefetchBackend::set_screen_area(lx::core::PixelSize area) {
+    screen_area_.store(packed(area), std::memory_order_relaxed);
+}
+
+void WicPrefetchBackend::set_largest_picture(lx::core::PixelSize largest) {
+    largest_picture_.store(packed(largest), std::memory_order_relaxed);
+}
+
+void WicPrefetchBackend::notify(const lx::core::NotifyTarget& target) {
+    PostMessageW(reinterpret_cast<HWND>(target.window), target.message, 0, 0);
+}
+
+void WicPrefetchBackend::end() {
+    factory_.Reset();
+    CoUninitialize();
+}
+
+ImageCache::ImageCache() : ImageCache(new WicPrefetchBackend) {}
+
+ImageCache::ImageCache(WicPrefetchBackend* backend)
+    : PrefetchCache(std::unique_ptr<lx::core::PrefetchBackend<DecodedImage>>(backend)), wic_backend_(backend) {}
+
+ImageCache::ImageCache(std::unique_ptr<lx::core::PrefetchBackend<DecodedImage>> backend)
+    : PrefetchCache(std::move(backend)) {}
+
+bool ImageCache::start(HWND window, UINT message, lx::core::PixelSize box, std::uint64_t budget, bool high_quality,
+                       std::int32_t color_mode, const std::wstring& monitor_profile, std::uint32_t precision) {
+    lx::core::CacheSettings settings;
+    settings.box_width = box.width;
+    settings.box_height = box.height;
+    settings.budget = budget;
+    settings.high_quality = high_quality;
+    settings.color_mode = color_mode;
+    settings.monitor_profile = monitor_profile;
+    settings.precision = precision;
+    return start({reinterpret_cast<std::uintptr_t>(window), message}, settings);
+}
+
+void ImageCache::set_notify_target(HWND window, UINT message) {
+    set_notify_target({reinterpret_cast<std::uintptr_t>(window), message});
+}
+
+void ImageCache::set_screen_area(lx::core::PixelSize area) {
+    if (wic_backend_ != nullptr) wic_backend_->set_screen_area(area);
+}
+
+void ImageCache::set_largest_picture(lx::core::PixelSize largest) {
+    if (wic_backend_ != nullptr) wic_backend_->set_largest_picture(largest);
+}
+
+}  // namespace lx::win

@@ -1,0 +1,85 @@
+#pragma once
+// The decoded-picture cache of the window and its prefetch worker: the portable cache over
+// DecodedImage records, with a worker that joins COM as a multithreaded apartment, decodes with its
+// own imaging factory and posts the window a message after each stored picture.
+//
+// Operations the window uses (all from its own thread): start, stop, set_notify_target,
+// set_measure_memory, set_measure_stages, set_decode_box, set_monitor_profile, set_screen_area,
+// set_largest_picture, set_plan, peek, holds, is_coming, total_bytes, counters, let_go_of_file
+// (before Delete moves the file). The window never waits for the worker: its note brings each
+// picture.
+
+#include "lx/core/cache/prefetch_cache.h"
+#include "lx/core/view/show_state.h"
+#include "lx/core/view/viewport.h"
+#include "src/win/decode/decoded_image.h"
+#include "src/win/window/window_messages.h"
+
+#include <windows.h>
+#include <wincodec.h>
+#include <wrl/client.h>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace lx::win {
+
+// Memory a record is charged against the cache's budget: its pixels and its layout for the window,
+// once when the one reads the other's; nothing for a failed decode.
+std::uint64_t charged_bytes(const DecodedImage& image);
+
+// The worker's side on Windows. Its factory lives on the worker thread only.
+class WicPrefetchBackend final : public lx::core::PrefetchBackend<DecodedImage> {
+public:
+    bool begin() override;
+    // decode_image with the prefetch target (materialized); a failure leaves an empty record with
+    // the code in `result`.
+    DecodedImage decode(const lx::core::PrefetchJob& job) override;
+    // The empty record with E_OUTOFMEMORY for a decode that ran out of memory, else E_UNEXPECTED.
+    DecodedImage failed(const lx::core::PrefetchJob& job, lx::core::DecodeFault fault) override;
+    void notify(const lx::core::NotifyTarget& target) override;
+    void end() override;
+    // The client area the GDI presenter shows pictures in: each decode is then also laid out for it
+    // (DecodedImage::screen; see DecodeRequest::screen_area), a picture reduced to the box at the
+    // size it covers there. Empty (the start): not laid out. Any thread.
+    void set_screen_area(lx::core::PixelSize area);
+    // The largest picture the window's presenter holds: full-size decodes are made at most that
+    // large, keeping their proportions. Empty (the start): no limit. Any thread.
+    void set_largest_picture(lx::core::PixelSize largest);
+
+private:
+    Microsoft::WRL::ComPtr<IWICImagingFactory> factory_;
+    std::atomic<std::uint64_t> screen_area_{0};      // width in the high half, height in the low
+    std::atomic<std::uint64_t> largest_picture_{0};  // likewise
+};
+
+// The show rules read it through lx::core::ShowCache (show_state.h).
+class ImageCache : public lx::core::PrefetchCache<DecodedImage>, public lx::core::ShowCache {
+public:
+    ImageCache();
+    // With another decode and notification (tests).
+    explicit ImageCache(std::unique_ptr<lx::core::PrefetchBackend<DecodedImage>> backend);
+
+    using PrefetchCache::set_notify_target;
+    using PrefetchCache::start;
+    // False when the worker thread cannot be created: the window then decodes every picture itself.
+    bool start(HWND window, UINT message, lx::core::PixelSize box, std::uint64_t budget, bool high_quality,
+               std::int32_t color_mode, const std::wstring& monitor_profile, std::uint32_t precision);
+    void set_notify_target(HWND window, UINT message);
+    // See WicPrefetchBackend::set_screen_area and set_largest_picture; nothing with another backend.
+    void set_screen_area(lx::core::PixelSize area);
+    void set_largest_picture(lx::core::PixelSize largest);
+
+    bool ready(const lx::core::CacheKey& key) const override { return holds(key); }
+    bool coming(const lx::core::CacheKey& key) const override { return is_coming(key); }
+
+private:
+    // Takes ownership of `backend` and keeps a way to reach it.
+    explicit ImageCache(WicPrefetchBackend* backend);
+
+    WicPrefetchBackend* wic_backend_ = nullptr;  // owned by the cache; null with another backend
+};
+
+}  // namespace lx::win

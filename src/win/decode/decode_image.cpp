@@ -1,0 +1,405 @@
+#include "src/win/decode/decode_image.h"
+
+#include "lx/core/readers/capture_info.h"
+#include "lx/core/decode/decode_rules.h"
+#include "lx/core/files/format_table.h"
+#include "lx/core/decode/pixel_ops.h"
+#include "lx/core/files/path_helpers.h"
+#include "lx/core/readers/tiff_chain.h"
+#include "lx/core/text/utf8.h"
+#include "lx/core/view/viewport.h"
+#include "src/win/colour/color_transform.h"
+#include "src/win/decode/dither_to_8bit.h"
+#include "src/win/preview/embedded_preview.h"
+#include "src/win/decode/file_byte_source.h"
+#include "src/win/decode/frame_orientation.h"
+#include "src/win/decode/materialize.h"
+#include "src/win/decode/source_size.h"
+#include "src/win/decode/pixel_format_bits.h"
+#include "src/win/measure/process_memory.h"
+#include "src/win/preview/raw_preview_decoder.h"
+#include "src/win/draw/screen_picture.h"
+#include "src/win/measure/start_clock.h"
+#include "src/win/win_missing.h"
+
+#include <memory>
+#include <optional>
+#include <new>
+
+namespace lx::win {
+namespace {
+
+using lx::core::DecodeStage;
+using lx::core::PixelSize;
+using Microsoft::WRL::ComPtr;
+
+// Stage marks into the caller's probe and memory record, either of which may be absent.
+class StageMarks {
+public:
+    StageMarks(lx::core::DecodeMemory* memory, lx::core::TimingProbe* probe, const std::wstring& path)
+        : memory_(memory), probe_(probe) {
+        if (memory_ != nullptr) memory_->record_start(lx::core::to_utf8(lx::core::file_name(path)), memory_snapshot());
+        if (probe_ != nullptr) start_ms_ = qpc_ms();
+    }
+
+    void mark(DecodeStage stage) {
+        if (probe_ != nullptr) probe_->mark(lx::core::decode_stage_name(stage), qpc_ms() - start_ms_);
+        if (memory_ != nullptr) memory_->record_stage(stage, memory_snapshot());
+    }
+
+private:
+    lx::core::DecodeMemory* memory_;
+    lx::core::TimingProbe* probe_;
+    double start_ms_ = 0;
+};
+
+bool same_object(IUnknown* a, IUnknown* b) {
+    if (a == nullptr || b == nullptr) return false;
+    ComPtr<IUnknown> ua;
+    ComPtr<IUnknown> ub;
+    return SUCCEEDED(a->QueryInterface(IID_PPV_ARGS(&ua))) && SUCCEEDED(b->QueryInterface(IID_PPV_ARGS(&ub))) &&
+           ua.Get() == ub.Get();
+}
+
+// The codec's own reduced decode into a new bitmap; null whenever any step says no.
+ComPtr<IWICBitmap> reduced_decode(IWICImagingFactory* factory, IWICBitmapFrameDecode* frame, PixelSize source_size,
+                                  PixelSize target, PixelSize fit, const WICPixelFormatGUID& chain_format) {
+    if (target.width < 1 || target.height < 1) return nullptr;
+    const std::int32_t factor = lx::core::reduction_factor(source_size, target);
+    if (factor <= 1) return nullptr;
+    ComPtr<IWICBitmapSourceTransform> transform;
+    if (FAILED(frame->QueryInterface(__uuidof(IWICBitmapSourceTransform), reinterpret_cast<void**>(transform.GetAddressOf()))))
+        return nullptr;
+    const PixelSize wanted = lx::core::reduced_request(source_size, factor);
+    UINT width = static_cast<UINT>(wanted.width);
+    UINT height = static_cast<UINT>(wanted.height);
+    if (FAILED(transform->GetClosestSize(&width, &height)) ||
+        !lx::core::reduced_answer_usable(source_size, width, height, fit))
+        return nullptr;
+    WICPixelFormatGUID format = chain_format;
+    if (FAILED(transform->GetClosestPixelFormat(&format))) return nullptr;
+    const std::uint32_t bits = bits_per_pixel(factory, format);
+    if (bits == 0) return nullptr;
+
+    ComPtr<IWICBitmap> bitmap;
+    if (FAILED(factory->CreateBitmap(width, height, format, WICBitmapCacheOnLoad, &bitmap))) return nullptr;
+    ComPtr<IWICBitmapLock> lock;
+    const WICRect whole = {0, 0, static_cast<INT>(width), static_cast<INT>(height)};
+    if (FAILED(bitmap->Lock(&whole, WICBitmapLockWrite, &lock))) return nullptr;
+    UINT stride = 0;
+    UINT size = 0;
+    BYTE* data = nullptr;
+    if (FAILED(lock->GetStride(&stride)) || FAILED(lock->GetDataPointer(&size, &data)) || data == nullptr)
+        return nullptr;
+    // The rows the codec writes must fit the lock's buffer, counted in 64 bits.
+    if (lx::core::pixel_rows_bytes(width, 1, bits) > stride ||
+        static_cast<std::uint64_t>(stride) * height > size)
+        return nullptr;
+    if (FAILED(transform->CopyPixels(nullptr, width, height, &format, WICBitmapTransformRotate0, stride, size, data)))
+        return nullptr;
+    return bitmap;
+}
+
+// The orientation the program's own EXIF reader finds in the file (a JPEG's APP1 segment or a
+// TIFF structure); 1 when it finds none.
+std::int32_t own_reader_orientation(const std::wstring& path) {
+    FileByteSource file(path);
+    if (!file.is_open() || file.size() == 0) return 1;
+    lx::core::BufferedByteSource buffered(file, 1024);
+    lx::core::CaptureInfo info;
+    std::int32_t status = lx::core::capture_no_exif;
+    return lx::core::read_capture_info(buffered, info, status) ? lx::core::sanitize_orientation(info.orientation) : 1;
+}
+
+// The frame's orientation from the codec's metadata, and from the program's own EXIF reader when
+// that metadata carries none (Wine's JPEG codec reads no metadata at all). Except from a TIFF codec
+// whose file's directory chain the own reader finds damaged: having failed to read a later
+// directory, such a codec can fault inside its metadata reader (Wine's does), so IFD0's orientation
+// comes from the own reader.
+std::int32_t file_orientation(IWICBitmapDecoder* decoder, IWICBitmapFrameDecode* frame, const std::wstring& path) {
+    GUID container = {};
+    if (SUCCEEDED(decoder->GetContainerFormat(&container)) && container == GUID_ContainerFormatTiff) {
+        FileByteSource file(path);
+        const auto buffered = std::make_unique<lx::core::BufferedByteSource>(file, 4096);
+        const lx::core::TiffChain chain = lx::core::read_tiff_chain(*buffered);
+        if (!chain.sound) return chain.orientation;
+    }
+    if (const std::optional<std::int32_t> tagged = frame_orientation_tag(frame)) return *tagged;
+    return own_reader_orientation(path);
+}
+
+// A JPEG's own preview in place of the picture, laid out as the picture, in its colours and
+// orientation: from the file's headers and the preview's bytes alone, so the picture's codec is
+// never opened (Wine's decodes the whole picture on opening, which a flip must not wait for).
+// Writes the picture fields of `image` only at the end.
+// The chain pulled into memory in bands; `source` becomes the bitmap.
+HRESULT pull_into_memory(IWICImagingFactory* factory, ComPtr<IWICBitmapSource>& source, StageMarks& marks) {
+    ComPtr<IWICBitmap> bitmap;
+    const HRESULT hr = materialize_in_bands(factory, source.Get(), bitmap);
+    if (FAILED(hr)) return hr;
+    source = bitmap;
+    marks.mark(DecodeStage::materialize);
+    return S_OK;
+}
+
+HRESULT run_jpeg_stand_in(IWICImagingFactory* factory, const std::wstring& path, const DecodeRequest& request,
+                          DecodedImage& image, StageMarks& marks) {
+    JpegStandIn stand_in = open_jpeg_stand_in(factory, path, request.target, request.preview);
+    if (!stand_in.preview.source) return WINCODEC_ERR_CODECNOTHUMBNAIL;
+    marks.mark(DecodeStage::open_decoder);
+
+    ComPtr<IWICBitmapSource> source;
+    HRESULT hr = WICConvertBitmapSource(GUID_WICPixelFormat32bppPBGRA, stand_in.preview.source.Get(), &source);
+    if (FAILED(hr)) return hr;
+    marks.mark(DecodeStage::chain_format);
+    bool in_memory = false;
+    bool transformed_colours = false;
+    const ComPtr<IWICColorContext> colors = profile_color_context(factory, stand_in.profile);
+    if (const ComPtr<IWICColorTransform> transform =
+            build_color_transform(factory, colors.Get(), source.Get(), request, false)) {
+        ComPtr<IWICBitmapSource> transformed;
+        hr = WICConvertBitmapSource(GUID_WICPixelFormat32bppPBGRA, transform.Get(), &transformed);
+        if (FAILED(hr)) return hr;
+        source = transformed;
+        transformed_colours = true;
+        marks.mark(DecodeStage::color_transform);
+    }
+
+    const std::int32_t orientation = lx::core::sanitize_orientation(stand_in.orientation);
+    // Laid out for the window in one pull, the preview goes up without another pass; its chain
+    // stays unevaluated for a view that needs it otherwise. Colour JPEG rows with no profile to
+    // apply are scaled from the codec's own format, several times faster than through the chain.
+    std::shared_ptr<const ScreenPicture> screen;
+    if (request.screen_area.valid()) {
+        WICPixelFormatGUID format{};
+        const bool bgr = !transformed_colours &&
+                         SUCCEEDED(stand_in.preview.source->GetPixelFormat(&format)) &&
+                         format == GUID_WICPixelFormat24bppBGR;
+        screen = bgr ? make_screen_picture(factory, stand_in.preview.source.Get(), stand_in.preview.size,
+                                           stand_in.picture, orientation, request.screen_area, ScreenScaling::bgr_rows)
+                     : make_screen_picture(factory, source.Get(), stand_in.preview.size, stand_in.picture,
+                                           orientation, request.screen_area, ScreenScaling::codec);
+    }
+    if (!screen && request.materialize) {
+        if (FAILED(hr = pull_into_memory(factory, source, marks))) return hr;
+        in_memory = true;
+    }
+
+    image.source = source;
+    image.screen = std::move(screen);
+    image.source_in_screen = false;
+    image.preview_bytes = in_memory ? nullptr : stand_in.preview.bytes;
+    image.decoded_size = stand_in.preview.size;
+    image.source_size = stand_in.picture;
+    image.orientation = orientation;
+    image.page_count = 1;
+    image.bit_depth = 8;
+    image.wide_pixels = false;
+    image.raw_preview = false;
+    image.raw_preview_full = false;
+    image.embedded_preview = true;
+    return S_OK;
+}
+
+// Writes the picture fields of `image` only at the end, so a failure leaves the record as it was.
+HRESULT run_chain(IWICImagingFactory* factory, const std::wstring& path, const DecodeRequest& request,
+                  DecodedImage& image, StageMarks& marks) {
+    if (request.preview != lx::core::PreviewNeed::none) {
+        // A camera RAW file's own preview is already its first decode, marked as such: nothing else
+        // stands in for it.
+        switch (lx::core::format_family_of(path)) {
+            case lx::core::FormatFamily::camera_raw:
+                return WINCODEC_ERR_CODECNOTHUMBNAIL;
+            case lx::core::FormatFamily::jpeg:
+                return run_jpeg_stand_in(factory, path, request, image, marks);
+            default:
+                break;
+        }
+    }
+    RawPreviewDecoder preview;
+    if (!request.sensor_decode && lx::core::format_family_of(path) == lx::core::FormatFamily::camera_raw)
+        preview = open_raw_preview(factory, path);
+    ComPtr<IWICBitmapDecoder> decoder = preview.decoder;
+    HRESULT hr = S_OK;
+    if (!decoder) {
+        hr = factory->CreateDecoderFromFilename(path.c_str(), nullptr, GENERIC_READ, WICDecodeMetadataCacheOnDemand,
+                                                &decoder);
+        if (FAILED(hr)) return hr;
+    }
+
+    UINT frames = 0;
+    hr = decoder->GetFrameCount(&frames);
+    const std::int32_t page_count = lx::core::page_count_of(SUCCEEDED(hr), frames);
+    ComPtr<IWICBitmapFrameDecode> frame;
+    UINT frame_width = 0;
+    UINT frame_height = 0;
+    // An empty image (0 x 0; some GIF encoders write one before the first frame) has no picture:
+    // the first image after it that has pixels stands in for it.
+    for (UINT index = lx::core::frame_to_decode(request.frame_index, page_count);; ++index) {
+        frame.Reset();
+        hr = decoder->GetFrame(index, &frame);
+        if (FAILED(hr)) return hr;
+        hr = frame->GetSize(&frame_width, &frame_height);
+        if (FAILED(hr)) return hr;
+        const bool empty = frame_width == 0 || frame_height == 0;
+        if (!empty || index + 1 >= static_cast<UINT>(page_count)) break;
+    }
+    hr = usable_source_size(frame.Get(), frame_width, frame_height);
+    if (FAILED(hr)) return hr;
+    const PixelSize source_size{static_cast<std::int32_t>(frame_width), static_cast<std::int32_t>(frame_height)};
+    PixelSize current = source_size;
+    PixelSize fit = lx::core::fit_decode_size(source_size, request.target);
+    const bool from_preview = preview.decoder != nullptr;
+    const std::int32_t orientation =
+        from_preview ? preview.orientation : file_orientation(decoder.Get(), frame.Get(), path);
+    // Laid out for a window: a picture reduced to the box is decoded at the size it covers there,
+    // so that its layout can be the decoded pixels themselves (one copy, one resampling).
+    const bool for_screen = request.screen_area.valid() && request.materialize && request.preview == lx::core::PreviewNeed::none;
+    if (for_screen && request.target.valid()) {
+        if (const PixelSize on_screen = lx::core::screen_decode_size(fit, source_size, orientation, request.screen_area);
+            on_screen.valid())
+            fit = on_screen;
+    }
+    // A preview stands in for the picture as a much reduced decode of it: the same layout size, the
+    // picture's colour profile and orientation.
+    EmbeddedPreview stand_in;
+    if (request.preview != lx::core::PreviewNeed::none) {
+        stand_in = open_codec_preview(decoder.Get(), frame.Get(), source_size, fit, request.preview);
+        if (!stand_in.source) return WINCODEC_ERR_CODECNOTHUMBNAIL;
+        current = stand_in.size;
+    }
+    marks.mark(DecodeStage::open_decoder);
+
+    std::int32_t bit_depth = 8;
+    WICPixelFormatGUID frame_format = {};
+    if (SUCCEEDED(frame->GetPixelFormat(&frame_format))) {
+        const std::uint32_t bits = bits_per_channel(factory, frame_format);
+        if (bits != 0) bit_depth = static_cast<std::int32_t>(bits);
+    }
+    bool wide = !stand_in.source && lx::core::wants_16bit(bit_depth, request.precision);
+
+    ComPtr<IWICBitmapSource> source;
+    const ComPtr<IWICBitmap> reduced =
+        stand_in.source ? nullptr
+                        : reduced_decode(factory, frame.Get(), source_size, request.target, fit,
+                                         wide ? GUID_WICPixelFormat64bppPRGBA : GUID_WICPixelFormat32bppPBGRA);
+    if (stand_in.source) {
+        source = stand_in.source;
+    } else if (reduced) {
+        UINT w = 0;
+        UINT h = 0;
+        reduced->GetSize(&w, &h);
+        current = {static_cast<std::int32_t>(w), static_cast<std::int32_t>(h)};
+        source = reduced;
+        marks.mark(DecodeStage::reduced_decode);
+    } else {
+        source = frame;
+    }
+
+    ComPtr<IWICBitmapSource> converted;
+    hr = WICConvertBitmapSource(wide ? GUID_WICPixelFormat64bppPRGBA : GUID_WICPixelFormat32bppPBGRA, source.Get(),
+                                &converted);
+    if (FAILED(hr) && wide) {
+        wide = false;
+        hr = WICConvertBitmapSource(GUID_WICPixelFormat32bppPBGRA, source.Get(), &converted);
+    }
+    if (FAILED(hr)) return hr;
+    // The converter hands back the reduced bitmap itself when its format already matched.
+    bool in_memory = reduced && same_object(converted.Get(), reduced.Get());
+    source = converted;
+    marks.mark(DecodeStage::chain_format);
+
+    // A preview is small already: the presenter's own scaling is cheaper than a second pass here.
+    if (!stand_in.source && lx::core::scaler_needed(request.high_quality, fit, current)) {
+        ComPtr<IWICBitmapScaler> scaler;
+        hr = factory->CreateBitmapScaler(&scaler);
+        if (FAILED(hr)) return hr;
+        hr = scaler->Initialize(source.Get(), static_cast<UINT>(fit.width), static_cast<UINT>(fit.height),
+                                WICBitmapInterpolationModeFant);
+        if (FAILED(hr)) return hr;
+        source = scaler;
+        current = fit;
+        in_memory = false;
+        marks.mark(DecodeStage::quality_scale);
+    }
+
+    if (const ComPtr<IWICColorTransform> transform =
+            build_color_transform(factory, embedded_color_context(factory, frame.Get()).Get(), source.Get(), request,
+                                  wide)) {
+        if (wide) {
+            WICPixelFormatGUID output = {};
+            if (FAILED(transform->GetPixelFormat(&output)) || bits_per_channel(factory, output) <= 8) wide = false;
+        }
+        ComPtr<IWICBitmapSource> transformed;
+        hr = WICConvertBitmapSource(wide ? GUID_WICPixelFormat64bppPRGBA : GUID_WICPixelFormat32bppPBGRA,
+                                    transform.Get(), &transformed);
+        if (FAILED(hr)) return hr;
+        source = transformed;
+        in_memory = false;
+        marks.mark(DecodeStage::color_transform);
+    }
+
+    bool wide_pixels = false;
+    if (wide) {
+        ComPtr<IWICBitmap> dithered;
+        if (SUCCEEDED(dither_to_8bit(factory, source.Get(), dithered))) {
+            source = dithered;
+            in_memory = true;
+            wide_pixels = true;
+        } else {
+            ComPtr<IWICBitmapSource> narrowed;
+            hr = WICConvertBitmapSource(GUID_WICPixelFormat32bppPBGRA, source.Get(), &narrowed);
+            if (FAILED(hr)) return hr;
+            source = narrowed;
+            in_memory = false;
+        }
+        marks.mark(DecodeStage::tone_reduction);
+    }
+
+    LaidOutPicture laid;
+    if (for_screen) {
+        if (FAILED(hr = materialize_for_screen(factory, source.Get(), current, source_size, orientation,
+                                               request.screen_area, laid)))
+            return hr;
+        source = laid.source;
+        in_memory = true;
+        marks.mark(DecodeStage::materialize);
+    } else if (!in_memory && request.materialize) {
+        if (FAILED(hr = pull_into_memory(factory, source, marks))) return hr;
+        in_memory = true;
+    }
+
+    image.source = source;
+    image.screen = std::move(laid.screen);
+    image.source_in_screen = laid.source_in_screen;
+    image.preview_bytes = in_memory ? nullptr : stand_in.source ? stand_in.bytes : preview.bytes;
+    image.decoded_size = current;
+    image.source_size = source_size;
+    image.orientation = orientation;
+    image.page_count = page_count;
+    image.bit_depth = bit_depth;
+    image.wide_pixels = wide_pixels;
+    image.raw_preview = from_preview;
+    image.raw_preview_full = from_preview && preview.near_full;
+    image.embedded_preview = stand_in.source != nullptr;
+    return S_OK;
+}
+
+}  // namespace
+
+HRESULT decode_image(IWICImagingFactory* factory, const std::wstring& path, const DecodeRequest& request,
+                     DecodedImage& image, lx::core::DecodeMemory* memory, lx::core::TimingProbe* stages) {
+    if (factory == nullptr) return E_POINTER;
+    try {
+        StageMarks marks(memory, stages, path);
+        const HRESULT hr = run_chain(factory, path, request, image, marks);
+        if (SUCCEEDED(hr) && memory != nullptr)
+            memory->bytes = lx::core::decoded_bytes(image.decoded_size.width, image.decoded_size.height,
+                                                    image.wide_pixels);
+        return hr;
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+}
+
+}  // namespace lx::win

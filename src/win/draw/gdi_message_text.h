@@ -1,0 +1,39 @@
+#pragma once
+// A message drawn with GDI's own text functions in the picture's place, for the GDI presenter: the
+// same lines, sizes and places as the Direct2D presenter's (lx/core/text/message_layout), light on the
+// background, each cut at the width the window leaves it. Only the window's thread uses it.
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "lx/core/view/viewport.h"
+
+namespace lx::win {
+
+class GdiMessageText {
+public:
+    GdiMessageText() = default;
+    ~GdiMessageText() { release_fonts(); }
+    GdiMessageText(const GdiMessageText&) = delete;
+    GdiMessageText& operator=(const GdiMessageText&) = delete;
+
+    // True when the lines differ from the current ones.
+    bool set_lines(std::vector<std::wstring> lines);
+    const std::vector<std::wstring>& lines() const { return lines_; }
+    // Draws on `dc`; any failure leaves the message out of this frame.
+    void draw(HDC dc, lx::core::PixelSize client_size, std::uint32_t dpi);
+
+private:
+    bool ensure_fonts(std::uint32_t dpi);
+    void release_fonts();
+
+    HFONT first_font_ = nullptr;
+    HFONT font_ = nullptr;
+    std::uint32_t font_dpi_ = 0;
+    std::vector<std::wstring> lines_;
+};
+
+}  // namespace lx::win

@@ -1,0 +1,53 @@
+#pragma once
+// The window's text panel drawn with GDI's own text functions, for the GDI presenter: the same
+// lines, sizes and place as the Direct2D panel (lx/core/text/overlay_layout), a translucent rounded
+// panel shaded into the back buffer's pixels and shadowed white text over it. Only the window's
+// thread uses it.
+
+#include <windows.h>
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "lx/core/text/overlay_layout.h"
+#include "lx/core/view/viewport.h"
+
+namespace lx::win {
+
+class GdiTextPanel {
+public:
+    GdiTextPanel() = default;
+    ~GdiTextPanel() { release_fonts(); }
+    GdiTextPanel(const GdiTextPanel&) = delete;
+    GdiTextPanel& operator=(const GdiTextPanel&) = delete;
+
+    // True when the lines differ from the current ones (they are then measured again).
+    bool set_lines(std::vector<std::wstring> lines);
+    const std::vector<std::wstring>& lines() const { return lines_; }
+    // Draws on `dc`, whose selected bitmap holds `pixels` (top-down rows of client_size.width).
+    // Any failure leaves the panel out of this frame.
+    void draw(HDC dc, std::span<std::uint32_t> pixels, lx::core::PixelSize client_size, std::uint32_t dpi);
+
+    // How many times the lines were measured, so that an unchanged panel can be seen to reuse them.
+    std::uint64_t layout_builds() const { return layout_builds_; }
+
+private:
+    bool ensure_fonts(std::uint32_t dpi);
+    bool ensure_measures(HDC dc, float max_width, const lx::core::OverlaySizes& sizes);
+    void release_fonts();
+
+    HFONT title_font_ = nullptr;
+    HFONT body_font_ = nullptr;
+    std::uint32_t font_dpi_ = 0;
+    std::vector<std::wstring> lines_;
+    bool dirty_ = false;
+    float measured_width_ = 0.0f;
+    std::vector<float> widths_;
+    std::vector<float> heights_;
+    int tab_stop_ = 0;  // 0: no line has a key column
+    std::uint64_t layout_builds_ = 0;
+};
+
+}  // namespace lx::win

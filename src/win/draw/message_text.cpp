@@ -1,0 +1,110 @@
+#include "src/win/draw/message_text.h"
+
+#include <d2d1helper.h>
+
+#include <string_view>
+
+#include "lx/core/text/message_layout.h"
+
+namespace lx::win {
+
+using Microsoft::WRL::ComPtr;
+
+namespace {
+
+constexpr wchar_t font_family[] = L"Segoe UI";  // as the text panel's
+constexpr float layout_height_limit = 4096.0f;
+constexpr D2D1_COLOR_F first_colour{1.0f, 1.0f, 1.0f, 0.95f};
+constexpr D2D1_COLOR_F colour{0.82f, 0.82f, 0.84f, 1.0f};
+
+HRESULT make_format(IDWriteFactory* dwrite, DWRITE_FONT_WEIGHT weight, float size, ComPtr<IDWriteTextFormat>& format) {
+    HRESULT hr = dwrite->CreateTextFormat(font_family, nullptr, weight, DWRITE_FONT_STYLE_NORMAL,
+                                          DWRITE_FONT_STRETCH_NORMAL, size, L"", &format);
+    if (SUCCEEDED(hr)) hr = format->SetWordWrapping(DWRITE_WORD_WRAPPING_NO_WRAP);
+    return hr;
+}
+
+}  // namespace
+
+bool MessageText::set_lines(std::vector<std::wstring> lines) {
+    if (lines == lines_) return false;
+    lines_ = std::move(lines);
+    dirty_ = true;
+    return true;
+}
+
+HRESULT MessageText::ensure_formats(std::uint32_t dpi) {
+    if (first_format_ && format_ && format_dpi_ == dpi) return S_OK;
+    if (!dwrite_) {
+        const HRESULT hr = DWriteCreateFactory(DWRITE_FACTORY_TYPE_SHARED, __uuidof(IDWriteFactory),
+                                               reinterpret_cast<IUnknown**>(dwrite_.GetAddressOf()));
+        if (FAILED(hr)) return hr;
+    }
+    first_format_.Reset();
+    format_.Reset();
+    const lx::core::MessageSizes sizes = lx::core::message_sizes(dpi);
+    HRESULT hr = make_format(dwrite_.Get(), DWRITE_FONT_WEIGHT_SEMI_BOLD, sizes.first_font, first_format_);
+    if (SUCCEEDED(hr)) hr = make_format(dwrite_.Get(), DWRITE_FONT_WEIGHT_NORMAL, sizes.font, format_);
+    if (FAILED(hr)) {
+        first_format_.Reset();
+        format_.Reset();
+        return hr;
+    }
+    format_dpi_ = dpi;
+    dirty_ = true;
+    return S_OK;
+}
+
+HRESULT MessageText::ensure_layouts(float max_width) {
+    if (!dirty_ && max_width == layout_width_) return S_OK;
+    layouts_.clear();
+    std::vector<ComPtr<IDWriteTextLayout>> made(lines_.size());
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        // A blank line keeps the height of a line of text.
+        const std::wstring_view text = lines_[i].empty() ? std::wstring_view(L" ") : std::wstring_view(lines_[i]);
+        const HRESULT hr = dwrite_->CreateTextLayout(text.data(), static_cast<UINT32>(text.size()),
+                                                     i == 0 ? first_format_.Get() : format_.Get(), max_width,
+                                                     layout_height_limit, &made[i]);
+        if (FAILED(hr)) return hr;
+    }
+    layouts_ = std::move(made);
+    dirty_ = false;
+    layout_width_ = max_width;
+    return S_OK;
+}
+
+void MessageText::draw(ID2D1RenderTarget* target, lx::core::PixelSize client_size, std::uint32_t dpi) {
+    if (target == nullptr || lines_.empty() || !client_size.valid()) return;
+    if (FAILED(ensure_formats(dpi))) return;
+    const lx::core::MessageSizes sizes = lx::core::message_sizes(dpi);
+    const float max_width = lx::core::message_text_width(client_size.width, sizes);
+    if (max_width <= 0.0f) return;
+    if (FAILED(ensure_layouts(max_width)) || layouts_.empty()) return;
+
+    std::vector<float> widths;
+    std::vector<float> heights;
+    for (std::size_t i = 0; i < layouts_.size(); ++i) {
+        DWRITE_TEXT_METRICS metrics{};
+        if (FAILED(layouts_[i]->GetMetrics(&metrics))) return;
+        widths.push_back(lines_[i].empty() ? 0.0f : metrics.width);
+        heights.push_back(metrics.height);
+    }
+    HRESULT hr = S_OK;
+    if (!first_brush_) hr = target->CreateSolidColorBrush(first_colour, &first_brush_);
+    if (SUCCEEDED(hr) && !brush_) hr = target->CreateSolidColorBrush(colour, &brush_);
+    if (FAILED(hr)) return;
+
+    const lx::core::MessagePlacement placement = lx::core::place_message(client_size, sizes, widths, heights);
+    for (std::size_t i = 0; i < layouts_.size(); ++i) {
+        if (lines_[i].empty()) continue;
+        target->DrawTextLayout(D2D1::Point2F(placement.lefts[i], placement.tops[i]), layouts_[i].Get(),
+                               i == 0 ? first_brush_.Get() : brush_.Get(), D2D1_DRAW_TEXT_OPTIONS_CLIP);
+    }
+}
+
+void MessageText::release_device_resources() {
+    first_brush_.Reset();
+    brush_.Reset();
+}
+
+}  // namespace lx::win

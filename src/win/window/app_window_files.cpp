@@ -1,0 +1,76 @@
+// The file commands, dispatched to their parts: Ctrl+O (open_dialog.h), Delete (delete_confirmation.h,
+// file_deletion.h), Ctrl+C and Ctrl+Shift+C (picture_clipboard.h), each on the file the controller
+// names (the one on screen when the key was pressed or the menu opened). With nothing on screen the
+// commands that need a picture do nothing and say nothing.
+
+#include "lx/core/text/delete_text.h"
+#include "lx/core/files/path_helpers.h"
+#include "src/win/files/absolute_path.h"
+#include "src/win/window/app_window.h"
+#include "src/win/dialogs/delete_confirmation.h"
+#include "src/win/dialogs/open_dialog.h"
+#include "src/win/files/recycle_bin.h"
+
+namespace lx::win {
+namespace {
+
+// How long Delete waits for the worker's decode of the file: a decode under way cannot be cut short
+// (Wine's JPEG codec decodes the whole picture as it opens), and the window is still meanwhile.
+constexpr int let_go_wait_ms = 3000;
+
+}  // namespace
+
+void AppWindow::open_chosen() {
+    if (hwnd_ == nullptr) return;
+    std::wstring chosen;
+    modal([&] { chosen = ask_picture_to_open(hwnd_, controller_.list().folder()); });
+    if (hwnd_ == nullptr) return;
+    // Opened as a dropped file is: a file that vanished meanwhile gives the usual load error.
+    if (!chosen.empty()) open_path(absolute_path(chosen));
+}
+
+void AppWindow::delete_shown(const std::wstring& path) {
+    if (path.empty() || deletion_.busy() || hwnd_ == nullptr) return;
+    if (deletion_.ask_first()) {
+        DeleteAnswer answer;
+        modal([&] { answer = ask_delete(hwnd_, path); });
+        if (hwnd_ == nullptr || !answer.confirmed) return;
+        if (answer.do_not_ask_again) deletion_.stop_asking();
+    }
+    // A playing animation reads its frames from the open file, which keeps the file from moving;
+    // it plays again when the move does not happen. The worker's decoder may hold the file too (a
+    // flip left the file's own preview standing in): it lets go first, so that a file still held is
+    // another program's.
+    controller_.file_leaving(path);
+    const bool let_go = cache_.let_go_of_file(path, let_go_wait_ms);
+    if (!let_go || !deletion_.start(path, hwnd_, message_delete_done)) {
+        controller_.file_kept(path);
+        message_box(lx::core::delete_failure_text(path, let_go ? E_OUTOFMEMORY : lx::core::delete_still_reading),
+                    MB_ICONWARNING);
+    }
+}
+
+void AppWindow::on_delete_done() {
+    if (!deletion_.busy()) return;
+    const DeletionOutcome outcome = deletion_.finish();
+    if (FAILED(outcome.result)) {
+        controller_.file_kept(outcome.path);
+        if (outcome.result != recycle_cancelled) {
+            message_box(lx::core::delete_failure_text(outcome.path, outcome.result), MB_ICONWARNING);
+        }
+        return;
+    }
+    controller_.file_removed(outcome.path);
+}
+
+void AppWindow::copy_shown(const std::wstring& path, bool path_only) {
+    if (path.empty() || hwnd_ == nullptr) return;
+    const lx::core::EntryState& entry = controller_.entry();
+    if (path_only) {
+        PictureClipboard::copy_text(hwnd_, path);
+    } else if (!entry.failed && entry.path == path) {
+        clipboard_.copy_picture(hwnd_, path, lx::core::turn_orientation(entry.file_orientation, entry.quarter_turns));
+    }
+}
+
+}  // namespace lx::win

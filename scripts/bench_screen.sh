@@ -18,11 +18,13 @@
 # Not a test: it prints figures and judges nothing.
 # Usage: bench_screen.sh [rounds] [flips per run] [sets]   (uses the Windows build in build/windows;
 # sets: any of 2.7mp 12mp 24mp turned12 camera24, all by default; VESK_EXE names another vesk.exe
-# to measure, e.g. a copy of an earlier build)
+# to measure, e.g. a copy of an earlier build; VESK_EXE_BEFORE names a second one measured in the
+# same run, round by round beside the first, as before-gdi and before-d2d, with their ratios)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build/windows
 vesk=${VESK_EXE:-$build/vesk.exe}
+before=${VESK_EXE_BEFORE:-}
 rounds=${1:-3}
 flips=${2:-4}
 sets=${3:-2.7mp 12mp 24mp turned12 camera24}
@@ -141,8 +143,9 @@ wine_run=$build/wine-run
 # the worker has had a moment, Right is held down through the folder. Appends
 # "camera24 vesk-gdi held <longest gap ms while repeating>", "... held-changes <screen changes>" and
 # "... held-from-press <longest gap ms from the first press>".
-run_held() {
-  out=$("$probe" first "$marker" 60 30000 "$wine_run" "$vesk" --no-settings --render gdi \
+run_held() {  # run_held [exe label]
+  exe=${1:-$vesk} label=${2:-vesk-gdi}
+  out=$("$probe" first "$marker" 60 30000 "$wine_run" "$exe" --no-settings --render gdi \
     "$(winpath "$work/camera24-held/h01.jpg")")
   set -- $out
   if [ "$1" = timeout ]; then
@@ -152,9 +155,9 @@ run_held() {
   x=$2 y=$3 pid=$4
   sleep 1.5
   set -- $("$probe" held "$x" "$y" 30 500 33 Right)
-  echo "camera24 vesk-gdi held $1" >>"$results"
-  echo "camera24 vesk-gdi held-changes $2" >>"$results"
-  echo "camera24 vesk-gdi held-from-press $3" >>"$results"
+  echo "camera24 $label held $1" >>"$results"
+  echo "camera24 $label held-changes $2" >>"$results"
+  echo "camera24 $label held-from-press $3" >>"$results"
   "$probe" key "$x" "$y" Escape
   i=0
   while kill -0 "$pid" 2>/dev/null && [ $i -lt 50 ]; do sleep 0.1; i=$((i + 1)); done
@@ -172,11 +175,18 @@ for size in $sets; do
       [ "$prefetch" = yes ] || { vesk_extra="--prefetch 0"; probe_extra="--no-prefetch"; }
       run_one "$size" vesk-gdi "$prefetch" "$wine_run" "$vesk" --no-settings --render gdi $vesk_extra "$first"
       run_one "$size" vesk-d2d "$prefetch" "$wine_run" "$vesk" --no-settings --render software $vesk_extra "$first"
+      if [ -n "$before" ]; then
+        run_one "$size" before-gdi "$prefetch" "$wine_run" "$before" --no-settings --render gdi $vesk_extra "$first"
+        run_one "$size" before-d2d "$prefetch" "$wine_run" "$before" --no-settings --render software $vesk_extra "$first"
+      fi
       run_one "$size" probe-gdi "$prefetch" "$wine_run" "$build/bare_gdi_probe_bench.exe" $probe_extra $files
       run_one "$size" probe-d2d "$prefetch" "$wine_run" "$build/bare_direct2d_probe_bench.exe" $probe_extra $files
     done
     run_one "$size" flipper-gdi only-flips "$wine_run" "$build/bare_gdi_flipper_bench.exe" $files
-    [ "$size" = camera24 ] && run_held
+    if [ "$size" = camera24 ]; then
+      run_held
+      [ -z "$before" ] || run_held "$before" before-gdi
+    fi
     r=$((r + 1))
   done
 done
@@ -184,6 +194,10 @@ done
 # Median, 95th percentile (nearest rank) and range of each kind of figure.
 awk '
 function sort(a, n,   i, j, t) { for (i = 2; i <= n; i++) { t = a[i]; for (j = i - 1; j >= 1 && a[j] > t; j--) a[j + 1] = a[j]; a[j + 1] = t } }
+function median(key,   n, a, i) {
+  n = count[key]; for (i = 1; i <= n; i++) a[i] = v[key, i]; sort(a, n)
+  return (n % 2) ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
+}
 function stats(key,   n, a, i, m) {
   n = count[key]; if (n == 0) return "—"
   for (i = 1; i <= n; i++) a[i] = v[key, i]
@@ -199,7 +213,7 @@ function stats(key,   n, a, i, m) {
 }
 END {
   ns = split("2.7mp 12mp 24mp turned12 camera24", size_order, " ")
-  np = split("vesk-gdi vesk-d2d probe-gdi probe-d2d flipper-gdi", program_order, " ")
+  np = split("vesk-gdi vesk-d2d before-gdi before-d2d probe-gdi probe-d2d flipper-gdi", program_order, " ")
   split("first flip miss", kinds, " ")
   names["first"] = "first picture (ms from process start)"
   names["flip"] = "prefetched flip (ms from key press)"
@@ -207,13 +221,28 @@ END {
   for (k = 1; k <= 3; k++) {
     printf "\n%s\n%-8s %-10s %7s %7s %-15s %2s\n", names[kinds[k]], "size", "program", "median", "p95", "range", "n"
     for (s = 1; s <= ns; s++) for (p = 1; p <= np; p++)
-      if ((size_order[s] in sizes) && (p < 5 || kinds[k] == "flip")) printf "%-8s %-10s %s\n", size_order[s], program_order[p], stats(size_order[s] " " program_order[p] " " kinds[k])
+      if ((size_order[s] in sizes) && (program_order[p] in programs) && (program_order[p] != "flipper-gdi" || kinds[k] == "flip"))
+        printf "%-8s %-10s %s\n", size_order[s], program_order[p], stats(size_order[s] " " program_order[p] " " kinds[k])
   }
-  if (count["camera24 vesk-gdi held"]) {
-    printf "\nkey held through 30 camera24 files, vesk-gdi: longest time between two screen changes while the key repeats (ms);\nthe same from the first press, the keyboard'"'"'s delay included (ms); screen changes\n"
-    printf "%-8s %-10s %s\n", "gap", "", stats("camera24 vesk-gdi held")
-    printf "%-8s %-10s %s\n", "gap+wait", "", stats("camera24 vesk-gdi held-from-press")
-    printf "%-8s %-10s %s\n", "changes", "", stats("camera24 vesk-gdi held-changes")
+  split("vesk-gdi before-gdi", held_by, " ")
+  for (h = 1; h <= 2; h++) if (count["camera24 " held_by[h] " held"]) {
+    printf "\nkey held through 30 camera24 files, %s: longest time between two screen changes while the key repeats (ms);\nthe same from the first press, the keyboard'"'"'s delay included (ms); screen changes\n", held_by[h]
+    printf "%-8s %-10s %s\n", "gap", "", stats("camera24 " held_by[h] " held")
+    printf "%-8s %-10s %s\n", "gap+wait", "", stats("camera24 " held_by[h] " held-from-press")
+    printf "%-8s %-10s %s\n", "changes", "", stats("camera24 " held_by[h] " held-changes")
+  }
+  if ("before-gdi" in programs) {
+    printf "\nthis vesk.exe against the one before (VESK_EXE_BEFORE), median / median\n%-8s %-6s %7s %7s %7s\n", "size", "road", "first", "flip", "miss"
+    split("gdi d2d", roads, " ")
+    for (s = 1; s <= ns; s++) for (r = 1; r <= 2; r++) {
+      if (!(size_order[s] in sizes)) continue
+      line = sprintf("%-8s %-6s", size_order[s], roads[r])
+      for (k = 1; k <= 3; k++) {
+        a = size_order[s] " vesk-" roads[r] " " kinds[k]; b = size_order[s] " before-" roads[r] " " kinds[k]
+        line = line sprintf(" %7s", (count[a] && count[b]) ? sprintf("%.2f", median(a) / median(b)) : "—")
+      }
+      print line
+    }
   }
   printf "\nprefetched flip: vesk-gdi median / flipper-gdi median\n"
   for (s = 1; s <= ns; s++) {

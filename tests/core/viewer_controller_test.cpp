@@ -109,6 +109,7 @@ struct FakeWindow final : ViewerWindow {
     void empty_folder_box() override { log.push_back("empty-box"); }
     void redraw(bool) override {}
     void texts_changed() override {}
+    void panel_changed() override {}
     void hand_plan(const std::vector<PlanItem>& items, std::int32_t, std::int32_t, std::int32_t) override {
         cache.plan = items;
         std::string line = "plan";

@@ -152,7 +152,7 @@ void ViewerController::show_nothing() {
     window_.take_down();
     entry_.clear_entry();
     window_.timers_changed();
-    window_.texts_changed();
+    window_.panel_changed();
 }
 
 void ViewerController::show_current(bool by_command) {
@@ -199,7 +199,7 @@ void ViewerController::show_current(bool by_command) {
             break;
     }
     window_.timers_changed();
-    window_.texts_changed();
+    window_.panel_changed();
 }
 
 void ViewerController::failed(const std::wstring& path, std::int32_t code, bool by_command) {
@@ -592,7 +592,7 @@ void ViewerController::go_to_page(std::int32_t page) {
     put(PictureKind::page, *facts);
     entry_.reset_view();
     window_.place(entry_.orientation(), entry_.view);
-    window_.texts_changed();
+    window_.panel_changed();
     window_.redraw(false);
 }
 
@@ -648,7 +648,7 @@ WindowCommand ViewerController::command(std::int32_t id, const CommandInput& inp
                                                                    : toggle_help({info_shown_, help_shown_});
             info_shown_ = layers.info;
             help_shown_ = layers.help;
-            window_.texts_changed();
+            window_.panel_changed();
             window_.redraw(false);
             return {};
         }

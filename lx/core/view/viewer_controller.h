@@ -92,6 +92,9 @@ public:
     virtual void redraw(bool measure) = 0;
     // The title and the panel are to be built again from `title_fields` and `info_fields`.
     virtual void texts_changed() = 0;
+    // The panel is to be built again for the frame about to be painted; the title follows that
+    // paint, so that the frame does not wait for it.
+    virtual void panel_changed() = 0;
     // The worker's new plan; an empty one starts and evicts nothing.
     virtual void hand_plan(const std::vector<PlanItem>& items, std::int32_t current, std::int32_t count,
                            std::int32_t direction) = 0;

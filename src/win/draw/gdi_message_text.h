@@ -10,16 +10,12 @@
 #include <vector>
 
 #include "lx/core/view/viewport.h"
+#include "src/win/draw/gdi_faces.h"
 
 namespace lx::win {
 
 class GdiMessageText {
 public:
-    GdiMessageText() = default;
-    ~GdiMessageText() { release_fonts(); }
-    GdiMessageText(const GdiMessageText&) = delete;
-    GdiMessageText& operator=(const GdiMessageText&) = delete;
-
     // True when the lines differ from the current ones.
     bool set_lines(std::vector<std::wstring> lines);
     const std::vector<std::wstring>& lines() const { return lines_; }
@@ -27,12 +23,7 @@ public:
     void draw(HDC dc, lx::core::PixelSize client_size, std::uint32_t dpi);
 
 private:
-    bool ensure_fonts(std::uint32_t dpi);
-    void release_fonts();
-
-    HFONT first_font_ = nullptr;
-    HFONT font_ = nullptr;
-    std::uint32_t font_dpi_ = 0;
+    GdiFaces faces_;
     std::vector<std::wstring> lines_;
 };
 

@@ -8,18 +8,10 @@
 namespace lx::win {
 namespace {
 
-// Linked to a Hangul face by the system (and replaced by a Korean font under Wine).
-constexpr wchar_t font_family[] = L"Segoe UI";
 constexpr float panel_opacity = 0.45f;
 // White at 0.95 and black at 0.55 over the dark panel, as solid colours: GDI text has no alpha.
 constexpr COLORREF text_colour = RGB(243, 243, 243);
 constexpr COLORREF shadow_colour = RGB(0, 0, 0);
-
-HFONT make_font(float size, int weight) {
-    return CreateFontW(-static_cast<int>(std::lround(size)), 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                       font_family);
-}
 
 }  // namespace
 
@@ -30,36 +22,13 @@ bool GdiTextPanel::set_lines(std::vector<std::wstring> lines) {
     return true;
 }
 
-void GdiTextPanel::release_fonts() {
-    if (title_font_ != nullptr) DeleteObject(title_font_);
-    if (body_font_ != nullptr) DeleteObject(body_font_);
-    title_font_ = nullptr;
-    body_font_ = nullptr;
-    font_dpi_ = 0;
-}
-
-bool GdiTextPanel::ensure_fonts(std::uint32_t dpi) {
-    if (title_font_ != nullptr && body_font_ != nullptr && font_dpi_ == dpi) return true;
-    release_fonts();
-    const lx::core::OverlaySizes sizes = lx::core::overlay_sizes(dpi);
-    title_font_ = make_font(sizes.title_font, FW_SEMIBOLD);
-    body_font_ = make_font(sizes.body_font, FW_NORMAL);
-    if (title_font_ == nullptr || body_font_ == nullptr) {
-        release_fonts();
-        return false;
-    }
-    font_dpi_ = dpi;
-    dirty_ = true;
-    return true;
-}
-
 bool GdiTextPanel::ensure_measures(HDC dc, float max_width, const lx::core::OverlaySizes& sizes) {
     if (!dirty_ && max_width == measured_width_) return true;
     widths_.clear();
     heights_.clear();
 
     // The key column: every description starts past the widest text before a tab.
-    SelectObject(dc, body_font_);
+    SelectObject(dc, faces_.body());
     float widest_key = 0.0f;
     bool tabbed = false;
     for (std::size_t i = 1; i < lines_.size(); ++i) {
@@ -76,7 +45,7 @@ bool GdiTextPanel::ensure_measures(HDC dc, float max_width, const lx::core::Over
                     : 0;
 
     for (std::size_t i = 0; i < lines_.size(); ++i) {
-        SelectObject(dc, i == 0 ? title_font_ : body_font_);
+        SelectObject(dc, i == 0 ? faces_.first() : faces_.body());
         TEXTMETRICW metrics{};
         if (!GetTextMetricsW(dc, &metrics)) return false;
         const std::wstring& line = lines_[i];
@@ -100,8 +69,10 @@ bool GdiTextPanel::ensure_measures(HDC dc, float max_width, const lx::core::Over
 void GdiTextPanel::draw(HDC dc, std::span<std::uint32_t> pixels, lx::core::PixelSize client_size,
                         std::uint32_t dpi) {
     if (dc == nullptr || lines_.empty() || !client_size.valid()) return;
-    if (!ensure_fonts(dpi)) return;
     const lx::core::OverlaySizes sizes = lx::core::overlay_sizes(dpi);
+    bool remade = false;
+    if (!faces_.ensure(sizes.title_font, sizes.body_font, remade)) return;
+    if (remade) dirty_ = true;
     const float max_width = lx::core::overlay_text_width(client_size.width, sizes);
     if (max_width <= 0.0f) return;
     const int saved = SaveDC(dc);
@@ -124,7 +95,7 @@ void GdiTextPanel::draw(HDC dc, std::span<std::uint32_t> pixels, lx::core::Pixel
         for (std::size_t i = 0; i < lines_.size(); ++i) {
             const std::wstring& line = lines_[i];
             const int top = static_cast<int>(std::lround(placement.line_tops[i]));
-            SelectObject(dc, i == 0 ? title_font_ : body_font_);
+            SelectObject(dc, i == 0 ? faces_.first() : faces_.body());
             SetTextColor(dc, shadow_colour);
             TabbedTextOutW(dc, left + shadow, top + shadow, line.c_str(), static_cast<int>(line.size()), stops,
                            &tab_stop_, left + shadow);

@@ -13,16 +13,12 @@
 
 #include "lx/core/text/overlay_layout.h"
 #include "lx/core/view/viewport.h"
+#include "src/win/draw/gdi_faces.h"
 
 namespace lx::win {
 
 class GdiTextPanel {
 public:
-    GdiTextPanel() = default;
-    ~GdiTextPanel() { release_fonts(); }
-    GdiTextPanel(const GdiTextPanel&) = delete;
-    GdiTextPanel& operator=(const GdiTextPanel&) = delete;
-
     // True when the lines differ from the current ones (they are then measured again).
     bool set_lines(std::vector<std::wstring> lines);
     const std::vector<std::wstring>& lines() const { return lines_; }
@@ -34,13 +30,9 @@ public:
     std::uint64_t layout_builds() const { return layout_builds_; }
 
 private:
-    bool ensure_fonts(std::uint32_t dpi);
     bool ensure_measures(HDC dc, float max_width, const lx::core::OverlaySizes& sizes);
-    void release_fonts();
 
-    HFONT title_font_ = nullptr;
-    HFONT body_font_ = nullptr;
-    std::uint32_t font_dpi_ = 0;
+    GdiFaces faces_;
     std::vector<std::wstring> lines_;
     bool dirty_ = false;
     float measured_width_ = 0.0f;

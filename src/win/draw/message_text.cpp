@@ -12,17 +12,9 @@ using Microsoft::WRL::ComPtr;
 
 namespace {
 
-constexpr wchar_t font_family[] = L"Segoe UI";  // as the text panel's
 constexpr float layout_height_limit = 4096.0f;
 constexpr D2D1_COLOR_F first_colour{1.0f, 1.0f, 1.0f, 0.95f};
 constexpr D2D1_COLOR_F colour{0.82f, 0.82f, 0.84f, 1.0f};
-
-HRESULT make_format(IDWriteFactory* dwrite, DWRITE_FONT_WEIGHT weight, float size, ComPtr<IDWriteTextFormat>& format) {
-    HRESULT hr = dwrite->CreateTextFormat(font_family, nullptr, weight, DWRITE_FONT_STYLE_NORMAL,
-                                          DWRITE_FONT_STRETCH_NORMAL, size, L"", &format);
-    if (SUCCEEDED(hr)) hr = format->SetWordWrapping(DWRITE_WORD_WRAPPING_NO_WRAP);
-    return hr;
-}
 
 }  // namespace
 
@@ -33,28 +25,6 @@ bool MessageText::set_lines(std::vector<std::wstring> lines) {
     return true;
 }
 
-HRESULT MessageText::ensure_formats(std::uint32_t dpi) {
-    if (first_format_ && format_ && format_dpi_ == dpi) return S_OK;
-    if (!dwrite_) {
-        const HRESULT hr = DWriteCreateFactory(DWRITE_FACTORY_TYPE_SHARED, __uuidof(IDWriteFactory),
-                                               reinterpret_cast<IUnknown**>(dwrite_.GetAddressOf()));
-        if (FAILED(hr)) return hr;
-    }
-    first_format_.Reset();
-    format_.Reset();
-    const lx::core::MessageSizes sizes = lx::core::message_sizes(dpi);
-    HRESULT hr = make_format(dwrite_.Get(), DWRITE_FONT_WEIGHT_SEMI_BOLD, sizes.first_font, first_format_);
-    if (SUCCEEDED(hr)) hr = make_format(dwrite_.Get(), DWRITE_FONT_WEIGHT_NORMAL, sizes.font, format_);
-    if (FAILED(hr)) {
-        first_format_.Reset();
-        format_.Reset();
-        return hr;
-    }
-    format_dpi_ = dpi;
-    dirty_ = true;
-    return S_OK;
-}
-
 HRESULT MessageText::ensure_layouts(float max_width) {
     if (!dirty_ && max_width == layout_width_) return S_OK;
     layouts_.clear();
@@ -62,8 +32,8 @@ HRESULT MessageText::ensure_layouts(float max_width) {
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         // A blank line keeps the height of a line of text.
         const std::wstring_view text = lines_[i].empty() ? std::wstring_view(L" ") : std::wstring_view(lines_[i]);
-        const HRESULT hr = dwrite_->CreateTextLayout(text.data(), static_cast<UINT32>(text.size()),
-                                                     i == 0 ? first_format_.Get() : format_.Get(), max_width,
+        const HRESULT hr = faces_.factory()->CreateTextLayout(text.data(), static_cast<UINT32>(text.size()),
+                                                     i == 0 ? faces_.first() : faces_.body(), max_width,
                                                      layout_height_limit, &made[i]);
         if (FAILED(hr)) return hr;
     }
@@ -75,8 +45,10 @@ HRESULT MessageText::ensure_layouts(float max_width) {
 
 void MessageText::draw(ID2D1RenderTarget* target, lx::core::PixelSize client_size, std::uint32_t dpi) {
     if (target == nullptr || lines_.empty() || !client_size.valid()) return;
-    if (FAILED(ensure_formats(dpi))) return;
     const lx::core::MessageSizes sizes = lx::core::message_sizes(dpi);
+    bool remade = false;
+    if (FAILED(faces_.ensure(sizes.first_font, sizes.font, remade))) return;
+    if (remade) dirty_ = true;
     const float max_width = lx::core::message_text_width(client_size.width, sizes);
     if (max_width <= 0.0f) return;
     if (FAILED(ensure_layouts(max_width)) || layouts_.empty()) return;

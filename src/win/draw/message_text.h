@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "lx/core/view/viewport.h"
+#include "src/win/draw/dwrite_faces.h"
 
 namespace lx::win {
 
@@ -26,19 +27,15 @@ public:
     void release_device_resources();
 
 private:
-    HRESULT ensure_formats(std::uint32_t dpi);
     HRESULT ensure_layouts(float max_width);
 
-    Microsoft::WRL::ComPtr<IDWriteFactory> dwrite_;
-    Microsoft::WRL::ComPtr<IDWriteTextFormat> first_format_;
-    Microsoft::WRL::ComPtr<IDWriteTextFormat> format_;
+    DirectWriteFaces faces_;
     std::vector<Microsoft::WRL::ComPtr<IDWriteTextLayout>> layouts_;
     Microsoft::WRL::ComPtr<ID2D1SolidColorBrush> first_brush_;
     Microsoft::WRL::ComPtr<ID2D1SolidColorBrush> brush_;
     std::vector<std::wstring> lines_;
     bool dirty_ = false;
     float layout_width_ = 0.0f;
-    std::uint32_t format_dpi_ = 0;
 };
 
 }  // namespace lx::win

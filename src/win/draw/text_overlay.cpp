@@ -9,19 +9,10 @@ using Microsoft::WRL::ComPtr;
 
 namespace {
 
-constexpr wchar_t font_family[] = L"Segoe UI";
 constexpr float layout_height_limit = 4096.0f;
 constexpr D2D1_COLOR_F panel_colour{0.0f, 0.0f, 0.0f, 0.45f};
 constexpr D2D1_COLOR_F text_colour{1.0f, 1.0f, 1.0f, 0.95f};
 constexpr D2D1_COLOR_F shadow_colour{0.0f, 0.0f, 0.0f, 0.55f};
-
-HRESULT make_format(IDWriteFactory* dwrite, DWRITE_FONT_WEIGHT weight, float size,
-                    ComPtr<IDWriteTextFormat>& format) {
-    HRESULT hr = dwrite->CreateTextFormat(font_family, nullptr, weight, DWRITE_FONT_STYLE_NORMAL,
-                                          DWRITE_FONT_STRETCH_NORMAL, size, L"", &format);
-    if (SUCCEEDED(hr)) hr = format->SetWordWrapping(DWRITE_WORD_WRAPPING_NO_WRAP);
-    return hr;
-}
 
 }  // namespace
 
@@ -32,26 +23,11 @@ bool TextOverlay::set_lines(std::vector<std::wstring> lines) {
     return true;
 }
 
-HRESULT TextOverlay::ensure_formats(std::uint32_t dpi) {
-    if (title_format_ && body_format_ && format_dpi_ == dpi) return S_OK;
-    if (!dwrite_) {
-        const HRESULT hr = DWriteCreateFactory(DWRITE_FACTORY_TYPE_SHARED, __uuidof(IDWriteFactory),
-                                               reinterpret_cast<IUnknown**>(dwrite_.GetAddressOf()));
-        if (FAILED(hr)) return hr;
-    }
-    title_format_.Reset();
-    body_format_.Reset();
-    const lx::core::OverlaySizes sizes = lx::core::overlay_sizes(dpi);
-    HRESULT hr = make_format(dwrite_.Get(), DWRITE_FONT_WEIGHT_SEMI_BOLD, sizes.title_font, title_format_);
-    if (SUCCEEDED(hr)) hr = make_format(dwrite_.Get(), DWRITE_FONT_WEIGHT_NORMAL, sizes.body_font, body_format_);
-    if (FAILED(hr)) {
-        title_format_.Reset();
-        body_format_.Reset();
-        return hr;
-    }
-    format_dpi_ = dpi;
-    dirty_ = true;
-    return S_OK;
+HRESULT TextOverlay::ensure_faces(const lx::core::OverlaySizes& sizes) {
+    bool remade = false;
+    const HRESULT hr = faces_.ensure(sizes.title_font, sizes.body_font, remade);
+    if (remade) dirty_ = true;
+    return hr;
 }
 
 HRESULT TextOverlay::ensure_layouts(float max_width, const lx::core::OverlaySizes& sizes) {
@@ -59,7 +35,7 @@ HRESULT TextOverlay::ensure_layouts(float max_width, const lx::core::OverlaySize
     layouts_.clear();
     const auto make = [&](std::wstring_view text, IDWriteTextFormat* format, float width,
                           ComPtr<IDWriteTextLayout>& layout) {
-        return dwrite_->CreateTextLayout(text.data(), static_cast<UINT32>(text.size()), format, width,
+        return faces_.factory()->CreateTextLayout(text.data(), static_cast<UINT32>(text.size()), format, width,
                                          layout_height_limit, &layout);
     };
     std::vector<LineLayout> made(lines_.size());
@@ -69,7 +45,7 @@ HRESULT TextOverlay::ensure_layouts(float max_width, const lx::core::OverlaySize
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         const std::wstring_view line = lines_[i];
         const std::size_t tab = i == 0 ? std::wstring_view::npos : line.find(L'\t');
-        IDWriteTextFormat* format = i == 0 ? title_format_.Get() : body_format_.Get();
+        IDWriteTextFormat* format = i == 0 ? faces_.first() : faces_.body();
         if (const HRESULT hr = make(line.substr(0, tab), format, max_width, made[i].text); FAILED(hr)) return hr;
         if (tab == std::wstring_view::npos) continue;
         tabbed = true;
@@ -83,7 +59,7 @@ HRESULT TextOverlay::ensure_layouts(float max_width, const lx::core::OverlaySize
         if (tab == std::wstring::npos) continue;
         const std::wstring_view description = std::wstring_view(lines_[i]).substr(tab + 1);
         const float width = std::max(max_width - column, 1.0f);
-        if (const HRESULT hr = make(description, body_format_.Get(), width, made[i].description); FAILED(hr)) return hr;
+        if (const HRESULT hr = make(description, faces_.body(), width, made[i].description); FAILED(hr)) return hr;
     }
     layouts_ = std::move(made);
     column_ = column;
@@ -103,8 +79,8 @@ HRESULT TextOverlay::ensure_brushes(ID2D1RenderTarget* target) {
 
 void TextOverlay::draw(ID2D1RenderTarget* target, lx::core::PixelSize client_size, std::uint32_t dpi) {
     if (target == nullptr || lines_.empty() || !client_size.valid()) return;
-    if (FAILED(ensure_formats(dpi))) return;
     const lx::core::OverlaySizes sizes = lx::core::overlay_sizes(dpi);
+    if (FAILED(ensure_faces(sizes))) return;
     const float max_width = lx::core::overlay_text_width(client_size.width, sizes);
     if (max_width <= 0.0f) return;
     if (FAILED(ensure_layouts(max_width, sizes)) || layouts_.empty()) return;

@@ -14,6 +14,7 @@
 
 #include "lx/core/text/overlay_layout.h"
 #include "lx/core/view/viewport.h"
+#include "src/win/draw/dwrite_faces.h"
 
 namespace lx::win {
 
@@ -33,13 +34,11 @@ public:
     float description_column() const { return column_; }
 
 private:
-    HRESULT ensure_formats(std::uint32_t dpi);
+    HRESULT ensure_faces(const lx::core::OverlaySizes& sizes);
     HRESULT ensure_layouts(float max_width, const lx::core::OverlaySizes& sizes);
     HRESULT ensure_brushes(ID2D1RenderTarget* target);
 
-    Microsoft::WRL::ComPtr<IDWriteFactory> dwrite_;
-    Microsoft::WRL::ComPtr<IDWriteTextFormat> title_format_;
-    Microsoft::WRL::ComPtr<IDWriteTextFormat> body_format_;
+    DirectWriteFaces faces_;
     // A whole line, or a key in `text` with its description beside it.
     struct LineLayout {
         Microsoft::WRL::ComPtr<IDWriteTextLayout> text;
@@ -53,7 +52,6 @@ private:
     bool dirty_ = false;
     float layout_width_ = 0.0f;
     float column_ = 0.0f;
-    std::uint32_t format_dpi_ = 0;
     std::uint64_t layout_builds_ = 0;
 };
 

@@ -190,6 +190,7 @@ private:
     void empty_folder_box() override;
     void redraw(bool measure) override;
     void texts_changed() override;
+    void panel_changed() override { refresh_overlay(); }
     void hand_plan(const std::vector<lx::core::PlanItem>& items, std::int32_t current, std::int32_t count,
                    std::int32_t direction) override;
     void timers_changed() override { apply_timers(); }

@@ -109,20 +109,15 @@ TEST(DecodeTarget, PurposesMakeTheirSpecs) {
     EXPECT_EQ(make_target(DecodePurpose::show, box, {.full_size = true}).target, PixelSize{});
     EXPECT_EQ(make_target(DecodePurpose::show, box, {.page = 3}).frame_index, 0);
 
-    const TargetSpec page = make_target(DecodePurpose::page, box, {.page = 2});
-    EXPECT_EQ(page.target, box);
-    EXPECT_EQ(page.frame_index, 2);
-    EXPECT_TRUE(page.materialize);
-    EXPECT_EQ(make_target(DecodePurpose::page, box, {.full_size = true, .page = 2}).target, PixelSize{});
-
+    // The worker decodes every picture and page the window shows.
     const TargetSpec ahead = make_target(DecodePurpose::prefetch, box,
                                          {.full_size = true, .page = 2, .sensor = true, .screen_area = area});
     EXPECT_EQ(ahead.target, PixelSize{});
     EXPECT_TRUE(ahead.sensor_decode);
-    EXPECT_EQ(ahead.frame_index, 0);
+    EXPECT_EQ(ahead.frame_index, 2);
     EXPECT_TRUE(ahead.materialize);
     EXPECT_EQ(ahead.screen_area, area);
-    EXPECT_FALSE(make_target(DecodePurpose::page, box, {.sensor = true}).sensor_decode);
+    EXPECT_EQ(make_target(DecodePurpose::prefetch, box, {.page = 2}).target, box);
 
     // A stand-in is the file's preview for the box, laid out for the window; only it asks for a preview.
     const TargetSpec stand_in =
@@ -145,7 +140,7 @@ TEST(DecodeTarget, PurposesMakeTheirSpecs) {
 TEST(DecodeTarget, FullSizeForTheScreenIsAtMostTheLargestPicture) {
     const PixelSize largest{16384, 16384};
     const PixelSize box{1024, 640};
-    for (const DecodePurpose purpose : {DecodePurpose::show, DecodePurpose::page, DecodePurpose::prefetch}) {
+    for (const DecodePurpose purpose : {DecodePurpose::show, DecodePurpose::prefetch}) {
         EXPECT_EQ(make_target(purpose, box, {.full_size = true, .largest = largest}).target, largest);
         EXPECT_EQ(make_target(purpose, box, {.largest = largest}).target, box);
     }

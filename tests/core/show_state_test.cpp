@@ -169,6 +169,12 @@ TEST_F(ShowStateTest, WantedVariantFollowsTheZoomAndTheRawTimerAndReplacesOnlyWh
     EXPECT_FALSE(show.request_sensor(true));
     EXPECT_EQ(show.wanted_key(entry), (CacheKey{path(0), true, true}));
     EXPECT_TRUE(show.plan_wishes(entry).sensor_wish);
+    // Another page is wanted from the worker like any variant: fitted, with no sensor decode.
+    show.want_page(2);
+    EXPECT_EQ(show.wanted_key(entry), (CacheKey{path(0), false, false, 2}));
+    EXPECT_EQ(show.plan_wishes(entry).page, 2);
+    EXPECT_FALSE(show.plan_wishes(entry).sensor_wish);
+    show.want_page(0);
 
     // A pending flip asks the worker for the first variant only.
     cache.planned.insert(first_variant(path(1)));
@@ -196,7 +202,7 @@ TEST_F(ShowStateTest, ResolutionSteps) {
         {"back to fit", 0, true, resolution_enough, false, ResolutionStep::replan, false, true},
         {"window outgrew the box", 0, false, resolution_too_few, true, ResolutionStep::new_box, false, false},
         {"too few, same box", 0, false, resolution_too_few, false, ResolutionStep::nothing, false, true},
-        {"later page zoomed past fit", 2, false, resolution_beyond_fit, false, ResolutionStep::reload_page, true, true},
+        {"later page zoomed past fit", 2, false, resolution_beyond_fit, false, ResolutionStep::replan, true, true},
         {"later page unchanged", 2, true, resolution_beyond_fit, false, ResolutionStep::nothing, true, true},
     };
     for (const Case& c : cases) {

@@ -48,7 +48,7 @@ struct FakeClock final : ShowClock {
 struct FakeWindow final : ViewerWindow {
     FakeCache& cache;
     std::vector<std::string> names;
-    std::set<std::string> failing, previews, animated, gone;
+    std::set<std::string> failing, previews, animated, gone, pages;
     std::vector<std::string> log;
     std::string on_screen;  // what the presenter draws: a name, "preview:name", or ""
     ViewState placed_view;
@@ -71,11 +71,12 @@ struct FakeWindow final : ViewerWindow {
             log.push_back("failed-decode " + n);
             return {CachedPut::Status::failed, static_cast<std::int32_t>(0x88982F60)};
         }
-        log.push_back("put " + n + (key.full ? " full" : ""));
+        log.push_back("put " + n + (key.full ? " full" : "") + (key.page != 0 ? " page " + std::to_string(key.page) : ""));
         on_screen = n;
         CachedPut put{CachedPut::Status::shown};
         put.facts.source_size = {4000, 3000};
         put.facts.decoded_size = key.full ? PixelSize{4000, 3000} : PixelSize{800, 600};
+        put.facts.page_count = pages.count(n) != 0 ? 3 : 1;
         return put;
     }
     std::optional<PictureFacts> put_stand_in(const std::wstring& path, PreviewNeed) override {
@@ -97,7 +98,6 @@ struct FakeWindow final : ViewerWindow {
         return f;
     }
     void stop_animation() override { log.push_back("stop-animation"); }
-    std::optional<PictureFacts> put_page(const std::wstring&, std::int32_t, bool) override { return std::nullopt; }
     bool renew_box(PixelSize, const EntryState&) override { return false; }
     void place(std::int32_t, const ViewState& view) override { placed_view = view; }
     void take_down() override { on_screen.clear(); }
@@ -134,12 +134,13 @@ struct FakeWindow final : ViewerWindow {
 struct Story {
     const char* name;
     // Names of the folder; marks after a name: ! fails to decode, ~ carries its own preview,
-    // * animates.
+    // * animates, # has three pages.
     std::vector<std::string> folder;
     // Events, in order:
     //   open N         the folder opened at name N (the folder's read included)
     //   ready N        the worker stored N (its fitted variant), then its note came
     //   stored N       the worker stored N, no note yet
+    //   page-ready N:P the worker stored page P of N, then its note came
     //   note           the worker's note
     //   press K        a key pressed once: right, left, home, end, delete, fit, actual, zoom, keep
     //   hold K         an auto-repeat of key K
@@ -170,6 +171,8 @@ std::int32_t key_of(const std::string& k) {
     if (k == "zoom") return command_zoom_in;
     if (k == "keep") return command_toggle_keep_view;
     if (k == "rotate") return command_rotate_clockwise;
+    if (k == "page-down") return command_next_page;
+    if (k == "page-up") return command_previous_page;
     ADD_FAILURE() << "unknown key " << k;
     return 0;
 }
@@ -200,6 +203,10 @@ struct StoryRun {
             if (verb == "ready" && controller->note_now(HeldNote::image_ready)) controller->image_ready();
         } else if (verb == "stored-full") {
             cache.stored.insert(first_variant(at(arg), true));
+        } else if (verb == "page-ready") {  // N:P, the worker stored page P of N, then its note came
+            const std::size_t colon = arg.find(':');
+            cache.stored.insert(CacheKey{at(arg.substr(0, colon)), false, false, std::stoi(arg.substr(colon + 1))});
+            if (controller->note_now(HeldNote::image_ready)) controller->image_ready();
         } else if (verb == "note") {
             if (controller->note_now(HeldNote::image_ready)) controller->image_ready();
         } else if (verb == "press" || verb == "hold") {
@@ -374,6 +381,13 @@ const std::vector<Story> stories = {
      {"animate a.gif", "stop-animation", "animate a.gif"},
      "1/2 — a.gif",
      "a.gif"},
+    {"a later page is asked of the worker and replaces the page on screen when it comes",
+     {"a.tif#", "b.jpg"},
+     {"open a.tif", "ready a.tif", "press page-down", "press page-down", "page-ready a.tif:2", "press page-up",
+      "page-ready a.tif:1"},
+     {"put a.tif", "put a.tif page 2", "put a.tif page 1"},
+     "1/2 — a.tif — 4000×3000 — 25% — 페이지 2/3",
+     "a.tif"},
     {"a listing changed under the picture on screen keeps it and counts anew",
      {"a.jpg", "b.jpg", "c.jpg"},
      {"open b.jpg", "ready b.jpg", "gone c.jpg"},
@@ -389,7 +403,8 @@ TEST_P(ViewerStories, EffectsAndTitle) {
     StoryRun run;
     for (std::string n : story.folder) {
         const char mark = n.back();
-        if (mark == '!' || mark == '~' || mark == '*') n.pop_back();
+        if (mark == '!' || mark == '~' || mark == '*' || mark == '#') n.pop_back();
+        if (mark == '#') run.window.pages.insert(n);
         if (mark == '!') run.window.failing.insert(n);
         if (mark == '~') run.window.previews.insert(n);
         if (mark == '*') run.window.animated.insert(n);

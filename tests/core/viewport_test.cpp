@@ -265,7 +265,7 @@ TEST(Viewport, PuttingAPictureOnScreenRecordsWhatIsDrawn) {
     const Case cases[] = {
         {"cached, reduced, on its side", PictureKind::cached, reduced_on_side, 0, 6, {2000, 3000}, true, custom(2.0f)},
         {"cached variant, turned once", PictureKind::cached, reduced_on_side, 1, 3, {3000, 2000}, true, custom(2.0f)},
-        {"page at full size, bad orientation", PictureKind::page, full_size, 2, 3, {300, 200}, false, custom(2.0f)},
+        {"full size, bad orientation", PictureKind::cached, full_size, 2, 3, {300, 200}, false, custom(2.0f)},
         {"stand-in of full size", PictureKind::stand_in, full_size, 0, 1, {300, 200}, true, custom(2.0f)},
         {"animation canvas, turned once", PictureKind::animation, reduced_on_side, 1, 6, {2000, 3000}, false, fitted},
     };

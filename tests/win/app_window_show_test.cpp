@@ -325,8 +325,9 @@ TEST_F(ShowRoads, CtrlPageKeysStepThroughPagesStopAtTheEndsAndAFailedPageChanges
                  {VK_PRIOR, 0, 40}, {VK_NEXT, 1, 50}};
     for (const Step& s : steps) {
         key(s.key, true);
-        EXPECT_EQ(app->entry().page, s.page);
-        EXPECT_EQ(app->picture_decoded_size().width, s.width);
+        // The worker decodes the page; its note puts it up.
+        EXPECT_TRUE(pump_until([&] { return app->entry().page == s.page && app->picture_decoded_size().width == s.width; }))
+            << app->entry().page << ", " << app->picture_decoded_size().width;
     }
     EXPECT_EQ(app->file_list().current(), 0) << "Ctrl turns the page, not the picture";
 
@@ -337,6 +338,7 @@ TEST_F(ShowRoads, CtrlPageKeysStepThroughPagesStopAtTheEndsAndAFailedPageChanges
     ASSERT_NE(before.mode, lx::core::ViewMode::fit);
     ASSERT_TRUE(DeleteFileW(path.c_str())) << GetLastError();
     key(VK_NEXT, true);
+    pump_until([] { return false; }, 1500);  // time for the worker's failed decode to come back
     EXPECT_EQ(app->entry().page, 1);
     EXPECT_EQ(app->entry().view, before);
 }

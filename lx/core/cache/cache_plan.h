@@ -11,11 +11,13 @@
 
 namespace lx::core {
 
-// One decoded version of a file. Ordered by path (code units, a prefix first), then full, then sensor.
+// One decoded version of a file. Ordered by path (code units, a prefix first), then full, then
+// sensor, then page.
 struct CacheKey {
     std::wstring path;
     bool full = false;    // decoded at full size instead of into the decode box
     bool sensor = false;  // camera RAW developed from its sensor data instead of its embedded preview
+    std::int32_t page = 0;  // the page (frame) of a multi-page file; 0 the first
 
     friend bool operator==(const CacheKey&, const CacheKey&) = default;
     friend std::strong_ordering operator<=>(const CacheKey&, const CacheKey&) = default;

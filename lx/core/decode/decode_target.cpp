@@ -11,12 +11,9 @@ TargetSpec make_target(DecodePurpose purpose, PixelSize box, const TargetInputs&
         case DecodePurpose::show:
             wanted.target = screen_box;
             break;
-        case DecodePurpose::page:
-            wanted.target = screen_box;
-            wanted.frame_index = inputs.page;
-            break;
         case DecodePurpose::prefetch:
             wanted.target = screen_box;
+            wanted.frame_index = inputs.page;
             wanted.sensor_decode = inputs.sensor;
             wanted.screen_area = inputs.screen_area;
             break;

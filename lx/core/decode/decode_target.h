@@ -1,7 +1,7 @@
 #pragma once
-// What a decode is asked to produce, by who asks: the window showing a picture, the window
-// decoding one page, the prefetch worker, the file's own preview standing in for the picture, or
-// the whole picture for the clipboard or a report. A full-size decode for the screen asks for at
+// What a decode is asked to produce, by who asks: a picture for the screen (the benchmarks' own
+// show), the prefetch worker (every picture and page the window shows), the file's own preview
+// standing in for the picture, or the whole picture for the clipboard or a report. A full-size decode for the screen asks for at
 // most the largest picture the presenter holds: the chain fits the picture into that box, keeping
 // its proportions, so a picture too large for the device comes up reduced instead of not at all.
 
@@ -13,9 +13,8 @@
 namespace lx::core {
 
 enum class DecodePurpose : std::int32_t {
-    show = 0,      // the window's decode of the picture it shows
-    page = 1,      // the window's decode of one page, or of a page at full size
-    prefetch = 2,  // the prefetch worker
+    show = 0,      // a picture for the screen, decoded on the spot (the benchmarks)
+    prefetch = 2,  // the prefetch worker: a picture or a page for the window
     stand_in = 3,  // the file's own preview, up while the picture decodes
     whole = 4,     // the whole picture at its real full size: a copy for another program, a report's probe
 };
@@ -30,10 +29,10 @@ struct TargetSpec {
 };
 
 struct TargetInputs {
-    bool full_size = false;  // show, page and prefetch: decode at full size instead of into the box
-    // Show, page and prefetch at full size: the largest picture the presenter holds (0 x 0: no limit).
+    bool full_size = false;  // show and prefetch: decode at full size instead of into the box
+    // Show and prefetch at full size: the largest picture the presenter holds (0 x 0: no limit).
     PixelSize largest;
-    std::int32_t page = 0;                    // page: the frame to decode
+    std::int32_t page = 0;                    // prefetch: the frame to decode
     bool sensor = false;                      // prefetch: the plan item asks the codec to read the sensor data
     PreviewNeed preview = PreviewNeed::none;  // stand_in: which of the file's previews will do
     PixelSize screen_area;                    // prefetch and stand_in: see TargetSpec

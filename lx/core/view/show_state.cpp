@@ -41,6 +41,7 @@ void ShowState::begin_show(std::int32_t index) {
     pending_ = false;
     shown_set_ = false;
     sensor_requested_ = false;
+    page_wanted_ = 0;
     shown_index_ = index;
 }
 
@@ -50,11 +51,14 @@ void ShowState::handed_over(const CacheKey& key) {
 }
 
 CacheKey ShowState::wanted_key(const EntryState& entry) const {
-    return {entry.path, entry.zoomed_beyond_fit, sensor_requested_};
+    // A camera RAW file's sensor data has no pages.
+    // Another page comes fitted, whatever the zoom on the page it replaces.
+    const bool full = entry.zoomed_beyond_fit && page_wanted_ == entry.page;
+    return {entry.path, full, sensor_requested_ && page_wanted_ == 0, page_wanted_};
 }
 
 bool ShowState::variant_to_show(const EntryState& entry, bool animating, CacheKey& key) const {
-    if (entry.path.empty() || entry.page != 0 || animating) return false;
+    if (entry.path.empty() || animating) return false;
     CacheKey wanted = wanted_key(entry);
     if (shows(wanted) || !cache_.ready(wanted)) return false;
     key = std::move(wanted);
@@ -70,11 +74,6 @@ bool ShowState::request_sensor(bool raw_preview_on_screen) {
 ResolutionStep ShowState::resolution(EntryState& entry, std::int32_t need, bool box_changed) {
     const bool beyond = need == resolution_beyond_fit;
     const bool changed = beyond != entry.zoomed_beyond_fit;
-    if (entry.page != 0) {
-        if (!changed) return ResolutionStep::nothing;
-        entry.zoomed_beyond_fit = beyond;
-        return ResolutionStep::reload_page;
-    }
     entry.zoomed_beyond_fit = beyond;
     if (need == resolution_too_few && box_changed) {
         shown_set_ = false;  // the picture on screen was fitted into the old box
@@ -90,7 +89,8 @@ PlanWishes ShowState::plan_wishes(const EntryState& entry) const {
     w.navigation_pending = pending_;
     // While a flip is pending the worker's first task is the picture flipped to.
     w.full_wish = !pending_ && entry.zoomed_beyond_fit;
-    w.sensor_wish = !pending_ && sensor_requested_;
+    w.sensor_wish = !pending_ && sensor_requested_ && page_wanted_ == 0;
+    w.page = pending_ ? 0 : page_wanted_;
     return w;
 }
 

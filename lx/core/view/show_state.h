@@ -6,14 +6,15 @@
 //
 // Why a picture came up blurry is answered here. A flip shows the reduced variant (decoded into the
 // window's box). Zooming past the fit scale wants the full-size variant, and a camera RAW file's
-// embedded preview wants the sensor decode once its timer ran; the wanted variant replaces the one
-// on screen only when the cache holds it ready (`variant_to_show`), and the plan asks the worker for
-// it only while no flip is pending (`plan_wishes`). A new decode box or monitor profile forgets the
-// shown key, so the same variant is handed over again once the worker has redone it.
+// embedded preview wants the sensor decode once its timer ran; another page of a multi-page file is
+// a variant too. The wanted variant replaces the one on screen only when the cache holds it ready
+// (`variant_to_show`), and the plan asks the worker for it only while no flip is pending
+// (`plan_wishes`). A new decode box or monitor profile forgets the shown key, so the same variant is
+// handed over again once the worker has redone it.
 //
 // The viewer controller (viewer_controller.h) tells it what happened (the list moved, a picture was
-// handed over, the worker sent a note) and carries out what it answers. The cache and the clock are read through the two small
-// interfaces below, so the rules run without Windows.
+// handed over, the worker sent a note) and carries out what it answers. The cache and the clock are
+// read through the two small interfaces below, so the rules run without Windows.
 
 #include <cstdint>
 #include <string>
@@ -63,7 +64,6 @@ enum class ResolutionStep {
     nothing,
     replan,          // the full-size wish changed: update the plan, then show what is ready
     new_box,         // the window outgrew the decode box: forget the shown key, replan, show
-    reload_page,     // a later page: decode it again at the size now wanted
 };
 
 // The plan's view of the show (the rest of PlanInputs comes from the list and the cache).
@@ -73,6 +73,7 @@ struct PlanWishes {
     bool navigation_pending = false;
     bool full_wish = false;
     bool sensor_wish = false;
+    std::int32_t page = 0;  // the page the current picture is wanted at
 };
 
 struct Transition {
@@ -114,8 +115,8 @@ public:
     bool pending() const { return pending_; }
 
     // --- What is on screen ------------------------------------------------------------------------
-    // A show of list entry `index` begins: nothing is pending, the previous picture and the sensor
-    // request are gone. -1: nothing is shown.
+    // A show of list entry `index` begins: nothing is pending, the previous picture, the sensor
+    // request and a page wanted are gone. -1: nothing is shown.
     void begin_show(std::int32_t index);
     // The first show ran: later pictures are not prepared before the window.
     void first_open_done() { first_open_pending_ = false; }
@@ -135,18 +136,21 @@ public:
     void relisted(std::int32_t index) { shown_index_ = index; }
 
     // --- Variants ---------------------------------------------------------------------------------
-    // (path, zoomed past fit, sensor requested).
+    // (path, zoomed past fit, sensor requested, page wanted).
     CacheKey wanted_key(const EntryState& entry) const;
-    // The variant to hand over when the cache holds it: only for a cached first page with no
-    // animation playing, and only when it differs from the one on screen. False: keep the screen.
+    // Another page of the file on screen is wanted: the worker decodes it, and it replaces the page
+    // on screen once the cache holds it. A new show wants the first page again.
+    void want_page(std::int32_t page) { page_wanted_ = page; }
+    std::int32_t page_wanted() const { return page_wanted_; }
+    // The variant to hand over when the cache holds it: only with no animation playing, and only
+    // when it differs from the one on screen. False: keep the screen.
     bool variant_to_show(const EntryState& entry, bool animating, CacheKey& key) const;
     // The RAW timer ran with an embedded preview on screen: true the first time, when the sensor
     // decode is to be planned.
     bool request_sensor(bool raw_preview_on_screen);
     bool sensor_requested() const { return sensor_requested_; }
     // `need` is resolution_need's answer; `box_changed` whether the cache took a new decode box
-    // (asked only when the need is resolution_too_few on the first page). Updates the entry's
-    // zoomed-past-fit flag except for a later page, whose reload sets it.
+    // (asked only when the need is resolution_too_few). Updates the entry's zoomed-past-fit flag.
     ResolutionStep resolution(EntryState& entry, std::int32_t need, bool box_changed);
     PlanWishes plan_wishes(const EntryState& entry) const;
 
@@ -167,6 +171,7 @@ private:
     CacheKey shown_key_;
     std::int32_t shown_index_ = -1;
     bool sensor_requested_ = false;
+    std::int32_t page_wanted_ = 0;
 };
 
 }  // namespace lx::core

@@ -234,8 +234,8 @@ void ViewerController::put(PictureKind kind, const PictureFacts& facts, const Ca
     if (kind == PictureKind::animation && kept_view_.on()) entry_.view = kept_view_.start_view();
     // A view kept from the picture before is placed on this picture's own size.
     entry_.view = clamp_pan(entry_.view, entry_.display_size(), client_);
-    // The show rules learn whether the cache's variant of `key` is up; a page, a canvas or a
-    // stand-in is not one, and its variant is handed over again when it is ready.
+    // The show rules learn whether the cache's variant of `key` is up; a canvas or a stand-in is
+    // not one, and its variant is handed over again when it is ready.
     if (kind == PictureKind::cached) {
         show_.handed_over(key);
     } else {
@@ -270,6 +270,11 @@ void ViewerController::show_from_cache() {
     const CachedPut got = window_.put_cached(key);
     // A variant that failed, went, or outgrows the presenter would replace a good picture.
     if (got.status != CachedPut::Status::shown) return;
+    if (key.page != entry_.page) {
+        // Another page of the file: it starts fitted; the turns stay.
+        entry_.page = key.page;
+        entry_.reset_view();
+    }
     put(PictureKind::cached, got.facts, key);
     window_.redraw(false);
     window_.texts_changed();
@@ -411,7 +416,9 @@ void ViewerController::update_plan() {
     in.sensor_wish = wishes.sensor_wish;
     std::vector<PlanItem> items;
     for (const PlanSlot& slot : build_plan(in)) {
-        items.push_back({CacheKey{list_.path_at(slot.index), slot.full, slot.sensor}, slot.index});
+        // The picture on screen is wanted at the page shown or asked for; its neighbours at their first.
+        const std::int32_t page = slot.index == in.current ? wishes.page : 0;
+        items.push_back({CacheKey{list_.path_at(slot.index), slot.full, slot.sensor, page}, slot.index});
     }
     window_.hand_plan(items, list_.current(), list_.size(), show_.direction());
 }
@@ -564,17 +571,12 @@ void ViewerController::check_resolution() {
                                               oriented_size(entry_.decoded_size, entry_.orientation()), client_,
                                               // The full-size picture shown for a zoom past fit stays while the zoom does.
                                               entry_.reduced || entry_.zoomed_beyond_fit);
-    const bool box_changed = entry_.page == 0 && need == resolution_too_few && window_.renew_box(decode_box(), entry_);
+    const bool box_changed = need == resolution_too_few && window_.renew_box(decode_box(), entry_);
     switch (show_.resolution(entry_, need, box_changed)) {
         case ResolutionStep::new_box:
         case ResolutionStep::replan:
             update_plan();
             show_from_cache();
-            break;
-        case ResolutionStep::reload_page:
-            if (const std::optional<PictureFacts> facts = window_.put_page(entry_.path, entry_.page, entry_.zoomed_beyond_fit)) {
-                put(PictureKind::page, *facts);
-            }
             break;
         case ResolutionStep::nothing:
             break;
@@ -582,18 +584,13 @@ void ViewerController::check_resolution() {
 }
 
 void ViewerController::go_to_page(std::int32_t page) {
-    if (entry_.path.empty() || entry_.failed || animating_ || page == entry_.page) return;
+    if (entry_.path.empty() || entry_.failed || animating_ || page == show_.page_wanted()) return;
     if (page < 0 || page >= entry_.page_count) return;
-    // A page that cannot be decoded changes nothing: the view is reset only for one on screen.
-    const std::optional<PictureFacts> facts = window_.put_page(entry_.path, page, false);
-    if (!facts) return;
-    entry_.page = page;
-    entry_.zoomed_beyond_fit = false;
-    put(PictureKind::page, *facts);
-    entry_.reset_view();
-    window_.place(entry_.orientation(), entry_.view);
-    window_.panel_changed();
-    window_.redraw(false);
+    // The worker decodes the page, fitted; it replaces the page on screen once the cache holds it
+    // (at once for a page decoded before). A page that cannot be decoded changes nothing.
+    show_.want_page(page);
+    update_plan();
+    show_from_cache();
 }
 
 // --- Commands --------------------------------------------------------------------------------------
@@ -614,10 +611,10 @@ WindowCommand ViewerController::command(std::int32_t id, const CommandInput& inp
             flip(last_picture_delta(list_.size(), list_.current()), input);
             return {};
         case command_next_page:
-            go_to_page(next_page(entry_.page, entry_.page_count));
+            go_to_page(next_page(show_.page_wanted(), entry_.page_count));
             return {};
         case command_previous_page:
-            go_to_page(previous_page(entry_.page, entry_.page_count));
+            go_to_page(previous_page(show_.page_wanted(), entry_.page_count));
             return {};
         case command_pan_left:
         case command_pan_right:

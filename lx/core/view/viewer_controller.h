@@ -71,9 +71,6 @@ public:
     // file does not animate.
     virtual std::optional<PictureFacts> start_animation(const std::wstring& path) = 0;
     virtual void stop_animation() = 0;
-    // A later page of `path` goes to the presenter (decoded into the box, or at full size), its
-    // facts returned; none when it cannot be decoded.
-    virtual std::optional<PictureFacts> put_page(const std::wstring& path, std::int32_t page, bool full) = 0;
     // The window grew past the pictures decoded for it: true when the cache takes the new decode
     // box `box`, or, on a presenter that shows pictures laid out for the window, redoes the
     // pictures that `entry` shows laid out for a smaller window.

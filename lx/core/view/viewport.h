@@ -45,8 +45,7 @@ struct ViewState {
 // What the presenter was given for the entry on screen.
 enum class PictureKind : std::int32_t {
     none,       // nothing is drawn: no entry, or its decode failed
-    cached,     // a variant from the cache (the show rules keep its key)
-    page,       // a later page, decoded on the spot and never cached
+    cached,     // a variant or page from the cache (the show rules keep its key)
     animation,  // the animation's canvas: upright, full size
     stand_in,   // the file's own small preview, up while the picture is decoded
 };

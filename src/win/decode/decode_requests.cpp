@@ -29,12 +29,6 @@ DecodeRequest show_request(const DisplaySettings& display, PixelSize box, bool f
                         lx::core::make_target(DecodePurpose::show, box, {.full_size = full, .largest = largest}));
 }
 
-DecodeRequest page_request(const DisplaySettings& display, PixelSize box, std::int32_t page, bool full,
-                           PixelSize largest) {
-    return make_request(display, lx::core::make_target(DecodePurpose::page, box,
-                                                       {.full_size = full, .largest = largest, .page = page}));
-}
-
 DecodeRequest stand_in_request(const DisplaySettings& display, PixelSize box, lx::core::PreviewNeed need,
                                PixelSize screen_area) {
     return make_request(display, lx::core::make_target(DecodePurpose::stand_in, box,
@@ -42,8 +36,11 @@ DecodeRequest stand_in_request(const DisplaySettings& display, PixelSize box, lx
 }
 
 DecodeRequest prefetch_request(const lx::core::PrefetchJob& job, PixelSize screen_area, PixelSize largest) {
-    const TargetInputs inputs{
-        .full_size = job.key.full, .largest = largest, .sensor = job.key.sensor, .screen_area = screen_area};
+    const TargetInputs inputs{.full_size = job.key.full,
+                              .largest = largest,
+                              .page = job.key.page,
+                              .sensor = job.key.sensor,
+                              .screen_area = screen_area};
     return make_request({job.high_quality, job.color_mode, job.monitor_profile, job.precision},
                         lx::core::make_target(DecodePurpose::prefetch, {job.box_width, job.box_height}, inputs));
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Every decode the program asks for, one builder per purpose, each taking only what that purpose
-// varies on: the window's show, a page, the file's own preview standing in, the prefetch worker's
-// decode, a copy to the clipboard, and the reports' probes. The target rules (box, full size within
+// varies on: a picture for the screen (the benchmarks), the file's own preview standing in, the
+// prefetch worker's decode (every picture and page the window shows), a copy to the clipboard, and
+// the reports' probes. The target rules (box, full size within
 // the presenter's largest picture, frame, previews) are lx/core/decode/decode_target's.
 
 #include <cstdint>
@@ -23,18 +24,15 @@ struct DisplaySettings {
     std::uint32_t precision = 0;
 };
 
-// The window's own decode of the picture it shows: into the decode box, or at full size within the
+// A picture for the screen decoded on the spot: into the decode box, or at full size within the
 // largest picture the presenter holds (0 x 0: no limit).
 DecodeRequest show_request(const DisplaySettings& display, lx::core::PixelSize box, bool full,
-                           lx::core::PixelSize largest);
-// One page of a multi-page file, into the box or at full size within `largest`.
-DecodeRequest page_request(const DisplaySettings& display, lx::core::PixelSize box, std::int32_t page, bool full,
                            lx::core::PixelSize largest);
 // The file's own preview that `need` accepts, standing in for the picture in the box, laid out for
 // a GDI presenter's client area (empty: not laid out).
 DecodeRequest stand_in_request(const DisplaySettings& display, lx::core::PixelSize box, lx::core::PreviewNeed need,
                                lx::core::PixelSize screen_area);
-// The worker's decode of a planned picture, with the settings the job carries, laid out for
+// The worker's decode of a planned picture or page, with the settings the job carries, laid out for
 // `screen_area` (empty: not laid out), full size within `largest`.
 DecodeRequest prefetch_request(const lx::core::PrefetchJob& job, lx::core::PixelSize screen_area,
                                lx::core::PixelSize largest);

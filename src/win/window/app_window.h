@@ -181,7 +181,6 @@ private:
     std::optional<lx::core::PictureFacts> put_stand_in(const std::wstring& path, lx::core::PreviewNeed need) override;
     std::optional<lx::core::PictureFacts> start_animation(const std::wstring& path) override;
     void stop_animation() override;
-    std::optional<lx::core::PictureFacts> put_page(const std::wstring& path, std::int32_t page, bool full) override;
     bool renew_box(lx::core::PixelSize box, const lx::core::EntryState& entry) override;
     void place(std::int32_t orientation, const lx::core::ViewState& view) override;
     void take_down() override;
@@ -190,7 +189,7 @@ private:
     void empty_folder_box() override;
     void redraw(bool measure) override;
     void texts_changed() override;
-    void panel_changed() override { refresh_overlay(); }
+    void panel_changed() override;
     void hand_plan(const std::vector<lx::core::PlanItem>& items, std::int32_t current, std::int32_t count,
                    std::int32_t direction) override;
     void timers_changed() override { apply_timers(); }

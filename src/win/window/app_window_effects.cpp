@@ -1,5 +1,5 @@
-// What the viewer controller asks of the window, carried out on the window's parts: pictures from
-// the cache, stand-in previews, pages and animations to the presenter; the failure's message and
+// What the viewer controller asks of the window, carried out on the window's parts: pictures and
+// pages from the cache, stand-in previews and animations to the presenter; the failure's message and
 // box; redraws; the title and the text panel; the worker's plan; the folder watch. Nothing here
 // decides what is shown.
 
@@ -54,16 +54,6 @@ std::optional<PictureFacts> AppWindow::put_stand_in(const std::wstring& path, lx
     if (hwnd_ == nullptr) return std::nullopt;
     const DecodeRequest request =
         stand_in_request(display_settings(), controller_.decode_box(), need, screen_area(client_area()));
-    DecodedImage image;
-    image.result = decode_image(imaging_factory_.Get(), path, request, image, nullptr, nullptr);
-    if (!may_go_on_screen(image, *presenter_)) return std::nullopt;
-    presenter_->set_image(image);
-    return image.facts();
-}
-
-std::optional<PictureFacts> AppWindow::put_page(const std::wstring& path, std::int32_t page, bool full) {
-    const DecodeRequest request =
-        page_request(display_settings(), controller_.decode_box(), page, full, presenter_->largest_picture());
     DecodedImage image;
     image.result = decode_image(imaging_factory_.Get(), path, request, image, nullptr, nullptr);
     if (!may_go_on_screen(image, *presenter_)) return std::nullopt;
@@ -137,6 +127,14 @@ void AppWindow::texts_changed() {
     refresh_overlay();
     if (hwnd_ == nullptr) return;
     if (std::wstring text; controller_.retitle(text)) SetWindowTextW(hwnd_, text.c_str());
+}
+
+void AppWindow::panel_changed() {
+    refresh_overlay();
+    // A hidden or minimised window paints nothing that would bring the title along.
+    if (hwnd_ != nullptr && (!IsWindowVisible(hwnd_) || IsIconic(hwnd_))) {
+        if (std::wstring text; controller_.retitle(text)) SetWindowTextW(hwnd_, text.c_str());
+    }
 }
 
 void AppWindow::refresh_overlay() {

@@ -154,8 +154,7 @@ private:
     void on_delete_done();
     void copy_shown(const std::wstring& path, bool path_only);
 
-    // Opening (app_window_open.cpp).
-    lx::core::PixelSize client_area() const;
+    // Opening and the folder watch's notes (app_window_open.cpp).
     void start_cache(HWND notify, lx::core::PixelSize box);
     // `client` when the presenter puts up pictures laid out for it, else empty.
     lx::core::PixelSize screen_area(lx::core::PixelSize client) const;
@@ -163,12 +162,17 @@ private:
     void offer_screen_area(lx::core::PixelSize client);
     DisplaySettings display_settings() const;
     void on_folder_changed();
+
+    // The panel's lines, its file facts and the animation's frames (app_window_effects.cpp).
     void refresh_overlay();
     void read_panel_facts();
     void on_animation_timer();
     void toggle_animation_pause();
     // Moves the animation to now; a new frame goes to the renderer. True when one did.
     bool advance_animation();
+
+    // The window's own facts (app_window.cpp).
+    lx::core::PixelSize client_area() const;
     void apply_timers();
     // One decoded copy of the picture on screen, for the memory samples; empty without --memory.
     PictureSet shown_set() const;

@@ -66,16 +66,8 @@ window_named() { w=$(xdotool search --all --pid "$pid" --name "$1" 2>/dev/null |
 # Whether the viewer used no processor time for a moment: its worker has nothing left to decode.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat" 2>/dev/null; }
 idle() { before=$(cpu_ticks); sleep 0.3; [ "$before" = "$(cpu_ticks)" ]; }
-# poll <seconds> <command...>: true once the command succeeds, false when the time is up.
-poll() {
-  limit=$1
-  shift
-  end=$(($(date +%s) + limit))
-  until "$@"; do
-    [ "$(date +%s)" -lt "$end" ] || return 1
-    sleep 0.05
-  done
-}
+# poll <seconds> <command...> from the real-input scripts' shared part.
+. "$(dirname "$0")/support/interactive.sh"
 # The window must be gone before the next one starts: the next sampling would read its picture.
 stop() {
   kill "$pid" 2>/dev/null || true

@@ -339,9 +339,8 @@ void ViewerController::flip(std::int32_t delta, const CommandInput& input) {
         }
     }
     // A picture already decoded is presented before the worker is given its next decodes, which
-    // would otherwise take the processor from the paint.
+    // would otherwise take the processor from the paint; one that never comes had its plan above.
     const bool hit = step == FlipStep::show_ready;
-    if (!hit) update_plan();
     show_current(false);
     window_.redraw(false);
     end_transition(show_.flip_transition(hit));

@@ -75,11 +75,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (p.width <= 0 || p.height <= 0 || std::int64_t{p.width} * p.height >= std::int64_t{a.width} * a.height)
             std::abort();
     }
-    // Without the profile, everything else is the same.
-    JpegHeader c = read_jpeg_header(direct, JpegHeaderRead::without_profile);
-    if (c.icc != JpegIccScan::none || !c.icc_profile.empty()) std::abort();
+    // The facts alone are the same facts.
+    JpegHeader c = read_jpeg_header(direct, JpegHeaderRead::facts);
+    if (c.icc != JpegIccScan::none || !c.icc_profile.empty() || c.preview_count != 0) std::abort();
     c.icc = a.icc;
     c.icc_profile = a.icc_profile;
+    c.preview_count = a.preview_count;
+    c.previews = a.previews;
     if (!same(a, c)) std::abort();
 
     check_frame_size(direct, 0, size);

@@ -102,13 +102,16 @@ TEST(JpegHeader, OneWalkGivesFrameOrientationThumbnailLargePreviewsAndProfile) {
         // The header, the IFDs and the previews' frame headers in a few block reads of the file.
         EXPECT_LE(s.reads, 6) << big_endian;
     }
-    // Without the profile, only the profile is missing.
+    // The facts alone, as the information panel and the orientation fallback ask: no preview is
+    // measured and no profile read.
     Scan facts(fixture::jpeg(6000, 4000, 0xC0, join({fixture::exif_with_thumbnail(false, thumbnail, 6), icc_segment(1, 1, profile)})),
-               JpegHeaderRead::without_profile);
+               JpegHeaderRead::facts);
+    EXPECT_EQ(facts.header.width, 6000);
+    EXPECT_EQ(facts.header.orientation, 6);
+    EXPECT_EQ(facts.header.capture_status, capture_tiff_read);
     EXPECT_EQ(facts.header.icc, JpegIccScan::none);
     EXPECT_TRUE(facts.header.icc_profile.empty());
-    EXPECT_EQ(facts.header.preview_count, 1);
-    EXPECT_EQ(facts.header.orientation, 6);
+    EXPECT_EQ(facts.header.preview_count, 0);
 }
 
 // Damaged and unusual files: the reader gives up on the part that is wrong and keeps the rest.

@@ -121,7 +121,7 @@ bool read_capture_info(ByteSource& source, CaptureInfo& info, std::int32_t& stat
     std::uint8_t soi[2];
     if (source.read_at(0, 2, soi) && soi[0] == 0xFF && soi[1] == 0xD8) {
         // A JPEG's facts come from the one walk of its header that also gives its previews.
-        JpegHeader header = read_jpeg_header(source, JpegHeaderRead::without_profile);
+        JpegHeader header = read_jpeg_header(source, JpegHeaderRead::facts);
         info = std::move(header.capture);
         status = header.capture_status;
         return status == capture_tiff_read;

@@ -247,8 +247,9 @@ JpegHeader read_jpeg_header(ByteSource& file, JpegHeaderRead what) {
         return MarkerStep::next;
     });
 
+    if (what == JpegHeaderRead::facts) return header;
     if (header.width > 0) measure_previews(source, *walk, header);
-    if (what == JpegHeaderRead::whole) join_icc_profile(source, *walk, header);
+    join_icc_profile(source, *walk, header);
     return header;
 }
 

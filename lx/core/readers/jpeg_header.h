@@ -57,8 +57,9 @@ struct JpegHeader {
 };
 
 enum class JpegHeaderRead {
-    whole,            // everything above
-    without_profile,  // the profile's bytes are not read (`icc` stays none): for the capture facts
+    whole,  // everything above
+    facts,  // the frame, the orientation and the capture facts: the previews' headers are not read
+            // (`preview_count` stays 0) nor the profile's bytes (`icc` stays none)
 };
 
 // Reads the header of the JPEG at the start of `source`. A source that is not a JPEG gives a record

@@ -90,7 +90,7 @@ TEST_F(EmbeddedPreview, CameraLargePreviewStandsInWithThePicturesLayoutProfileAn
 TEST_F(EmbeddedPreview, AMalformedOrientationTagTurnsThePreviewAndThePictureAlike) {
     struct Case { const wchar_t* name; std::int32_t orientation; } cases[] = {
         {L"camera-orientation-pair.jpg", 6},      // two SHORTs: the first counts
-        {L"camera-orientation-long.jpg", 1},      // a LONG is no orientation
+        {L"camera-orientation-long.jpg", 6},      // written as a LONG
         {L"camera-orientation-nine.jpg", 1},      // outside 1..8
         {L"camera-orientation-past-end.jpg", 1},  // the values lie past the file's end
     };

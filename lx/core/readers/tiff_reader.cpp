@@ -139,8 +139,13 @@ std::uint32_t next_ifd_link(ByteSource& source, bool big_endian, std::uint64_t o
 
 std::int32_t orientation_of_entry(ByteSource& source, bool big_endian, std::uint16_t type, std::uint32_t count,
                                   std::uint64_t value_offset) {
-    std::uint16_t first = 0;
-    if (type != 3 || count == 0 || !read_u16(source, value_offset, big_endian, first)) return 1;
+    if (count == 0) return 1;
+    if (type == 3) {
+        std::uint16_t first = 0;
+        return read_u16(source, value_offset, big_endian, first) ? orientation_of_short(first) : 1;
+    }
+    std::uint32_t first = 0;
+    if (type != 4 || !read_u32(source, value_offset, big_endian, first)) return 1;
     return orientation_of_short(first);
 }
 

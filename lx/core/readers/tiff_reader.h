@@ -90,12 +90,13 @@ bool read_ifd_tags(ByteSource& source, bool big_endian, std::uint64_t offset, If
 // The EXIF Orientation tag (274, in IFD0), as every reader of it in the program takes it: the
 // picture's own decode, the stand-in preview search, the capture facts, the RAW preview search and
 // the TIFF chain check all follow this one rule, so that a preview and its picture are never turned
-// differently. The entry counts only when its type is SHORT, its count is at least 1 and its first
-// value, read where the entry says it lies, is 1..8. Anything else gives 1 (upright): another type
-// (a LONG, a BYTE, a text), a count of 0, a value of 0 or above 8, a value stored past the file's
-// end. The system codec's metadata reader agrees: it hands over a single SHORT as VT_UI2, which
-// `orientation_of_short` takes, and anything else in another form (Wine's TIFF codec: two SHORTs as
-// a vector, a LONG as VT_UI4; its JPEG codec nothing at all), which the program leaves to this rule.
+// differently. The entry counts only when its type is SHORT (or LONG, which some writers use and the
+// capture facts always took), its count is at least 1 and its first value, read where the entry says
+// it lies, is 1..8. Anything else gives 1 (upright): another type (a BYTE, a text), a count of 0, a
+// value of 0 or above 8, a value stored past the file's end. The system codec's metadata reader
+// agrees: it hands over a single SHORT as VT_UI2, which `orientation_of_short` takes, and anything
+// else in another form (Wine's TIFF codec: two SHORTs as a vector, a LONG as VT_UI4; its JPEG codec
+// nothing at all), which the program leaves to this rule.
 constexpr std::uint16_t tiff_tag_orientation = 274;
 constexpr std::int32_t orientation_of_short(std::uint32_t value) {
     return value >= 1 && value <= 8 ? static_cast<std::int32_t>(value) : 1;

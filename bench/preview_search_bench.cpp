@@ -1,8 +1,9 @@
 // How much of a file the preview searches read, and how long they take: of a 50 MB RAW-style file
 // only the header, the IFD entries and the JPEG headers of the candidates; of a camera-style 14 MB
 // JPEG with an EXIF thumbnail and a Multi-Picture large preview at its end, only the segments before
-// the scan, the IFDs and the previews' headers. The JPEG search runs for every picture the window
-// shows before it decodes, so it must cost well under a millisecond.
+// the scan, the IFDs and the previews' headers, in one walk of the header that also gives the
+// profile and the capture facts. The JPEG search runs for every picture the window shows before it
+// decodes, so it must cost well under a millisecond.
 // Counters: file_reads (reads that reach the file) and file_bytes (bytes they read), per search.
 #include <benchmark/benchmark.h>
 
@@ -15,7 +16,7 @@
 #include <string>
 
 #include "lx/core/readers/byte_source.h"
-#include "lx/core/readers/jpeg_preview.h"
+#include "lx/core/readers/jpeg_header.h"
 #include "lx/core/readers/raw_preview.h"
 #include "tests/core/fixture_bytes.h"
 
@@ -94,7 +95,7 @@ void BM_FindRawPreview(benchmark::State& state) {
 }
 BENCHMARK(BM_FindRawPreview)->Unit(benchmark::kMicrosecond);
 
-void BM_FindJpegPreviews(benchmark::State& state) {
+void BM_ReadJpegHeader(benchmark::State& state) {
     using namespace lx::fixture;
     // 13 MB of scan data, a 600 KB large preview after it, a 10 KB thumbnail in the EXIF block.
     static BenchFile file(
@@ -104,19 +105,17 @@ void BM_FindJpegPreviews(benchmark::State& state) {
     PosixFileSource source(file.path);
     std::uint64_t searches = 0;
     for (auto _ : state) {
-        // As the window's search does: a fresh 4 KiB-chunk buffer over the file for each search.
-        lx::core::BufferedByteSource buffered(source, 4096);
-        lx::core::JpegPreviews previews;
-        const lx::core::JpegPreviewScan scan = lx::core::find_jpeg_previews(buffered, previews);
-        benchmark::DoNotOptimize(scan);
-        if (scan != lx::core::JpegPreviewScan::found || previews.count != 2) state.SkipWithError("the previews were not found");
+        // As the window's search does: the file itself, which the reader buffers in its own blocks.
+        const lx::core::JpegHeader header = lx::core::read_jpeg_header(source);
+        benchmark::DoNotOptimize(header.preview_count);
+        if (header.preview_count != 2 || header.orientation != 6) state.SkipWithError("the previews were not found");
         ++searches;
     }
     state.counters["file_MB"] = static_cast<double>(file.size) / (1 << 20);
     state.counters["file_reads"] = static_cast<double>(source.reads) / static_cast<double>(searches);
     state.counters["file_bytes"] = static_cast<double>(source.bytes) / static_cast<double>(searches);
 }
-BENCHMARK(BM_FindJpegPreviews)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadJpegHeader)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

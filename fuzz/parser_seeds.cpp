@@ -62,11 +62,6 @@ int main(int argc, char** argv) {
     put("capture_info_fuzz", "tiff_exif", be);
     put("capture_info_fuzz", "raw", raw_style_file(false, 800, 600, 1000, 750).bytes);
 
-    put("jpeg_frame_size_fuzz", "baseline", jpeg(640, 480, 0xC0));
-    put("jpeg_frame_size_fuzz", "progressive", jpeg(64, 48, 0xC2, {0xFF, 0xFF, 0xFF, 0xD0}));
-    put("jpeg_frame_size_fuzz", "lossless", jpeg(6000, 4000, 0xC3));
-    put("jpeg_frame_size_fuzz", "with_exif", jpeg(64, 48, 0xC1, exif_segment(le)));
-
     {
         // Two pages, values outside the entries, an orientation; and the same directory with an
         // entry of BigTIFF's LONG8 type, which the chain check refuses.
@@ -81,16 +76,20 @@ int main(int argc, char** argv) {
         t.first_ifd(t.ifd({{256, kLong, 1, 40}, {0x9000, 16, 1, 0}}));
         put("tiff_chain_fuzz", "long8_entry", t.bytes());
     }
+    // The header reader's seeds: frames of each kind, the camera structures, and a profile in pieces.
+    put("jpeg_header_fuzz", "baseline", jpeg(640, 480, 0xC0));
+    put("jpeg_header_fuzz", "progressive", jpeg(64, 48, 0xC2, {0xFF, 0xFF, 0xFF, 0xD0}));
+    put("jpeg_header_fuzz", "lossless", jpeg(6000, 4000, 0xC3));
+    put("jpeg_header_fuzz", "with_exif", jpeg(64, 48, 0xC1, exif_segment(le)));
     {
         const Bytes thumb = jpeg(160, 120, 0xC0, {}, 16), large = jpeg(1920, 1280, 0xC2, {}, 16);
         const Bytes camera = jpeg(6000, 4000, 0xC0, exif_with_thumbnail(false, thumb, 6));
-        put("jpeg_preview_fuzz", "exif_thumbnail", camera);
-        put("jpeg_preview_fuzz", "mpf_both",
+        put("jpeg_header_fuzz", "exif_thumbnail", camera);
+        put("jpeg_header_fuzz", "mpf_both",
             with_mp_index(camera, {{kMpPrimary, {}}, {kMpUndefined, jpeg(3000, 2000)}, {kMpLargeFullHd, large}}));
-        put("jpeg_preview_fuzz", "mpf_le", with_mp_index(jpeg(4000, 3000), {{kMpPrimary, {}}, {kMpLargeVga, large}}, false));
+        put("jpeg_header_fuzz", "mpf_le", with_mp_index(jpeg(4000, 3000), {{kMpPrimary, {}}, {kMpLargeVga, large}}, false));
     }
-
-    put("jpeg_icc_fuzz", "two_segments",
+    put("jpeg_header_fuzz", "icc_two_segments",
         jpeg(64, 48, 0xC0, [] {
             Bytes two = icc_segment(2, 2, Bytes(40, 0x22));
             const Bytes first = icc_segment(1, 2, Bytes(300, 0x11));

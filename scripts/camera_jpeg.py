@@ -8,6 +8,10 @@
       header's byte-order field.
   camera_jpeg.py damage <in.jpg> <out.jpg> <thumbnail-past-end|thumbnail-length-overflow|mpf-loop>
       Breaks one preview structure of a camera-style JPEG in place of the rest.
+  camera_jpeg.py damage <in.jpg> <out.jpg> <orientation-pair|orientation-long|orientation-nine|
+                                            orientation-past-end>
+      Rewrites IFD0's orientation entry as a malformed one: two SHORTs (6, 0), a LONG of 6, a SHORT
+      of 9, three SHORTs stored past the file's end.
 """
 import struct
 import sys
@@ -86,7 +90,35 @@ def exif_ifd1_entries(data):
     raise ValueError("no EXIF thumbnail")
 
 
+def exif_ifd0_entry(data, tag):
+    """Byte order and absolute offset of IFD0's entry with the tag."""
+    for marker, offset, length in segments(data):
+        if marker == 0xE1 and data[offset + 4:offset + 10] == b"Exif\0\0":
+            base = offset + 10
+            e = "<" if data[base:base + 2] == b"II" else ">"
+            ifd0 = base + struct.unpack(e + "I", data[base + 4:base + 8])[0]
+            n = struct.unpack(e + "H", data[ifd0:ifd0 + 2])[0]
+            for i in range(n):
+                entry = ifd0 + 2 + 12 * i
+                if struct.unpack(e + "H", data[entry:entry + 2])[0] == tag:
+                    return e, entry
+    raise ValueError("no IFD0 entry %d" % tag)
+
+
+ORIENTATION_DAMAGE = {  # type, count, value field
+    "orientation-pair": lambda e, size: struct.pack(e + "HIHH", 3, 2, 6, 0),
+    "orientation-long": lambda e, size: struct.pack(e + "HII", 4, 1, 6),
+    "orientation-nine": lambda e, size: struct.pack(e + "HIHH", 3, 1, 9, 0),
+    "orientation-past-end": lambda e, size: struct.pack(e + "HII", 3, 3, size + 4096),
+}
+
+
 def damage(data, kind):
+    if kind in ORIENTATION_DAMAGE:
+        e, entry = exif_ifd0_entry(data, 0x0112)
+        data = bytearray(data)
+        data[entry + 2:entry + 12] = ORIENTATION_DAMAGE[kind](e, len(data))
+        return bytes(data)
     data = bytearray(data)
     if kind == "thumbnail-past-end":
         e, at, _ = exif_ifd1_entries(data)

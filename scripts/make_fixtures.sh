@@ -4,7 +4,8 @@
 # pages of different widths, an animated GIF, a BMP, and the JPEG that the tests embed as a camera
 # RAW preview, and camera-style JPEGs carrying a magenta preview of themselves (a Multi-Picture
 # large preview under an ICC profile and EXIF orientation 6; an EXIF thumbnail of the picture's
-# aspect; a stale square one). Drawn again whenever this script is newer than the folder's last drawing.
+# aspect; a stale square one; the large-preview one with its orientation entry malformed four ways).
+# Drawn again whenever this script is newer than the folder's last drawing.
 # Usage: make_fixtures.sh <folder>
 set -eu
 out=$1
@@ -41,6 +42,11 @@ convert -size 600x400 gradient:'#404050-#a0a0c0' -profile "$icc" -quality 90 "$t
 exiftool -q -overwrite_original -Orientation=6 -n "$tmp/picture.jpg"
 convert -size 300x200 xc:'#ff00ff' -quality 95 -sampling-factor 1x1 "$tmp/large.jpg"
 python3 "$(dirname "$0")/camera_jpeg.py" mpf "$tmp/picture.jpg" "$tmp/large.jpg" "$out/camera-large.jpg"
+# The same with IFD0's orientation entry malformed, each way its readers must agree on.
+for kind in pair long nine past-end; do
+  python3 "$(dirname "$0")/camera_jpeg.py" damage "$out/camera-large.jpg" "$out/camera-orientation-$kind.jpg" \
+          "orientation-$kind"
+done
 convert -size 600x400 gradient:'#404050-#a0a0c0' -quality 90 "$out/camera-thumbnail.jpg"
 convert -size 120x80 xc:'#ff00ff' -quality 95 -sampling-factor 1x1 "$tmp/thumb.jpg"
 exiftool -q -overwrite_original "-ThumbnailImage<=$tmp/thumb.jpg" "$out/camera-thumbnail.jpg"

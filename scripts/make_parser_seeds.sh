@@ -14,4 +14,4 @@ cp "$files/anim.gif" "$out/gif_info_fuzz/imagemagick_anim"
 for f in exif_mm exif_ii exif_unset_date; do
   cp "$files/$f.jpg" "$out/capture_info_fuzz/exiftool_$f"
 done
-cp "$files/exif_mm.jpg" "$out/jpeg_frame_size_fuzz/exiftool_exif_mm"
+cp "$files/exif_mm.jpg" "$out/jpeg_header_fuzz/exiftool_exif_mm"

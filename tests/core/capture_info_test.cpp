@@ -188,7 +188,7 @@ TEST(CaptureInfo, OddTypesAndValuesGiveNothing) {
     std::int32_t status;
     ASSERT_TRUE(read_capture_info(s.memory, info, status));
     EXPECT_EQ(info.camera, std::string(128, 'M')) << "texts are cut at 128 bytes";
-    EXPECT_EQ(info.orientation, 3);
+    EXPECT_EQ(info.orientation, 3) << "an orientation written as a LONG";
     EXPECT_EQ(info.exposure_time, 0);
     EXPECT_EQ(info.f_number, 0);
     EXPECT_EQ(info.iso, 0);

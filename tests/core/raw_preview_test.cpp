@@ -1,4 +1,4 @@
-#include "lx/core/readers/jpeg_frame_size.h"
+#include "lx/core/readers/jpeg_header.h"
 #include "lx/core/readers/raw_preview.h"
 
 #include "tests/core/fixture_bytes.h"

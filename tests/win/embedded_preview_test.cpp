@@ -84,6 +84,29 @@ TEST_F(EmbeddedPreview, CameraLargePreviewStandsInWithThePicturesLayoutProfileAn
     EXPECT_TRUE(magenta(middle())) << std::hex << middle();
 }
 
+// The preview takes the header record's orientation; the picture the codec's metadata, or the
+// program's own reader when the codec gives none (Wine's JPEG codec). Both follow one rule for a
+// malformed tag, so the preview never comes up turned another way than the picture after it.
+TEST_F(EmbeddedPreview, AMalformedOrientationTagTurnsThePreviewAndThePictureAlike) {
+    struct Case { const wchar_t* name; std::int32_t orientation; } cases[] = {
+        {L"camera-orientation-pair.jpg", 6},      // two SHORTs: the first counts
+        {L"camera-orientation-long.jpg", 6},      // written as a LONG
+        {L"camera-orientation-nine.jpg", 1},      // outside 1..8
+        {L"camera-orientation-past-end.jpg", 1},  // the values lie past the file's end
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(decode(fixture_path(c.name), PreviewNeed::none), S_OK) << c.name;
+        EXPECT_FALSE(image.embedded_preview) << c.name;
+        const std::int32_t picture = image.orientation;
+        ASSERT_EQ(decode(fixture_path(c.name), PreviewNeed::large), S_OK) << c.name;
+        EXPECT_TRUE(image.embedded_preview) << c.name;
+        EXPECT_EQ(image.orientation, picture) << c.name;
+        EXPECT_EQ(picture, c.orientation) << c.name;
+        EXPECT_EQ(lx::core::oriented_size(image.source_size, image.orientation),
+                  lx::core::oriented_size(PixelSize{600, 400}, c.orientation)) << c.name;
+    }
+}
+
 TEST_F(EmbeddedPreview, ThumbnailsOnlyWhenTheyFitTheNeedAndTheAspect) {
     struct Case { const wchar_t* name; PreviewNeed need; HRESULT result; PixelSize size; } cases[] = {
         {L"camera-thumbnail.jpg", PreviewNeed::large, WINCODEC_ERR_CODECNOTHUMBNAIL, {}},  // 120 < half of 600

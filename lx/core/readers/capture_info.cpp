@@ -1,11 +1,10 @@
 #include "lx/core/readers/capture_info.h"
 
 #include "lx/core/text/capture_text.h"
-#include "lx/core/readers/jpeg_markers.h"
+#include "lx/core/readers/jpeg_header.h"
 #include "lx/core/readers/tiff_reader.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace lx::core {
 
@@ -81,50 +80,23 @@ double positive_or_zero(double v) { return v > 0 ? v : 0; }
 // A lens text made only of "-", " " and "0" is a placeholder some cameras write.
 bool names_a_lens(std::string_view s) { return s.find_first_not_of("- 0") != std::string_view::npos; }
 
-// The start of the TIFF structure in a JPEG's first APP1 "Exif" segment; false when the markers,
-// the bytes or the step budget end first.
-bool find_exif_segment(ByteSource& source, std::uint64_t& base) {
-    return walk_jpeg_markers(source, 2, source.size(), [&](const JpegSegment& segment) {
-        std::uint8_t b[6];
-        if (segment.marker == 0xE1 && segment.length >= 8 && source.read_at(segment.offset + 4, 6, b) &&
-            std::memcmp(b, "Exif\0\0", 6) == 0) {
-            base = segment.offset + 10;
-            return MarkerStep::stop;
-        }
-        return MarkerStep::next;
-    });
-}
-
 }  // namespace
 
-bool read_capture_info(ByteSource& source, CaptureInfo& info, std::int32_t& status) {
+bool read_exif_capture(ByteSource& source, std::uint64_t base, CaptureInfo& info) {
     info = CaptureInfo{};
-    status = capture_no_exif;
-
-    std::uint8_t soi[2];
-    std::uint64_t base = 0;
-    const bool jpeg = source.read_at(0, 2, soi) && soi[0] == 0xFF && soi[1] == 0xD8;
-    if (jpeg && !find_exif_segment(source, base)) return false;
     TiffHeader header;
-    if (!read_tiff_header(source, base, header)) {
-        if (jpeg) status = capture_broken_tiff;
-        return false;
-    }
-    status = capture_tiff_read;
+    if (!read_tiff_header(source, base, header)) return false;
     const TiffView tiff{source, header.big_endian, base};
 
     enum { make, model, orientation, date_time, exif_ifd, ifd0_tag_count };
-    static constexpr std::uint16_t ifd0_tags[ifd0_tag_count] = {0x010F, 0x0110, 0x0112, 0x0132, 0x8769};
+    static constexpr std::uint16_t ifd0_tags[ifd0_tag_count] = {0x010F, 0x0110, tiff_tag_orientation, 0x0132, 0x8769};
     ExifEntry ifd0[ifd0_tag_count];
     read_exif_ifd(tiff, header.ifd0, ifd0_tags, ifd0);
 
     info.camera = camera_name(read_ascii_tag(tiff, ifd0[make]), read_ascii_tag(tiff, ifd0[model]));
-    if (ifd0[orientation].type == 3 || ifd0[orientation].type == 4) {
-        const std::uint32_t o = read_integer_tag(tiff, ifd0[orientation]);
-        info.orientation = o >= 1 && o <= 8 ? static_cast<std::int32_t>(o) : 1;
-    }
+    const ExifEntry& o = ifd0[orientation];
+    if (o.present) info.orientation = orientation_of_entry(source, header.big_endian, o.type, o.count, o.value_offset);
     const std::string fallback_date = format_exif_date(read_ascii_tag(tiff, ifd0[date_time]));
-
     const std::uint32_t exif_offset = read_integer_tag(tiff, ifd0[exif_ifd]);
     if (exif_offset != 0) {
         enum { exposure_time, f_number, iso, date_original, focal_length, lens_model, exif_tag_count };
@@ -142,6 +114,21 @@ bool read_capture_info(ByteSource& source, CaptureInfo& info, std::int32_t& stat
     }
     if (info.taken.empty()) info.taken = fallback_date;
     info.valid = 1;
+    return true;
+}
+
+bool read_capture_info(ByteSource& source, CaptureInfo& info, std::int32_t& status) {
+    std::uint8_t soi[2];
+    if (source.read_at(0, 2, soi) && soi[0] == 0xFF && soi[1] == 0xD8) {
+        // A JPEG's facts come from the one walk of its header that also gives its previews.
+        JpegHeader header = read_jpeg_header(source, JpegHeaderRead::facts);
+        info = std::move(header.capture);
+        status = header.capture_status;
+        return status == capture_tiff_read;
+    }
+    status = capture_no_exif;
+    if (!read_exif_capture(source, 0, info)) return false;
+    status = capture_tiff_read;
     return true;
 }
 

@@ -28,6 +28,13 @@ enum CaptureStatus : std::int32_t {
     capture_tiff_read = 2,    // the TIFF structure was found and read
 };
 
+// The facts of a JPEG (from read_jpeg_header's record) or of a TIFF-based file. May throw
+// std::bad_alloc.
 bool read_capture_info(ByteSource& source, CaptureInfo& info, std::int32_t& status);
+
+// The facts of the TIFF structure that starts at absolute `base` (0 for a TIFF-based file, just past
+// "Exif\0\0" for a JPEG's APP1 segment): IFD0 and its Exif IFD. False, with `info` empty, when no
+// TIFF header starts there.
+bool read_exif_capture(ByteSource& source, std::uint64_t base, CaptureInfo& info);
 
 }  // namespace lx::core

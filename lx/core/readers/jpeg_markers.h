@@ -1,7 +1,7 @@
 #pragma once
-// The one walk over a JPEG's marker segments, shared by the readers that look for a segment before
-// the scan data (the frame header, the EXIF block). Every length comes from the file, so the walk
-// is bounded by its range and by a number of steps.
+// The one walk over a JPEG's marker segments before the scan data, shared by the header record's
+// reader and the frame-size reader of embedded previews. Every length comes from the file, so the
+// walk is bounded by its range and by a number of steps.
 
 #include "lx/core/readers/byte_source.h"
 

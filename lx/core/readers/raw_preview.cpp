@@ -1,6 +1,6 @@
 #include "lx/core/readers/raw_preview.h"
 
-#include "lx/core/readers/jpeg_frame_size.h"
+#include "lx/core/readers/jpeg_header.h"
 #include "lx/core/readers/tiff_reader.h"
 
 #include <cstring>
@@ -29,10 +29,8 @@ bool find_raw_preview(ByteSource& source, RawPreviewInfo& preview) {
     TiffHeader header;
     if (read_tiff_header(source, 0, header)) {
         IfdTags ifd0;
-        if (read_ifd_tags(source, header.big_endian, header.ifd0, ifd0) && ifd0.orientation.present &&
-            ifd0.orientation.count == 1 && ifd0.orientation.value >= 1 && ifd0.orientation.value <= 8) {
-            preview.orientation = static_cast<std::int32_t>(ifd0.orientation.value);
-        }
+        if (read_ifd_tags(source, header.big_endian, header.ifd0, ifd0))
+            preview.orientation = orientation_of_slot(source, header.big_endian, ifd0.orientation);
         walk_ifds(source, header.big_endian, header.ifd0, walk);
     } else if (raf_candidate(source, walk.candidates[0])) {
         walk.candidate_count = 1;

@@ -1,7 +1,6 @@
 #include "lx/core/readers/tiff_chain.h"
 
 #include "lx/core/readers/tiff_reader.h"
-#include "lx/core/view/viewport.h"
 
 #include <unordered_set>
 
@@ -45,8 +44,7 @@ TiffChain read_tiff_chain(ByteSource& source) {
         if (!visited.insert(offset).second || !read_ifd_tags(source, header.big_endian, offset, tags)) return chain;
         // IFD0's own orientation stands even when another of its entries is damaged: it is what the
         // picture is turned by when the codec is not asked.
-        if (chain.pages == 0 && tags.orientation.present && tags.orientation.is_inline && tags.orientation.count == 1)
-            chain.orientation = sanitize_orientation(static_cast<std::int32_t>(tags.orientation.value));
+        if (chain.pages == 0) chain.orientation = orientation_of_slot(source, header.big_endian, tags.orientation);
         std::uint16_t entries = 0;
         read_u16(source, offset, header.big_endian, entries);
         // read_ifd_tags answers 0 for a next-IFD field it cannot read; here that field must be inside.

@@ -16,7 +16,7 @@ struct TiffChain {
                                    // every entry is of a classic TIFF type (1..13), no IFD repeats, the
                                    // chain ends with 0
     std::int32_t pages = 0;        // IFDs read before the chain ended or broke
-    std::int32_t orientation = 1;  // IFD0's orientation tag; 1 when absent or outside 1..8
+    std::int32_t orientation = 1;  // IFD0's orientation tag by orientation_of_entry's rule
 };
 
 // Follows next-IFD links from IFD0, at most `max_pages` of them; a longer chain is not sound.

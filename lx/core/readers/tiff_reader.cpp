@@ -77,6 +77,7 @@ TagSlot* slot_for(IfdTags& tags, std::uint16_t tag) {
 void fill_slot(ByteSource& source, bool big_endian, const IfdEntry& entry, TagSlot& slot) {
     slot = TagSlot{};
     slot.present = true;
+    slot.type = entry.type;
     slot.count = entry.count;
     if (!entry.is_inline()) {
         slot.present = ifd_value_offset(source, big_endian, 0, entry, slot.value_offset);
@@ -134,6 +135,22 @@ std::uint32_t next_ifd_link(ByteSource& source, bool big_endian, std::uint64_t o
         return 0;
     }
     return next;
+}
+
+std::int32_t orientation_of_entry(ByteSource& source, bool big_endian, std::uint16_t type, std::uint32_t count,
+                                  std::uint64_t value_offset) {
+    if (count == 0) return 1;
+    if (type == 3) {
+        std::uint16_t first = 0;
+        return read_u16(source, value_offset, big_endian, first) ? orientation_of_short(first) : 1;
+    }
+    std::uint32_t first = 0;
+    if (type != 4 || !read_u32(source, value_offset, big_endian, first)) return 1;
+    return orientation_of_short(first);
+}
+
+std::int32_t orientation_of_slot(ByteSource& source, bool big_endian, const TagSlot& slot) {
+    return slot.present ? orientation_of_entry(source, big_endian, slot.type, slot.count, slot.value_offset) : 1;
 }
 
 namespace {

@@ -61,6 +61,7 @@ std::uint32_t next_ifd_link(ByteSource& source, bool big_endian, std::uint64_t o
 
 struct TagSlot {
     bool present = false;
+    std::uint16_t type = 0;
     std::uint32_t value = 0;         // filled only for inline values
     std::uint32_t count = 0;
     std::uint64_t value_offset = 0;  // absolute file offset of the value
@@ -85,6 +86,26 @@ struct IfdTags {
 // that its offsets are absolute. False, with `tags` emptied, when the entry count is out of range or
 // an entry's tag, type or count cannot be read.
 bool read_ifd_tags(ByteSource& source, bool big_endian, std::uint64_t offset, IfdTags& tags);
+
+// The EXIF Orientation tag (274, in IFD0), as every reader of it in the program takes it: the
+// picture's own decode, the stand-in preview search, the capture facts, the RAW preview search and
+// the TIFF chain check all follow this one rule, so that a preview and its picture are never turned
+// differently. The entry counts only when its type is SHORT (or LONG, which some writers use and the
+// capture facts always took), its count is at least 1 and its first value, read where the entry says
+// it lies, is 1..8. Anything else gives 1 (upright): another type (a BYTE, a text), a count of 0, a
+// value of 0 or above 8, a value stored past the file's end. The system codec's metadata reader
+// agrees: it hands over a single SHORT as VT_UI2, which `orientation_of_short` takes, and anything
+// else in another form (Wine's TIFF codec: two SHORTs as a vector, a LONG as VT_UI4; its JPEG codec
+// nothing at all), which the program leaves to this rule.
+constexpr std::uint16_t tiff_tag_orientation = 274;
+constexpr std::int32_t orientation_of_short(std::uint32_t value) {
+    return value >= 1 && value <= 8 ? static_cast<std::int32_t>(value) : 1;
+}
+// The rule for an entry of `type` and `count` whose value lies at absolute `value_offset`.
+std::int32_t orientation_of_entry(ByteSource& source, bool big_endian, std::uint16_t type, std::uint32_t count,
+                                  std::uint64_t value_offset);
+// The same for a slot of read_ifd_tags; 1 when the tag is absent.
+std::int32_t orientation_of_slot(ByteSource& source, bool big_endian, const TagSlot& slot);
 
 struct PreviewCandidate {
     std::uint64_t offset = 0;

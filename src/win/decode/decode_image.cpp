@@ -1,6 +1,5 @@
 #include "src/win/decode/decode_image.h"
 
-#include "lx/core/readers/capture_info.h"
 #include "lx/core/decode/decode_rules.h"
 #include "lx/core/files/format_table.h"
 #include "lx/core/decode/pixel_ops.h"
@@ -100,17 +99,6 @@ ComPtr<IWICBitmap> reduced_decode(IWICImagingFactory* factory, IWICBitmapFrameDe
     return bitmap;
 }
 
-// The orientation the program's own EXIF reader finds in the file (a JPEG's APP1 segment or a
-// TIFF structure); 1 when it finds none.
-std::int32_t own_reader_orientation(const std::wstring& path) {
-    FileByteSource file(path);
-    if (!file.is_open() || file.size() == 0) return 1;
-    lx::core::BufferedByteSource buffered(file, 1024);
-    lx::core::CaptureInfo info;
-    std::int32_t status = lx::core::capture_no_exif;
-    return lx::core::read_capture_info(buffered, info, status) ? lx::core::sanitize_orientation(info.orientation) : 1;
-}
-
 // The frame's orientation from the codec's metadata, and from the program's own EXIF reader when
 // that metadata carries none (Wine's JPEG codec reads no metadata at all). Except from a TIFF codec
 // whose file's directory chain the own reader finds damaged: having failed to read a later
@@ -125,7 +113,7 @@ std::int32_t file_orientation(IWICBitmapDecoder* decoder, IWICBitmapFrameDecode*
         if (!chain.sound) return chain.orientation;
     }
     if (const std::optional<std::int32_t> tagged = frame_orientation_tag(frame)) return *tagged;
-    return own_reader_orientation(path);
+    return own_orientation_tag(path);
 }
 
 // A JPEG's own preview in place of the picture, laid out as the picture, in its colours and

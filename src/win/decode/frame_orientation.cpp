@@ -1,9 +1,14 @@
 #include "src/win/decode/frame_orientation.h"
 
-#include "lx/core/view/viewport.h"
+#include "lx/core/readers/capture_info.h"
+#include "lx/core/readers/tiff_reader.h"
+#include "src/win/decode/file_byte_source.h"
 
 #include <propidl.h>
 #include <wrl/client.h>
+
+#include <memory>
+#include <new>
 
 namespace lx::win {
 
@@ -14,7 +19,7 @@ std::optional<std::int32_t> reader_orientation_tag(IWICMetadataQueryReader* read
         PropVariantInit(&value);
         const HRESULT hr = reader->GetMetadataByName(query, &value);
         const bool answered = SUCCEEDED(hr) && value.vt == VT_UI2;
-        const std::int32_t orientation = answered ? lx::core::sanitize_orientation(value.uiVal) : 1;
+        const std::int32_t orientation = answered ? lx::core::orientation_of_short(value.uiVal) : 1;
         PropVariantClear(&value);
         if (answered) return orientation;
     }
@@ -25,6 +30,20 @@ std::optional<std::int32_t> frame_orientation_tag(IWICBitmapFrameDecode* frame) 
     Microsoft::WRL::ComPtr<IWICMetadataQueryReader> reader;
     if (frame == nullptr || FAILED(frame->GetMetadataQueryReader(&reader))) return std::nullopt;
     return reader_orientation_tag(reader.Get());
+}
+
+std::int32_t own_orientation_tag(const std::wstring& path) {
+    FileByteSource file(path);
+    if (!file.is_open() || file.size() == 0) return 1;
+    try {
+        // The TIFF reader makes many small reads; a JPEG's header reader buffers its own.
+        const auto buffered = std::make_unique<lx::core::BufferedByteSource>(file, 1024);
+        lx::core::CaptureInfo info;
+        std::int32_t status = lx::core::capture_no_exif;
+        return lx::core::read_capture_info(*buffered, info, status) ? info.orientation : 1;
+    } catch (const std::bad_alloc&) {
+        return 1;
+    }
 }
 
 }  // namespace lx::win

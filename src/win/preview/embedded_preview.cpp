@@ -1,7 +1,6 @@
 #include "src/win/preview/embedded_preview.h"
 
-#include "lx/core/readers/jpeg_icc.h"
-#include "lx/core/readers/jpeg_preview.h"
+#include "lx/core/readers/jpeg_header.h"
 #include "src/win/decode/file_byte_source.h"
 #include "src/win/preview/memory_decoder.h"
 
@@ -21,10 +20,10 @@ PixelSize size_of(IWICBitmapSource* source) {
 
 // The index of the preview among `found` that `need` accepts for a picture of `picture` fitted to
 // `fit`, or -1.
-int chosen_preview(const lx::core::JpegPreviews& found, PixelSize picture, PixelSize fit, lx::core::PreviewNeed need) {
-    PixelSize offers[lx::core::JpegPreviews::max_previews];
-    for (int i = 0; i < found.count; ++i) offers[i] = {found.previews[i].width, found.previews[i].height};
-    const int chosen = lx::core::choose_preview(offers, found.count, picture, fit, need);
+int chosen_preview(const lx::core::JpegHeader& found, PixelSize picture, PixelSize fit, lx::core::PreviewNeed need) {
+    PixelSize offers[lx::core::JpegHeader::max_previews];
+    for (int i = 0; i < found.preview_count; ++i) offers[i] = {found.previews[i].width, found.previews[i].height};
+    const int chosen = lx::core::choose_preview(offers, found.preview_count, picture, fit, need);
     if (chosen < 0 || found.previews[static_cast<std::size_t>(chosen)].length > max_embedded_preview_bytes) return -1;
     return chosen;
 }
@@ -54,17 +53,14 @@ JpegStandIn open_jpeg_stand_in(IWICImagingFactory* factory, const std::wstring& 
         JpegStandIn result;
         FileByteSource file(path);
         if (!file.is_open()) return {};
-        // The buffered source carries 64 KiB inline: keep it on the heap, not on a worker's stack.
-        auto buffered = std::make_unique<lx::core::BufferedByteSource>(file, 4096);
-        lx::core::JpegPreviews found;
-        if (lx::core::find_jpeg_previews(*buffered, found) != lx::core::JpegPreviewScan::found) return {};
+        lx::core::JpegHeader found = lx::core::read_jpeg_header(file);
+        if (found.preview_count == 0) return {};
         result.picture = {found.width, found.height};
         result.orientation = found.orientation;
         const int chosen = chosen_preview(found, result.picture, lx::core::fit_decode_size(result.picture, target), need);
         if (chosen < 0) return {};
         // A damaged profile counts as none, as from a codec that refuses it.
-        if (lx::core::read_jpeg_icc_profile(*buffered, result.profile) != lx::core::JpegIccScan::found)
-            result.profile.clear();
+        if (found.icc == lx::core::JpegIccScan::found) result.profile = std::move(found.icc_profile);
         result.preview = decode_preview(factory, path, found.previews[static_cast<std::size_t>(chosen)]);
         if (!result.preview.source) return {};
         return result;

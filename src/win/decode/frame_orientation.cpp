@@ -1,11 +1,31 @@
 #include "src/win/decode/frame_orientation.h"
 
+#include "lx/core/readers/byte_source.h"
+#include "lx/core/readers/capture_info.h"
+#include "lx/core/readers/tiff_chain.h"
 #include "lx/core/view/viewport.h"
+#include "src/win/decode/file_byte_source.h"
 
 #include <propidl.h>
 #include <wrl/client.h>
 
+#include <memory>
+
 namespace lx::win {
+namespace {
+
+// The orientation the program's own EXIF reader finds in the file (a JPEG's APP1 segment or a
+// TIFF structure); 1 when it finds none.
+std::int32_t own_reader_orientation(const std::wstring& path) {
+    FileByteSource file(path);
+    if (!file.is_open() || file.size() == 0) return 1;
+    lx::core::BufferedByteSource buffered(file, 1024);
+    lx::core::CaptureInfo info;
+    std::int32_t status = lx::core::capture_no_exif;
+    return lx::core::read_capture_info(buffered, info, status) ? lx::core::sanitize_orientation(info.orientation) : 1;
+}
+
+}  // namespace
 
 std::optional<std::int32_t> reader_orientation_tag(IWICMetadataQueryReader* reader) {
     if (reader == nullptr) return std::nullopt;
@@ -25,6 +45,18 @@ std::optional<std::int32_t> frame_orientation_tag(IWICBitmapFrameDecode* frame) 
     Microsoft::WRL::ComPtr<IWICMetadataQueryReader> reader;
     if (frame == nullptr || FAILED(frame->GetMetadataQueryReader(&reader))) return std::nullopt;
     return reader_orientation_tag(reader.Get());
+}
+
+std::int32_t file_orientation(IWICBitmapDecoder* decoder, IWICBitmapFrameDecode* frame, const std::wstring& path) {
+    GUID container = {};
+    if (SUCCEEDED(decoder->GetContainerFormat(&container)) && container == GUID_ContainerFormatTiff) {
+        FileByteSource file(path);
+        const auto buffered = std::make_unique<lx::core::BufferedByteSource>(file, 4096);
+        const lx::core::TiffChain chain = lx::core::read_tiff_chain(*buffered);
+        if (!chain.sound) return chain.orientation;
+    }
+    if (const std::optional<std::int32_t> tagged = frame_orientation_tag(frame)) return *tagged;
+    return own_reader_orientation(path);
 }
 
 }  // namespace lx::win

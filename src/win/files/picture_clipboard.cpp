@@ -86,19 +86,17 @@ PictureClipboard::~PictureClipboard() {
 
 void PictureClipboard::run(Job& job, std::uint64_t limit_bytes, HWND owner, UINT ended_message) {
     RenderedDib result;
-    // Nothing leaves the thread: a failure is the job's result.
-    try {
-        if (SUCCEEDED(result.code = CoInitializeEx(nullptr, COINIT_MULTITHREADED))) {
-            {
-                Microsoft::WRL::ComPtr<IWICImagingFactory> factory;
-                if (SUCCEEDED(result.code = create_imaging_factory(factory)))
-                    result = render_clipboard_dib(factory.Get(), job.picture, limit_bytes, job.cancelled);
-            }
-            CoUninitialize();
+    if (SUCCEEDED(result.code = CoInitializeEx(nullptr, COINIT_MULTITHREADED))) {
+        // Nothing leaves the thread: a failure is the job's result.
+        try {
+            Microsoft::WRL::ComPtr<IWICImagingFactory> factory;
+            if (SUCCEEDED(result.code = create_imaging_factory(factory)))
+                result = render_clipboard_dib(factory.Get(), job.picture, limit_bytes, job.cancelled);
+        } catch (...) {
+            result = {};
+            result.code = E_UNEXPECTED;
         }
-    } catch (...) {
-        result = {};
-        result.code = E_UNEXPECTED;
+        CoUninitialize();
     }
     {
         const std::lock_guard lock(job.mutex);

@@ -28,6 +28,8 @@ if(TARGET win_tests)
                              VESK_VIEWER_FIXTURES="${VESK_VIEWER_FIXTURES}"
                              VESK_LARGE_PICTURES="${VESK_LARGE_PICTURES}")
   add_dependencies(win_tests vesk)
+  # The window tests' deletes go to the desktop's trash under this folder (Wine's Recycle Bin).
+  set_property(TEST win_tests APPEND PROPERTY ENVIRONMENT "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/win_tests_xdg")
 endif()
 
 # Whole-program tests: shell scripts that run vesk.exe under Wine and check what it does, once with

@@ -128,7 +128,7 @@ TEST(DecodeTarget, PurposesMakeTheirSpecs) {
     EXPECT_EQ(make_target(DecodePurpose::show, box, {.preview = PreviewNeed::any}).preview, PreviewNeed::none);
     EXPECT_EQ(make_target(DecodePurpose::show, box, {.screen_area = area}).screen_area, PixelSize{});
 
-    // The clipboard and the reports take the real full size, whatever the screen holds.
+    // The reports take the real full size, whatever the screen holds.
     const TargetSpec copy = make_target(DecodePurpose::whole, box, {.full_size = true, .largest = {16384, 16384}});
     EXPECT_EQ(copy.target, PixelSize{});
     EXPECT_EQ(copy.frame_index, 0);

@@ -1,12 +1,11 @@
 // The portable halves of the file commands: the open dialog's types, the delete's failure texts,
-// the clipboard's layouts, and the key table's command ids.
+// the copy's refusals and the key table's command ids (the clipboard's layouts are clipboard_bytes_test.cpp's).
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
-#include "lx/core/files/clipboard_bytes.h"
+#include "lx/core/text/copy_text.h"
 #include "lx/core/text/delete_text.h"
 #include "lx/core/files/format_table.h"
 #include "lx/core/input/key_commands.h"
@@ -53,43 +52,13 @@ TEST(DeleteText, TheReasonComesFromTheCode) {
               L"jpg\n\n오류 코드: 0x800705B4");
 }
 
-TEST(ClipboardBytes, DropFilesCarriesOneWidePathAndTwoZeros) {
-    const std::vector<std::uint8_t> b = drop_files_bytes(L"C:\\a\\사.jpg");
-    ASSERT_EQ(b.size(), 20u + (10u + 2u) * 2u);
-    const std::vector<std::uint8_t> header = {20, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0};
-    EXPECT_EQ(std::vector<std::uint8_t>(b.begin(), b.begin() + 20), header);
-    EXPECT_EQ(b[20], 'C');
-    EXPECT_EQ(b[21], 0);
-    EXPECT_EQ(b[20 + 5 * 2], 0xAC);  // 사 is U+C0AC
-    EXPECT_EQ(b[20 + 5 * 2 + 1], 0xC0);
-    for (std::size_t i = b.size() - 4; i < b.size(); ++i) EXPECT_EQ(b[i], 0);
-    EXPECT_TRUE(drop_files_bytes(L"").empty());
-}
-
-TEST(ClipboardBytes, TheBitmapIsBottomUpWithItsHeader) {
-    // Two rows of three: the top row red, the bottom row blue (BGRA in memory).
-    const std::vector<std::uint32_t> pixels = {0xFFFF0000u, 0xFFFF0000u, 0xFFFF0000u,
-                                               0xFF0000FFu, 0xFF0000FFu, 0xFF0000FFu};
-    const std::vector<std::uint8_t> b = dib_bytes(pixels, {3, 2});
-    ASSERT_EQ(b.size(), 40u + 24u);
-    std::uint32_t v = 0;
-    std::memcpy(&v, b.data(), 4);
-    EXPECT_EQ(v, 40u);
-    std::memcpy(&v, b.data() + 4, 4);
-    EXPECT_EQ(v, 3u);
-    std::memcpy(&v, b.data() + 8, 4);
-    EXPECT_EQ(v, 2u);
-    EXPECT_EQ(b[12], 1);   // planes
-    EXPECT_EQ(b[14], 32);  // bits per pixel
-    std::memcpy(&v, b.data() + 16, 4);
-    EXPECT_EQ(v, 0u);  // uncompressed
-    std::memcpy(&v, b.data() + 40, 4);
-    EXPECT_EQ(v, 0xFF0000FFu);  // the first stored row is the bottom one
-    std::memcpy(&v, b.data() + 40 + 12, 4);
-    EXPECT_EQ(v, 0xFFFF0000u);
-
-    EXPECT_TRUE(dib_bytes(pixels, {0, 2}).empty());
-    EXPECT_TRUE(dib_bytes(pixels, {2, 2}).empty());  // the pixels do not match the size
+TEST(CopyText, ThePictureTooLargeOrMemoryShortSaysOnlyTheFileWent) {
+    EXPECT_EQ(copy_refusal_text(CopyRefusal::too_large, {40000, 30000}, L"C:\\사진\\큰.tif"),
+              L"사진이 너무 커서(40000×30000) 그림으로는 클립보드에 담지 못하고 파일만 복사했습니다.\n\n"
+              L"C:\\사진\\큰.tif\n\n오류 코드: 0x88982F51");
+    EXPECT_EQ(copy_refusal_text(CopyRefusal::no_memory, {8000, 6000}, L"C:\\a.jpg"),
+              L"메모리가 모자라 그림으로는 클립보드에 담지 못하고 파일만 복사했습니다.\n\nC:\\a.jpg\n\n"
+              L"오류 코드: 0x8007000E");
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ TEST_F(ScreenLayout, PixelsAreHeldOnceOnlyWhenTheLayoutIsThePictureItself) {
             EXPECT_EQ(screen_bytes(*laid.screen), expected) << c.name;
             ComPtr<IWICBitmap> bitmap;
             EXPECT_FALSE(SUCCEEDED(laid.source.As(&bitmap))) << c.name;
-            // What the clipboard does with a picture: the codec's own converter reads it.
+            // A reader that converts the picture: the codec's own converter reads it.
             ComPtr<IWICBitmapSource> bgra;
             ASSERT_EQ(WICConvertBitmapSource(GUID_WICPixelFormat32bppBGRA, laid.source.Get(), &bgra), S_OK) << c.name;
             EXPECT_EQ(pixels_of(bgra.Get()), expected) << c.name;

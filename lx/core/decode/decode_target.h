@@ -1,9 +1,10 @@
 #pragma once
 // What a decode is asked to produce, by who asks: a picture for the screen (the benchmarks' own
 // show), the prefetch worker (every picture and page the window shows), the file's own preview
-// standing in for the picture, or the whole picture for the clipboard or a report. A full-size decode for the screen asks for at
-// most the largest picture the presenter holds: the chain fits the picture into that box, keeping
-// its proportions, so a picture too large for the device comes up reduced instead of not at all.
+// standing in for the picture, or the whole picture for a report. A full-size decode for the screen
+// asks for at most the largest picture the presenter holds: the chain fits the picture into that
+// box, keeping its proportions, so a picture too large for the device comes up reduced instead of
+// not at all.
 
 #include "lx/core/decode/preview_choice.h"
 #include "lx/core/view/viewport.h"
@@ -16,7 +17,7 @@ enum class DecodePurpose : std::int32_t {
     show = 0,      // a picture for the screen, decoded on the spot (the benchmarks)
     prefetch = 2,  // the prefetch worker: a picture or a page for the window
     stand_in = 3,  // the file's own preview, up while the picture decodes
-    whole = 4,     // the whole picture at its real full size: a copy for another program, a report's probe
+    whole = 4,     // the whole picture at its real full size: a report's probe
 };
 
 struct TargetSpec {

@@ -4,13 +4,11 @@
 #include "lx/core/files/format_table.h"
 #include "lx/core/decode/pixel_ops.h"
 #include "lx/core/files/path_helpers.h"
-#include "lx/core/readers/tiff_chain.h"
 #include "lx/core/text/utf8.h"
 #include "lx/core/view/viewport.h"
 #include "src/win/colour/color_transform.h"
 #include "src/win/decode/dither_to_8bit.h"
 #include "src/win/preview/embedded_preview.h"
-#include "src/win/decode/file_byte_source.h"
 #include "src/win/decode/frame_orientation.h"
 #include "src/win/decode/materialize.h"
 #include "src/win/decode/source_size.h"
@@ -97,23 +95,6 @@ ComPtr<IWICBitmap> reduced_decode(IWICImagingFactory* factory, IWICBitmapFrameDe
     if (FAILED(transform->CopyPixels(nullptr, width, height, &format, WICBitmapTransformRotate0, stride, size, data)))
         return nullptr;
     return bitmap;
-}
-
-// The frame's orientation from the codec's metadata, and from the program's own EXIF reader when
-// that metadata carries none (Wine's JPEG codec reads no metadata at all). Except from a TIFF codec
-// whose file's directory chain the own reader finds damaged: having failed to read a later
-// directory, such a codec can fault inside its metadata reader (Wine's does), so IFD0's orientation
-// comes from the own reader.
-std::int32_t file_orientation(IWICBitmapDecoder* decoder, IWICBitmapFrameDecode* frame, const std::wstring& path) {
-    GUID container = {};
-    if (SUCCEEDED(decoder->GetContainerFormat(&container)) && container == GUID_ContainerFormatTiff) {
-        FileByteSource file(path);
-        const auto buffered = std::make_unique<lx::core::BufferedByteSource>(file, 4096);
-        const lx::core::TiffChain chain = lx::core::read_tiff_chain(*buffered);
-        if (!chain.sound) return chain.orientation;
-    }
-    if (const std::optional<std::int32_t> tagged = frame_orientation_tag(frame)) return *tagged;
-    return own_orientation_tag(path);
 }
 
 // A JPEG's own preview in place of the picture, laid out as the picture, in its colours and

@@ -45,10 +45,6 @@ DecodeRequest prefetch_request(const lx::core::PrefetchJob& job, PixelSize scree
                         lx::core::make_target(DecodePurpose::prefetch, {job.box_width, job.box_height}, inputs));
 }
 
-DecodeRequest clipboard_request() {
-    return make_request({true, 0, {}, 1}, lx::core::make_target(DecodePurpose::whole, {}, {}));
-}
-
 DecodeRequest report_request(bool high_quality, std::int32_t color_mode, std::uint32_t precision) {
     // The monitor's profile is left out, so no colour transform is made.
     return make_request({high_quality, color_mode, {}, precision},

@@ -1,9 +1,10 @@
 #pragma once
 // Every decode the program asks for, one builder per purpose, each taking only what that purpose
 // varies on: a picture for the screen (the benchmarks), the file's own preview standing in, the
-// prefetch worker's decode (every picture and page the window shows), a copy to the clipboard, and
-// the reports' probes. The target rules (box, full size within
-// the presenter's largest picture, frame, previews) are lx/core/decode/decode_target's.
+// prefetch worker's decode (every picture and page the window shows), and the reports' probes. The
+// target rules (box, full size within the presenter's largest picture, frame, previews) are
+// lx/core/decode/decode_target's. A copy to the clipboard reads the file its own way
+// (src/win/files/clipboard_render.h).
 
 #include <cstdint>
 #include <string>
@@ -36,9 +37,6 @@ DecodeRequest stand_in_request(const DisplaySettings& display, lx::core::PixelSi
 // `screen_area` (empty: not laid out), full size within `largest`.
 DecodeRequest prefetch_request(const lx::core::PrefetchJob& job, lx::core::PixelSize screen_area,
                                lx::core::PixelSize largest);
-// The whole picture at its real full size, unmanaged colour, eight bits per channel: what other
-// programs expect of a paste.
-DecodeRequest clipboard_request();
 // A report's probe of a file: full size, the first frame, never converted for a monitor's profile.
 DecodeRequest report_request(bool high_quality, std::int32_t color_mode, std::uint32_t precision);
 

@@ -1,6 +1,8 @@
 #include "src/win/decode/frame_orientation.h"
 
+#include "lx/core/readers/byte_source.h"
 #include "lx/core/readers/capture_info.h"
+#include "lx/core/readers/tiff_chain.h"
 #include "lx/core/readers/tiff_reader.h"
 #include "src/win/decode/file_byte_source.h"
 
@@ -11,7 +13,6 @@
 #include <new>
 
 namespace lx::win {
-
 std::optional<std::int32_t> reader_orientation_tag(IWICMetadataQueryReader* reader) {
     if (reader == nullptr) return std::nullopt;
     for (const wchar_t* query : {L"/app1/ifd/{ushort=274}", L"/ifd/{ushort=274}"}) {
@@ -44,6 +45,18 @@ std::int32_t own_orientation_tag(const std::wstring& path) {
     } catch (const std::bad_alloc&) {
         return 1;
     }
+}
+
+std::int32_t file_orientation(IWICBitmapDecoder* decoder, IWICBitmapFrameDecode* frame, const std::wstring& path) {
+    GUID container = {};
+    if (SUCCEEDED(decoder->GetContainerFormat(&container)) && container == GUID_ContainerFormatTiff) {
+        FileByteSource file(path);
+        const auto buffered = std::make_unique<lx::core::BufferedByteSource>(file, 4096);
+        const lx::core::TiffChain chain = lx::core::read_tiff_chain(*buffered);
+        if (!chain.sound) return chain.orientation;
+    }
+    if (const std::optional<std::int32_t> tagged = frame_orientation_tag(frame)) return *tagged;
+    return own_orientation_tag(path);
 }
 
 }  // namespace lx::win

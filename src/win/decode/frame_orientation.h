@@ -26,4 +26,10 @@ std::optional<std::int32_t> frame_orientation_tag(IWICBitmapFrameDecode* frame);
 // 1 when there is none or the file cannot be read.
 std::int32_t own_orientation_tag(const std::wstring& path);
 
+// The orientation of `frame` of the file at `path` opened by `decoder`, 1-8: the codec's metadata,
+// else the program's own EXIF reader (Wine's JPEG codec reads no metadata at all). A TIFF file whose
+// directory chain the own reader finds damaged gets IFD0's orientation from the own reader: having
+// failed to read a later directory, such a codec can fault inside its metadata reader (Wine's does).
+std::int32_t file_orientation(IWICBitmapDecoder* decoder, IWICBitmapFrameDecode* frame, const std::wstring& path);
+
 }  // namespace lx::win

@@ -1,8 +1,8 @@
 #pragma once
 // The decoded picture read from its own screen picture: when the layout for the window is the
 // picture itself (its decoded size, upright as decoded, opaque), the pixels are held once, in the
-// screen picture's DIB section, and every other reader of the picture (zoom, the clipboard, the
-// other presenter) pulls them through this IWICBitmapSource, which keeps the screen picture alive.
+// screen picture's DIB section, and every other reader of the picture (zoom, the other presenter)
+// pulls them through this IWICBitmapSource, which keeps the screen picture alive.
 // The pixels are written once, before the source is made, and only read afterwards, so any thread
 // may read them; the reference count is atomic.
 

@@ -233,13 +233,16 @@ LRESULT AppWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
             on_delete_done();
             return 0;
         case WM_RENDERFORMAT:
-            clipboard_.render(static_cast<UINT>(wparam), imaging_factory_.Get());
+            clipboard_.render(static_cast<UINT>(wparam));
             return 0;
         case WM_RENDERALLFORMATS:
-            clipboard_.render_all(hwnd_, imaging_factory_.Get());
+            clipboard_.render_all(hwnd_);
             return 0;
         case WM_DESTROYCLIPBOARD:
             clipboard_.released();
+            return 0;
+        case message_clipboard_rendered:
+            on_clipboard_rendered();
             return 0;
         case message_folder_changed:
             on_folder_changed();

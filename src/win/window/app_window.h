@@ -153,6 +153,7 @@ private:
     void delete_shown(const std::wstring& path);
     void on_delete_done();
     void copy_shown(const std::wstring& path, bool path_only);
+    void on_clipboard_rendered();
 
     // Opening and the folder watch's notes (app_window_open.cpp).
     void start_cache(HWND notify, lx::core::PixelSize box);
@@ -226,7 +227,7 @@ private:
     AnimationPlayer animation_;
     // The move to the Recycle Bin under way, and whether to ask first (file_deletion.h).
     FileDeletion deletion_{options_.confirm_delete};
-    // The copied picture promised to the clipboard (picture_clipboard.h).
+    // The copied picture on the clipboard and its render (picture_clipboard.h).
     PictureClipboard clipboard_;
     // Measurement records and their sampling (run_measures.h); destroyed first.
     RunMeasures measures_{options_.measure_memory};

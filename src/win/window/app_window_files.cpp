@@ -3,6 +3,7 @@
 // names (the one on screen when the key was pressed or the menu opened). With nothing on screen the
 // commands that need a picture do nothing and say nothing.
 
+#include "lx/core/text/copy_text.h"
 #include "lx/core/text/delete_text.h"
 #include "lx/core/files/path_helpers.h"
 #include "src/win/files/absolute_path.h"
@@ -42,7 +43,10 @@ void AppWindow::delete_shown(const std::wstring& path) {
     // flip left the file's own preview standing in): it lets go first, so that a file still held is
     // another program's.
     controller_.file_leaving(path);
-    const bool let_go = cache_.let_go_of_file(path, let_go_wait_ms);
+    // So does a render of the picture copied to the clipboard, which then holds the picture itself;
+    // the copy cannot be made again, so it is waited for as long as a paste would.
+    const bool let_go = cache_.let_go_of_file(path, let_go_wait_ms) &&
+                        clipboard_.let_go_of_file(path, static_cast<int>(clipboard_render_wait_ms));
     if (!let_go || !deletion_.start(path, hwnd_, message_delete_done)) {
         controller_.file_kept(path);
         message_box(lx::core::delete_failure_text(path, let_go ? E_OUTOFMEMORY : lx::core::delete_still_reading),
@@ -69,8 +73,19 @@ void AppWindow::copy_shown(const std::wstring& path, bool path_only) {
     if (path_only) {
         PictureClipboard::copy_text(hwnd_, path);
     } else if (!entry.failed && entry.path == path) {
-        clipboard_.copy_picture(hwnd_, path, lx::core::turn_orientation(entry.file_orientation, entry.quarter_turns));
+        // The page and the turns on screen; the file's own orientation is read with its pixels.
+        const CopiedPicture picture{.path = path,
+                                    .page = entry.page,
+                                    .quarter_turns = entry.quarter_turns,
+                                    .sensor = !entry.raw_preview,
+                                    .stamp = file_stamp(path)};
+        clipboard_.copy_picture(hwnd_, picture, message_clipboard_rendered);
     }
+}
+
+void AppWindow::on_clipboard_rendered() {
+    if (const std::optional<CopyRefused> refused = clipboard_.render_ended(hwnd_); refused && hwnd_ != nullptr)
+        message_box(lx::core::copy_refusal_text(refused->why, refused->shown, refused->path), MB_ICONWARNING);
 }
 
 }  // namespace lx::win

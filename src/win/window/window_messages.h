@@ -19,5 +19,8 @@ inline constexpr UINT message_folder_changed = WM_APP + 4;
 inline constexpr UINT message_read_panel_facts = WM_APP + 5;
 // Never posted: the window asks for it after a paint to find its queue empty (see put_frame_out).
 inline constexpr UINT message_never_posted = WM_APP + 6;
+// A render of the picture copied to the clipboard ended on its own thread. It carries nothing: the
+// window asks the clipboard what came of it.
+inline constexpr UINT message_clipboard_rendered = WM_APP + 7;
 
 }  // namespace lx::win

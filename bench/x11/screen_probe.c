@@ -18,6 +18,17 @@
  *     included.
  *   screen_probe key <x> <y> <keysym>
  *     presses one key in the window under (x, y).
+ *   screen_probe follow <rrggbb> <tolerance> <timeout ms> <title text> <keysym|-> <rrggbb|->
+ *                       <program> [args...]
+ *     starts the program and polls the screen for the marker colour and the top-level windows'
+ *     titles for the text (UTF-8) all along; with a key, presses it in the window the moment the
+ *     marker is seen and polls the pixel there until it shows the second colour (with "-": until it
+ *     changes). Prints "<ms to the marker> <x> <y> <pid> <window> <ms from the key press to the
+ *     colour | - | timeout> <ms from the start to the title | timeout>" and leaves the program
+ *     running ("timeout <pid>" if no marker came).
+ *   screen_probe titles <window> <title text> <timeout ms>
+ *     prints "<ms> <title>" for the window's title now and at each change of it, the ms on the
+ *     system's monotonic clock, until a title holds the text, the window goes or the time is up.
  */
 #define _POSIX_C_SOURCE 200809L
 #include <X11/XKBlib.h>
@@ -29,6 +40,8 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/select.h>
+#include <sys/time.h>
 #include <sys/types.h>
 #include <time.h>
 #include <unistd.h>
@@ -213,9 +226,158 @@ static int held(Display* d, Window root, int argc, char** argv) {
     return 0;
 }
 
+/* The window's title as UTF-8 (Wine sets _NET_WM_NAME); empty when it has none. */
+static void title_of(Display* d, Window w, char* out, size_t size) {
+    out[0] = 0;
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = NULL;
+    const Atom name = XInternAtom(d, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+    if (XGetWindowProperty(d, w, name, 0, 1024, False, utf8, &type, &format, &count, &after, &data) == Success && data) {
+        if (format == 8) snprintf(out, size, "%.*s", (int)count, (const char*)data);
+        XFree(data);
+    }
+}
+
+/* A top-level window whose title holds the text, or None. */
+static Window titled(Display* d, Window root, const char* text) {
+    Window r, parent, *children = NULL;
+    unsigned int n = 0;
+    Window found = None;
+    char title[4096];
+    if (!XQueryTree(d, root, &r, &parent, &children, &n)) return None;
+    for (unsigned int i = 0; i < n && found == None; ++i) {
+        title_of(d, children[i], title, sizeof title);
+        if (strstr(title, text)) found = children[i];
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+/* A window that goes while it is read must not end the probe. */
+static int ignore_errors(Display* d, XErrorEvent* e) {
+    (void)d;
+    (void)e;
+    return 0;
+}
+
+static int follow(Display* d, Window root, int argc, char** argv) {
+    if (argc < 9) return 2;
+    const unsigned long marker = strtoul(argv[2], NULL, 16);
+    const int tolerance = atoi(argv[3]);
+    const double timeout = atof(argv[4]);
+    const char* text = argv[5];
+    const KeySym key = strcmp(argv[6], "-") == 0 ? NoSymbol : XStringToKeysym(argv[6]);
+    const int any_change = strcmp(argv[7], "-") == 0;
+    const unsigned long target = any_change ? 0 : strtoul(argv[7], NULL, 16);
+    XSetErrorHandler(ignore_errors);
+    XWindowAttributes a;
+    XGetWindowAttributes(d, root, &a);
+    const double start = now_ms();
+    const pid_t pid = fork();
+    if (pid < 0) return 1;
+    if (pid == 0) {
+        if (!freopen("/dev/null", "r", stdin) || !freopen("/dev/null", "w", stdout) || !freopen("/dev/null", "w", stderr))
+            _exit(126);
+        execvp(argv[8], argv + 8);
+        _exit(127);
+    }
+    double seen = -1, title_at = -1, pressed = -1, changed = -1;
+    int mx = 0, my = 0;
+    unsigned long before = 0;
+    Window window = None;
+    while (now_ms() - start < timeout) {
+        if (seen < 0) {
+            XImage* image = XGetImage(d, root, 0, 0, (unsigned)a.width, (unsigned)a.height, AllPlanes, ZPixmap);
+            if (image) {
+                for (int y = 0; y < a.height && seen < 0; y += 4) {
+                    for (int x = 0; x < a.width; x += 4) {
+                        if (!differs(XGetPixel(image, x, y) & 0xFFFFFF, marker, tolerance)) {
+                            seen = now_ms() - start;
+                            mx = x;
+                            my = y;
+                            break;
+                        }
+                    }
+                }
+                XDestroyImage(image);
+            }
+            if (seen >= 0) {
+                focus_at(d, root, mx, my);
+                Window r, child = None;
+                int rx, ry, wx, wy;
+                unsigned int mask;
+                if (XQueryPointer(d, root, &r, &child, &rx, &ry, &wx, &wy, &mask)) window = child;
+                if (key != NoSymbol) {
+                    before = pixel_at(d, root, mx, my);
+                    pressed = now_ms();
+                    press(d, key);
+                }
+            }
+        }
+        if (seen >= 0 && pressed >= 0 && changed < 0) {
+            const unsigned long p = pixel_at(d, root, mx, my);
+            if (any_change ? differs(p, before, 40) : !differs(p, target, tolerance)) changed = now_ms() - pressed;
+        }
+        if (title_at < 0 && titled(d, root, text) != None) title_at = now_ms() - start;
+        if (seen >= 0 && title_at >= 0 && (pressed < 0 || changed >= 0)) break;
+        sleep_ms(seen < 0 ? 1 : poll_ms);
+    }
+    if (seen < 0) {
+        printf("timeout %d\n", (int)pid);
+        return 0;
+    }
+    printf("%.1f %d %d %d 0x%lx ", seen, mx, my, (int)pid, (unsigned long)window);
+    if (pressed < 0) printf("- ");
+    else if (changed < 0) printf("timeout ");
+    else printf("%.1f ", changed);
+    if (title_at < 0) printf("timeout\n");
+    else printf("%.1f\n", title_at);
+    return 0;
+}
+
+static int titles(Display* d, int argc, char** argv) {
+    if (argc < 5) return 2;
+    const Window w = (Window)strtoul(argv[2], NULL, 0);
+    const char* text = argv[3];
+    const double timeout = atof(argv[4]);
+    const Atom name = XInternAtom(d, "_NET_WM_NAME", False);
+    XSetErrorHandler(ignore_errors);
+    XSelectInput(d, w, PropertyChangeMask | StructureNotifyMask);
+    XSync(d, False);
+    const double start = now_ms();
+    char title[4096];
+    title_of(d, w, title, sizeof title);
+    printf("%.1f %s\n", now_ms(), title);
+    fflush(stdout);
+    if (strstr(title, text)) return 0;
+    const int fd = ConnectionNumber(d);
+    while (now_ms() - start < timeout) {
+        while (XPending(d)) {
+            XEvent e;
+            XNextEvent(d, &e);
+            if (e.type == DestroyNotify) return 0;
+            if (e.type != PropertyNotify || e.xproperty.atom != name) continue;
+            title_of(d, w, title, sizeof title);
+            printf("%.1f %s\n", now_ms(), title);
+            fflush(stdout);
+            if (strstr(title, text)) return 0;
+        }
+        /* Wakes on the next event, or every 50 ms to look at the clock. */
+        fd_set set;
+        FD_ZERO(&set);
+        FD_SET(fd, &set);
+        struct timeval t = {0, 50000};
+        select(fd + 1, &set, NULL, NULL, &t);
+    }
+    return 0;
+}
+
 int main(int argc, char** argv) {
     if (argc < 2) {
-        fprintf(stderr, "usage: screen_probe first|flips|held|key ...\n");
+        fprintf(stderr, "usage: screen_probe first|flips|held|key|follow|titles ...\n");
         return 2;
     }
     Display* d = XOpenDisplay(NULL);
@@ -228,6 +390,8 @@ int main(int argc, char** argv) {
     if (strcmp(argv[1], "first") == 0) rc = first(d, root, argc, argv);
     else if (strcmp(argv[1], "flips") == 0) rc = flips(d, root, argc, argv);
     else if (strcmp(argv[1], "held") == 0) rc = held(d, root, argc, argv);
+    else if (strcmp(argv[1], "follow") == 0) rc = follow(d, root, argc, argv);
+    else if (strcmp(argv[1], "titles") == 0) rc = titles(d, argc, argv);
     else if (strcmp(argv[1], "key") == 0 && argc >= 5) {
         focus_at(d, root, atoi(argv[2]), atoi(argv[3]));
         press(d, XStringToKeysym(argv[4]));

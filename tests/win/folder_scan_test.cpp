@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,42 @@ TEST_F(FolderScan, UnreadableFoldersGiveNoNames) {
     EXPECT_TRUE(list_directory(folder + L"\\없는 폴더").empty());
     EXPECT_TRUE(list_directory(folder + L"\\notes.txt").empty());  // a file, not a folder
     EXPECT_TRUE(list_directory(folder + L"\\folder.jpg").empty()); // an empty folder
+}
+
+// The follower's listing: the same files, each with the size and write time the file system keeps,
+// and a folder it cannot read told from an empty one.
+TEST_F(FolderScan, ListedFilesCarryTheirStamps) {
+    const std::optional<std::vector<lx::core::ListedFile>> files = list_files(folder);
+    ASSERT_TRUE(files.has_value());
+    Names names;
+    for (const lx::core::ListedFile& file : *files) {
+        names.push_back(file.name);
+        WIN32_FILE_ATTRIBUTE_DATA data;
+        ASSERT_TRUE(GetFileAttributesExW(lx::core::join_path(folder, file.name).c_str(), GetFileExInfoStandard, &data));
+        const lx::core::FileStamp want{(std::uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow,
+                                       (std::uint64_t(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                                           data.ftLastWriteTime.dwLowDateTime};
+        EXPECT_EQ(file.stamp, want) << lx::core::to_utf8(file.name);
+        EXPECT_TRUE(file.stamp.known());
+        EXPECT_EQ(read_stamp(folder, file.name), want);
+    }
+    EXPECT_EQ(sorted(names), sorted(visible_files));
+
+    ASSERT_TRUE(list_files(folder + L"\\folder.jpg").has_value());
+    EXPECT_TRUE(list_files(folder + L"\\folder.jpg")->empty());  // empty, but read
+    EXPECT_FALSE(list_files(folder + L"\\없는 폴더").has_value());
+    EXPECT_FALSE(list_files(folder + L"\\notes.txt").has_value());
+    // What the listing leaves out has no stamp either.
+    for (const wchar_t* left_out : {L"hidden.jpg", L"system.png", L"folder.jpg", L"missing.jpg"}) {
+        EXPECT_FALSE(read_stamp(folder, left_out).has_value()) << lx::core::to_utf8(left_out);
+    }
+}
+
+TEST(FolderFiles, ThatDoNotFitInMemoryAreNoListing) {
+    const std::wstring fifty = lx::test::viewer_fixture(L"fifty");
+    ASSERT_EQ(list_files(fifty)->size(), 50u);
+    lx::test::FailAllocations no_room_for_the_list(1024);
+    EXPECT_FALSE(list_files(fifty).has_value());
 }
 
 TEST_F(FolderScan, FileAndDirectoryTests) {

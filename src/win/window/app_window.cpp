@@ -244,6 +244,9 @@ LRESULT AppWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
         case message_folder_changed:
             on_folder_changed();
             return 0;
+        case WM_DEVICECHANGE:
+            on_device_change(wparam, lparam);
+            return TRUE;  // a removal is never refused: the folder's handle lets go first
         case message_read_panel_facts:
             read_panel_facts();
             return 0;
@@ -270,7 +273,7 @@ void AppWindow::modal(const std::function<void()>& run) {
 void AppWindow::on_destroy() {
     measures_.closing(controller_.entry().path, shown_set());
     frame_.closing(hwnd_);
-    folder_watch_.stop();
+    follower_.stop();
     cache_.stop();
     controller_.closing();
     timers_.resize_settled();

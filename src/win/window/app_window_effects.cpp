@@ -193,7 +193,7 @@ void AppWindow::transition_ended(const std::wstring& path, const lx::core::Trans
 
 void AppWindow::watch_folder(const std::wstring& folder) {
     if (hwnd_ == nullptr) return;
-    folder_watch_.start(folder, hwnd_, message_folder_changed);
+    follower_.start(folder, hwnd_, message_folder_changed);
 }
 
 void AppWindow::read_folder_later() {

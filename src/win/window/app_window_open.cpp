@@ -1,8 +1,9 @@
 // Opening a path fast: the first decode started on the worker before the window exists, for the
 // client size the window is going to have; the cache started with the window's decode box, monitor
 // profile and screen area; then the controller shows what the worker delivers. Also the folder
-// watch's notes.
+// follower's news and the removal of the drive that holds the folder.
 
+#include <algorithm>
 #include <new>
 #include <optional>
 #include <utility>
@@ -10,11 +11,20 @@
 
 #include "lx/core/files/path_helpers.h"
 #include "src/win/window/app_window.h"
+
+#include <dbt.h>  // after <windows.h>, which the window's header brings
 #include "src/win/window/window_metrics.h"
 
 namespace lx::win {
 
 using lx::core::PixelSize;
+
+namespace {
+
+// How long a drive's removal waits for the worker to finish a decode of the picture on screen.
+constexpr int let_go_on_removal_ms = 1000;
+
+}  // namespace
 
 void AppWindow::start_cache(HWND notify, PixelSize box) {
     cache_.start(notify, message_image_ready, box, static_cast<std::uint64_t>(options_.cache_mb) * 1048576u,
@@ -89,16 +99,59 @@ void AppWindow::open_path(const std::wstring& path) {
 }
 
 void AppWindow::on_folder_changed() {
-    // A note from a watch that ended, or from the folder left for a newly opened file.
-    if (!folder_watch_.watching() || !controller_.folder_scanned()) return;
-    std::optional<std::vector<std::wstring>> names;
+    // A note from a follower that stopped, or from the folder left for a newly opened file.
+    if (!follower_.following() || !controller_.folder_scanned()) return;
+    std::vector<std::wstring> names;
     try {
-        // A note whose names an earlier note took along brings nothing.
-        names = folder_watch_.take_names();
+        // A note whose news an earlier note took along brings nothing.
+        lx::core::FolderNews news = follower_.take_news();
+        if (!news.listing && news.changes.empty()) return;
+        // Until the controller takes the news itself, they are turned back into the whole listing
+        // it follows.
+        if (news.listing) {
+            for (lx::core::ListedFile& file : *news.listing) names.push_back(std::move(file.name));
+        } else {
+            names = controller_.list().names();
+        }
+        for (lx::core::FolderChange& change : news.changes) {
+            const auto at = std::find(names.begin(), names.end(), change.name);
+            switch (change.kind) {
+                case lx::core::FolderChangeKind::added:
+                    if (at == names.end()) names.push_back(std::move(change.name));
+                    break;
+                case lx::core::FolderChangeKind::removed:
+                    if (at != names.end()) names.erase(at);
+                    break;
+                case lx::core::FolderChangeKind::renamed:
+                    if (at != names.end()) names.erase(at);
+                    if (std::find(names.begin(), names.end(), change.new_name) == names.end()) {
+                        names.push_back(std::move(change.new_name));
+                    }
+                    break;
+                case lx::core::FolderChangeKind::changed:
+                    break;
+            }
+        }
     } catch (const std::bad_alloc&) {
         return;  // no memory for the names: the list stays as it was
     }
-    if (names) controller_.listing_changed(std::move(*names));
+    controller_.listing_changed(std::move(names));
+}
+
+void AppWindow::on_device_change(WPARAM event, LPARAM data) {
+    // The follower closes its handle on the folder before a removal is granted ...
+    if (!follower_.device_change(event, data)) return;
+    const std::wstring& path = controller_.entry().path;
+    if (path.empty()) return;
+    if (event == DBT_DEVICEQUERYREMOVEFAILED) {
+        controller_.file_kept(path);  // the drive stays: an animation plays on
+        return;
+    }
+    if (event != DBT_DEVICEQUERYREMOVE) return;
+    // ... and the picture on screen lets go of its file: an animation reads its frames from it, and
+    // the worker may be decoding it.
+    controller_.file_leaving(path);
+    cache_.let_go_of_file(path, let_go_on_removal_ms);
 }
 
 }  // namespace lx::win

@@ -297,7 +297,7 @@ TEST_F(ShowRoads, NewMonitorProfileConvertsThePictureOnScreenAgain) {
     open_in_window(lx::win::testing::fixture_path(L"profiled.png"));
     ASSERT_FALSE(app->entry().failed);
     const std::wstring icc = L"Z:\\usr\\share\\color\\icc\\";
-    const lx::core::CacheKey key = lx::core::first_variant(app->entry().path);
+    const lx::core::CacheKey key = lx::core::first_variant(app->entry().path, app->entry().stamp);
     for (const wchar_t* profile : {L"sRGB.icc", L"LStar-RGB.icc"}) {
         SCOPED_TRACE(lx::core::to_utf8(profile));
         const std::uint64_t reads = app->cache_counters().reads;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "lx/core/files/file_list.h"
+#include "lx/core/files/listed_order.h"
 #include "lx/core/files/path_helpers.h"
 #include "lx/core/text/utf8.h"
 #include "tests/win/allocation_failure.h"
@@ -131,9 +132,14 @@ TEST_F(FolderScan, FileAndDirectoryTests) {
     }
 }
 
+// A folder's files as the window hands them to the list (one that cannot be read has none).
+std::vector<lx::core::ListedFile> files_of(const std::wstring& folder) {
+    return list_files(folder).value_or(std::vector<lx::core::ListedFile>{});
+}
+
 TEST_F(FolderScan, OpenedFolderListsPicturesInNaturalOrder) {
     lx::core::FileList list;
-    EXPECT_TRUE(lx::core::open_path(list, folder, is_directory(folder), list_directory));
+    EXPECT_TRUE(lx::core::open_path(list, folder, is_directory(folder), {}, files_of));
     EXPECT_EQ(list.names(), (Names{L"PHOTO.JPG", L"Photo.jpg", L"photo.jpg", L"readonly.gif",
                                    L"사진 1.jpg", L"사진 2.jpg", L"사진 10.jpg"}));
     EXPECT_EQ(list.current(), 0);
@@ -143,11 +149,11 @@ TEST_F(FolderScan, OpenedFolderListsPicturesInNaturalOrder) {
 TEST_F(FolderScan, OpenedHiddenFileStaysReachableAfterTheScan) {
     const std::wstring path = folder + L"\\hidden.jpg";
     lx::core::FileList list;
-    EXPECT_FALSE(lx::core::open_path(list, path, is_directory(path), list_directory));
+    EXPECT_FALSE(lx::core::open_path(list, path, is_directory(path), {}, files_of));
     EXPECT_EQ(list.path_at(list.current()), path);
 
-    // The deferred scan: the listing leaves the hidden file out, selecting it puts it back.
-    list.assign(list.folder(), list_directory(list.folder()));
+    // The folder's listing leaves the hidden file out, selecting it puts it back.
+    list.take_listing(lx::core::pictures_in_order(files_of(list.folder())), {});
     list.select_name(lx::core::file_name(path));
     EXPECT_EQ(list.size(), 8);
     EXPECT_EQ(list.path_at(list.current()), path);

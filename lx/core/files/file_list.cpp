@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <limits>
-#include <unordered_map>
 
 #include "lx/core/files/format_table.h"
+#include "lx/core/files/listed_order.h"
 #include "lx/core/files/natural_order.h"
-#include "lx/core/files/natural_sort.h"
 #include "lx/core/files/path_helpers.h"
 
 namespace lx::core {
@@ -50,25 +49,8 @@ const std::wstring no_name;
 
 void FileList::assign(std::wstring folder, std::vector<ListedFile> files) {
     folder_ = std::move(folder);
-    // The fast sort orders names alone; a folder holds each name once, so the stamps are found
-    // again by name.
-    std::vector<std::wstring> names;
-    names.reserve(files.size());
-    std::unordered_map<std::wstring, FileStamp> stamps;
-    stamps.reserve(files.size());
-    for (ListedFile& file : files) {
-        if (!is_listed_path(file.name)) continue;
-        stamps.emplace(file.name, file.stamp);
-        names.push_back(std::move(file.name));
-    }
-    files.clear();
-    natural_sort(names);
-    if (names.size() > index_limit) names.resize(index_limit);
-    files.reserve(names.size());
-    for (std::wstring& name : names) {
-        const FileStamp stamp = stamps[name];
-        files.push_back({std::move(name), stamp});
-    }
+    files = pictures_in_order(std::move(files));
+    if (files.size() > index_limit) files.resize(index_limit);
     files_ = std::move(files);
     current_ = files_.empty() ? -1 : 0;
 }

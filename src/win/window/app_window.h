@@ -163,6 +163,8 @@ private:
     void offer_screen_area(lx::core::PixelSize client);
     DisplaySettings display_settings() const;
     void on_folder_changed();
+    // The folder's listing read here, for a folder the follower could not follow.
+    void list_without_follower();
     // A WM_DEVICECHANGE: a drive holding the open folder is about to go, went, or stays.
     void on_device_change(WPARAM event, LPARAM data);
 
@@ -182,8 +184,8 @@ private:
 
     // --- What the controller asks of the window (app_window_effects.cpp) ---------------------------
     bool is_file(const std::wstring& path) const override;
-    bool is_directory(const std::wstring& path) const override;
-    std::vector<std::wstring> list_directory(const std::wstring& folder) const override;
+    lx::core::PathFacts path_facts(const std::wstring& path) const override;
+    std::vector<lx::core::ListedFile> list_directory(const std::wstring& folder) const override;
     lx::core::CachedPut put_cached(const lx::core::CacheKey& key) override;
     std::optional<lx::core::PictureFacts> put_stand_in(const std::wstring& path, lx::core::PreviewNeed need) override;
     std::optional<lx::core::PictureFacts> start_animation(const std::wstring& path) override;
@@ -203,7 +205,7 @@ private:
     void first_picture_up() override;
     void transition_ended(const std::wstring& path, const lx::core::Transition& transition) override;
     void watch_folder(const std::wstring& folder) override;
-    void read_folder_later() override;
+    void list_folder_later() override;
     void close() override;
 
     // What the entry asked for, counts at least 0; never changed afterwards.

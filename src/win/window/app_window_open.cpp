@@ -3,13 +3,14 @@
 // profile and screen area; then the controller shows what the worker delivers. Also the folder
 // follower's news and the removal of the drive that holds the folder.
 
-#include <algorithm>
 #include <new>
 #include <optional>
 #include <utility>
 #include <vector>
 
+#include "lx/core/files/listed_order.h"
 #include "lx/core/files/path_helpers.h"
+#include "src/win/files/folder_scan.h"
 #include "src/win/window/app_window.h"
 
 #include <dbt.h>  // after <windows.h>, which the window's header brings
@@ -99,43 +100,22 @@ void AppWindow::open_path(const std::wstring& path) {
 }
 
 void AppWindow::on_folder_changed() {
-    // A note from a follower that stopped, or from the folder left for a newly opened file.
-    if (!follower_.following() || !controller_.folder_scanned()) return;
-    std::vector<std::wstring> names;
-    try {
-        // A note whose news an earlier note took along brings nothing.
-        lx::core::FolderNews news = follower_.take_news();
-        if (!news.listing && news.changes.empty()) return;
-        // Until the controller takes the news itself, they are turned back into the whole listing
-        // it follows.
-        if (news.listing) {
-            for (lx::core::ListedFile& file : *news.listing) names.push_back(std::move(file.name));
-        } else {
-            names = controller_.list().names();
-        }
-        for (lx::core::FolderChange& change : news.changes) {
-            const auto at = std::find(names.begin(), names.end(), change.name);
-            switch (change.kind) {
-                case lx::core::FolderChangeKind::added:
-                    if (at == names.end()) names.push_back(std::move(change.name));
-                    break;
-                case lx::core::FolderChangeKind::removed:
-                    if (at != names.end()) names.erase(at);
-                    break;
-                case lx::core::FolderChangeKind::renamed:
-                    if (at != names.end()) names.erase(at);
-                    if (std::find(names.begin(), names.end(), change.new_name) == names.end()) {
-                        names.push_back(std::move(change.new_name));
-                    }
-                    break;
-                case lx::core::FolderChangeKind::changed:
-                    break;
-            }
-        }
-    } catch (const std::bad_alloc&) {
-        return;  // no memory for the names: the list stays as it was
+    // A note from a follower that stopped.
+    if (!follower_.following()) return;
+    // Changes before the first listing count too: the opened file may be written while its first
+    // picture decodes.
+    controller_.folder_news(follower_.take_news());
+}
+
+void AppWindow::list_without_follower() {
+    if (follower_.following()) return;  // a follower started since lists it itself
+    lx::core::FolderNews news;
+    if (std::optional<std::vector<lx::core::ListedFile>> files = list_files(controller_.list().folder())) {
+        news.listing = lx::core::pictures_in_order(std::move(*files));
+    } else {
+        news.unreadable = true;
     }
-    controller_.listing_changed(std::move(names));
+    controller_.folder_news(std::move(news));
 }
 
 void AppWindow::on_device_change(WPARAM event, LPARAM data) {

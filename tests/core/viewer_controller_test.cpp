@@ -141,6 +141,15 @@ struct FakeWindow final : ViewerWindow {
         log.push_back("transition " + name_of(path) + (t.hit ? " hit" : ""));
     }
     void watch_folder(const std::wstring&) override { log.push_back("watch"); }
+    void file_renamed(const std::wstring& old_path, const std::wstring& new_path) override {
+        log.push_back("rekey " + name_of(old_path) + " " + name_of(new_path));
+        std::set<CacheKey> kept;
+        for (CacheKey key : cache.stored) {
+            if (key.path == old_path) key.path = new_path;
+            kept.insert(key);
+        }
+        cache.stored = kept;
+    }
     void list_folder_later() override {
         log.push_back("list-later");
         listing_asked = true;
@@ -483,8 +492,8 @@ const std::vector<Story> stories = {
      "c.jpg"},
     {"the file on screen renamed: the title follows, one entry, the picture stays",
      {"a.jpg", "b.jpg", "c.jpg"},
-     {"open b.jpg", "ready b.jpg", "renamed b.jpg z.jpg"},
-     {"put b.jpg", "plan z.jpg a.jpg c.jpg"},
+     {"open b.jpg", "ready b.jpg", "renamed b.jpg z.jpg", "note"},
+     {"put b.jpg", "rekey b.jpg z.jpg", "plan z.jpg a.jpg c.jpg", "-put z.jpg"},
      "3/3 — z.jpg — 4000×3000",
      "b.jpg"},
     {"the file on screen written anew: the old picture stays until the new one is decoded",

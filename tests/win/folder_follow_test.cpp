@@ -319,10 +319,12 @@ TEST_F(FolderFollow, FilesComeAndGoAroundThePictureOnScreen) {
     ASSERT_NE(notes, INVALID_HANDLE_VALUE);
     CloseHandle(notes);
 
-    // The picture on screen stays when its own file goes; the list keeps it until the user moves on.
+    // The picture on screen stays when its own file goes, marked as deleted; it leaves the list at once.
     ASSERT_TRUE(pump_until([&] { return DeleteFileW((folder + L"\\img2.png").c_str()) != 0; }, 5000));
     ASSERT_TRUE(picture(L"img4.png"));
-    EXPECT_TRUE(title_becomes(L"1/4 — img2.png"));
+    EXPECT_TRUE(title_becomes(L"삭제됨: img2.png — 160×120"));
+    EXPECT_TRUE(pump_until([&] { return app.file_list().size() == 3; }, 5000));
+    EXPECT_EQ(app.file_list().names(), (std::vector<std::wstring>{L"img3.png", L"img4.png", L"img10.png"}));
     EXPECT_TRUE(app.entry().path.ends_with(L"img2.png"));
     EXPECT_FALSE(app.entry().failed);
     EXPECT_TRUE(app.picture_decoded_size().valid());
@@ -333,6 +335,10 @@ TEST_F(FolderFollow, FilesComeAndGoAroundThePictureOnScreen) {
     pump_messages_for(1.0, &record);
     EXPECT_EQ(record.messages, 0);
     EXPECT_EQ(record.wakeups, 0);
+
+    // The next flip goes on from where the deleted picture stood: the one that followed it.
+    app.execute(lx::core::command_next);
+    EXPECT_TRUE(title_becomes(L"1/3 — img3.png — 160×120"));
 }
 
 TEST_F(FolderFollow, AQueryToRemoveTheDriveIsGrantedWithTheFolderLetGo) {

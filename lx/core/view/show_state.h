@@ -139,6 +139,8 @@ public:
     std::int32_t shown_index() const { return shown_index_; }
     // The list was read again and the entry on screen now stands at `index`.
     void relisted(std::int32_t index) { shown_index_ = index; }
+    // The file on screen was renamed to `path`: the picture handed over is the new name's.
+    void renamed(const std::wstring& path) { shown_key_.path = path; }
 
     // --- Variants ---------------------------------------------------------------------------------
     // (path, zoomed past fit, sensor requested, page wanted, stamp).

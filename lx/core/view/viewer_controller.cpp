@@ -509,6 +509,8 @@ void ViewerController::folder_news(FolderNews news) {
         if (!modal_.handle_now(HeldNote::folder_news)) return;
         FolderNews take = std::move(held_news_);
         held_news_ = {};
+        // A note whose news an earlier note took along brings nothing to do.
+        if (!take.listing && take.changes.empty() && !take.unreadable) return;
         if (take.listing) {
             first_listing = !folder_scanned_;
             take_listing(std::move(*take.listing));
@@ -568,8 +570,15 @@ void ViewerController::apply_change(const FolderChange& change) {
                     step_from_gap_ = was_current;
                     return;
                 }
+                const std::wstring old_path = entry_.path;
                 entry_.path = list_.path_at(now);
-                if (change.stamp != entry_.stamp) shown_restamped_ = true;
+                if (change.stamp != entry_.stamp) {
+                    shown_restamped_ = true;
+                } else {
+                    // The same contents under another name: nothing of it is decoded again.
+                    window_.file_renamed(old_path, entry_.path);
+                    show_.renamed(entry_.path);
+                }
             } else if (same_file_name(change.new_name, shown)) {
                 // Another file took the name of the one on screen: its picture is what the name holds now.
                 if (shown_left_) {

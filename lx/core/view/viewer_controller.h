@@ -117,6 +117,8 @@ public:
     // The folder's changes are to be followed from now on, in place of any folder followed before;
     // they come back as `folder_news`.
     virtual void watch_folder(const std::wstring& folder) = 0;
+    // Another program renamed the file on screen: the cache keeps its pictures under the new name.
+    virtual void file_renamed(const std::wstring& old_path, const std::wstring& new_path) = 0;
     // The folder followed is to be listed off the window's thread; the listing comes back as
     // `folder_news`. Asked once the first picture of an opened file is on screen.
     virtual void list_folder_later() = 0;
@@ -263,7 +265,6 @@ public:
     const Slideshow& slideshow() const { return slideshow_; }
     bool info_shown() const { return info_shown_; }
     bool help_shown() const { return help_shown_; }
-    bool folder_scanned() const { return folder_scanned_; }
     PixelSize client() const { return client_; }
     // The box pictures are decoded into for the window's client area; empty without decode_fit.
     PixelSize decode_box() const;

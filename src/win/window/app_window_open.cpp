@@ -100,11 +100,10 @@ void AppWindow::open_path(const std::wstring& path) {
 }
 
 void AppWindow::on_folder_changed() {
-    // A note from a follower that stopped.
-    if (!follower_.following()) return;
     // Changes before the first listing count too: the opened file may be written while its first
-    // picture decodes.
-    controller_.folder_news(follower_.take_news());
+    // picture decodes. Without a follower (it stopped, or none could start) the note only brings
+    // what the controller held while a box was up.
+    controller_.folder_news(follower_.following() ? follower_.take_news() : lx::core::FolderNews{});
 }
 
 void AppWindow::list_without_follower() {

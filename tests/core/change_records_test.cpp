@@ -51,6 +51,23 @@ TEST(ChangeRecords, ReadsAChainOfRecords) {
     EXPECT_EQ(r.records, want);
 }
 
+// As Wine writes them: each record right after the previous name, on 2 bytes.
+TEST(ChangeRecords, ReadsRecordsPackedAtTwoBytes) {
+    Bytes b(26 + 34);
+    put32(b, 0, 26);
+    put32(b, 4, 4);
+    put32(b, 8, 14);
+    const std::u16string a = u"new.png", n = u"renamed.png";
+    for (std::size_t i = 0; i < a.size(); ++i) b[12 + 2 * i] = static_cast<std::uint8_t>(a[i]);
+    put32(b, 26 + 4, 5);
+    put32(b, 26 + 8, 22);
+    for (std::size_t i = 0; i < n.size(); ++i) b[26 + 12 + 2 * i] = static_cast<std::uint8_t>(n[i]);
+    const ChangeRecords r = parse(b);
+    EXPECT_TRUE(r.whole);
+    EXPECT_EQ(r.records, (std::vector<ChangeRecord>{{ChangeAction::renamed_old, L"new.png"},
+                                                    {ChangeAction::renamed_new, L"renamed.png"}}));
+}
+
 TEST(ChangeRecords, UnknownActionsAndEmptyNamesArePassedOver) {
     const ChangeRecords r = parse(chain({record(9, u"odd"), record(2, u""), record(2, u"b.gif")}));
     EXPECT_TRUE(r.whole);
@@ -77,8 +94,8 @@ TEST(ChangeRecords, AMalformedRecordEndsTheWalk) {
     }
     {
         Bytes b = chain({good, good});
-        put32(b, 0, 6);  // misaligned
-        cases.push_back({"misaligned offset", b});
+        put32(b, 0, static_cast<std::uint32_t>(good.size() + 1));  // between code units
+        cases.push_back({"odd offset", b});
     }
     {
         Bytes b = chain({good, good});

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "src/win/files/folder_follower.h"
+#include "src/win/measure/system_facts.h"
 
 #include "lx/core/measure/idle_record.h"
 #include "lx/core/text/utf8.h"
@@ -79,15 +80,19 @@ struct Follower : testing::Test {
 
     // Takes the news at each of the follower's posts until `done` holds over all takes so far.
     bool wait_for(const std::function<bool()>& done, DWORD limit_ms = 8000) {
-        return pump_until(
-            [&] {
-                MSG msg;
-                while (PeekMessageW(&msg, window, news_message, news_message, PM_REMOVE)) {
-                    takes.push_back(follower.take_news());
-                }
-                return done();
-            },
-            limit_ms);
+        const ULONGLONG end = GetTickCount64() + limit_ms;
+        while (!done()) {
+            if (GetTickCount64() > end) return false;
+            MSG msg;
+            if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                Sleep(2);
+            } else if (msg.hwnd == window && msg.message == news_message) {
+                takes.push_back(follower.take_news());
+            } else {
+                DispatchMessageW(&msg);
+            }
+        }
+        return true;
     }
     bool has_change(FolderChangeKind kind, const std::wstring& name) const {
         return find_change(kind, name) != nullptr;
@@ -114,6 +119,22 @@ struct Follower : testing::Test {
             if (it->listing) return &*it;
         }
         return nullptr;
+    }
+    // Every take, for a failure's message.
+    std::string dump() const {
+        std::string text;
+        for (const FolderNews& news : takes) {
+            text += news.unreadable ? "[unreadable]" : "[take]";
+            if (news.listing) text += " listing of " + std::to_string(news.listing->size());
+            for (const FolderChange& c : news.changes) {
+                static const char* const kinds[] = {"added", "removed", "renamed", "changed"};
+                text += std::string(" ") + kinds[static_cast<int>(c.kind)] + " " + lx::core::to_utf8(c.name);
+                if (!c.new_name.empty()) text += " -> " + lx::core::to_utf8(c.new_name);
+                text += " (" + std::to_string(c.stamp.size) + ")";
+            }
+            text += "\n";
+        }
+        return text;
     }
     bool told_unreadable() const {
         return std::any_of(takes.begin(), takes.end(), [](const FolderNews& n) { return n.unreadable; });
@@ -149,7 +170,7 @@ TEST_F(Follower, TellsWhatAnotherHandDoesToTheFiles) {
     ASSERT_TRUE(wait_for([&] { return has_change(FolderChangeKind::removed, L"b9.jpg"); }));
 
     ASSERT_TRUE(MoveFileW(path(L"new.png").c_str(), path(L"renamed.png").c_str()));
-    ASSERT_TRUE(wait_for([&] { return has_change(FolderChangeKind::renamed, L"new.png"); }));
+    ASSERT_TRUE(wait_for([&] { return has_change(FolderChangeKind::renamed, L"new.png"); })) << dump();
     EXPECT_EQ(find_change(FolderChangeKind::renamed, L"new.png")->new_name, L"renamed.png");
     EXPECT_EQ(find_change(FolderChangeKind::renamed, L"new.png")->stamp.size, 20u);
 
@@ -187,21 +208,21 @@ TEST_F(Follower, AFileWrittenForAWhileComesOnceWhole) {
                                     nullptr, CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     const std::string step(4096, 'g');
-    for (int i = 0; i < 15; ++i) {
+    for (int i = 0; i < 30; ++i) {
         DWORD written = 0;
         WriteFile(file, step.data(), static_cast<DWORD>(step.size()), &written, nullptr);
         FlushFileBuffers(file);
-        wait_for([] { return false; }, 100);
+        wait_for([] { return false; }, 50);
     }
     CloseHandle(file);
     const std::uint64_t whole = size_of(at + L"\\grow.jpg");
-    ASSERT_EQ(whole, 15u * 4096u);
+    ASSERT_EQ(whole, 30u * 4096u);
     ASSERT_TRUE(wait_for([&] {
         const FolderChange* c = find_change(FolderChangeKind::changed, L"grow.jpg");
         return c != nullptr && c->stamp.size == whole;
     }));
     EXPECT_EQ(count(FolderChangeKind::added, L"grow.jpg"), 1);  // counted at once
-    EXPECT_EQ(count(FolderChangeKind::changed, L"grow.jpg"), 1);  // and told once, when whole
+    EXPECT_EQ(count(FolderChangeKind::changed, L"grow.jpg"), 1) << dump();  // and told once, when whole
 }
 
 TEST_F(Follower, ABurstComesInAFewTakes) {
@@ -229,7 +250,14 @@ TEST_F(Follower, AFolderThatGoesAndComesBackIsTold) {
     start(at);
     ASSERT_TRUE(DeleteFileW((at + L"\\a.png").c_str()));
     ASSERT_TRUE(RemoveDirectoryW(at.c_str()));
-    ASSERT_TRUE(wait_for([&] { return told_unreadable(); }));
+    // Windows ends the watch of a folder that is removed with an error. Wine leaves the removal
+    // pending while the follower's handle is open and ends nothing: the read is cancelled from
+    // here as the system would end it.
+    if (lx::win::running_under_wine()) {
+        wait_for([] { return false; }, 200);
+        ASSERT_TRUE(CancelIoEx(follower.watched_handle(), nullptr));
+    }
+    ASSERT_TRUE(wait_for([&] { return told_unreadable(); })) << dump();
     EXPECT_EQ(follower.watched_handle(), nullptr);
 
     ASSERT_TRUE(CreateDirectoryW(at.c_str(), nullptr));
@@ -268,7 +296,7 @@ TEST_F(Follower, ARemovalOfTheDriveClosesTheHandleAtOnce) {
     takes.clear();
     DEV_BROADCAST_HANDLE again = about_handle(follower.watched_handle());
     ASSERT_TRUE(follower.device_change(DBT_DEVICEREMOVECOMPLETE, reinterpret_cast<LPARAM>(&again)));
-    ASSERT_TRUE(wait_for([&] { return told_unreadable() && last_listing() != nullptr; }));
+    ASSERT_TRUE(wait_for([&] { return told_unreadable() && last_listing() != nullptr; })) << dump();
     EXPECT_NE(follower.watched_handle(), nullptr);
 }
 
@@ -361,7 +389,7 @@ TEST_F(FolderFollow, AQueryToRemoveTheDriveIsGrantedWithTheFolderLetGo) {
 
     // The removal did not happen: files are followed again.
     SendMessageW(app.hwnd(), WM_DEVICECHANGE, DBT_DEVICEQUERYREMOVEFAILED, reinterpret_cast<LPARAM>(&about));
-    EXPECT_NE(app.folder_follower().watched_handle(), nullptr);
+    EXPECT_TRUE(pump_until([&] { return app.folder_follower().watched_handle() != nullptr; }, 5000));
     ASSERT_TRUE(picture(L"c.png"));
     EXPECT_TRUE(title_becomes(L"1/3 — a.png"));
 }

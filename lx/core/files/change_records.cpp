@@ -41,8 +41,8 @@ ChangeRecords parse_change_records(const std::uint8_t* bytes, std::size_t size) 
             out.records.push_back(std::move(record));
         }
         if (next == 0) return out;
-        // The next record starts aligned, after this one's name, and inside the buffer.
-        if (next % 4 != 0 || next < header_bytes + name_bytes || next >= size - at) {
+        // The next record starts on a code unit, after this one's name, and inside the buffer.
+        if (next % 2 != 0 || next < header_bytes + name_bytes || next >= size - at) {
             out.whole = false;
             return out;
         }

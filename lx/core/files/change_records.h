@@ -1,9 +1,11 @@
 #pragma once
 // Reading the records a directory watch fills its buffer with: one after another, each a 32-bit
 // offset to the next record (0 for the last), a 32-bit action, a 32-bit name length in bytes and
-// the name in UTF-16 little-endian, records aligned to 4 bytes. The buffer comes from the system,
-// but its walk is checked as if it came from anywhere: every offset, length and alignment against
-// the buffer's size; a record that does not fit ends the walk, and what came before it is kept.
+// the name in UTF-16 little-endian. Windows aligns records to 4 bytes; Wine packs them at 2 (right
+// after the name), so only 2 is required, which keeps every name on whole code units. The buffer
+// comes from the system, but its walk is checked as if it came from anywhere: every offset, length
+// and alignment against the buffer's size; a record that does not fit ends the walk, and what came
+// before it is kept.
 
 #include <cstddef>
 #include <cstdint>
@@ -35,7 +37,7 @@ struct ChangeRecords {
 
 // The records in `bytes`, in order. Records with an action outside the five, or with an empty
 // name, are passed over (the walk goes on); a record whose header or name runs past the buffer, an
-// odd name length, or an offset that is misaligned, overlaps its own record or leaves the buffer
+// odd name length, or an offset that is odd, overlaps its own record or leaves the buffer
 // ends the walk.
 ChangeRecords parse_change_records(const std::uint8_t* bytes, std::size_t size);
 

@@ -1,7 +1,8 @@
 // Files written anew and renamed under the picture on screen, in a real window following its real
 // folder: a picture written over comes up in its new form, one that could not be read while half
 // written comes up once it is whole, and one renamed keeps its picture under the new name without
-// a second decode.
+// a second decode. A folder that goes is said so, with the picture still up, and followed again
+// when it comes back.
 
 #include <windows.h>
 
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "lx/core/text/utf8.h"
+#include "src/win/measure/system_facts.h"
 #include "src/win/window/app_window.h"
 #include "tests/win/picture_writer.h"
 #include "tests/win/temp_files.h"
@@ -93,6 +95,35 @@ TEST_F(FolderNewsWindow, APictureRenamedKeepsItsPictureWithoutASecondDecode) {
     pump_until([] { return false; }, 500);
     EXPECT_EQ(app.cache_counters().reads, reads) << "the renamed file's picture was decoded again";
     EXPECT_TRUE(app.entry().path.ends_with(L"c.png"));
+}
+
+TEST_F(FolderNewsWindow, AFolderThatGoesIsSaidSoAndFollowedAgainWhenItComesBack) {
+    ASSERT_TRUE(picture(L"a.png", 160, 120));
+    app.open_path(folder + L"\\a.png");
+    ASSERT_TRUE(lx::test::wait_for_picture(app));
+    ASSERT_TRUE(pump_until([&] { return app.file_list().size() == 1 && !app.cache_decoding(); }, 8000));
+
+    ASSERT_TRUE(pump_until([&] { return DeleteFileW((folder + L"\\a.png").c_str()) != 0; }, 5000));
+    ASSERT_TRUE(title_becomes(L"삭제됨: a.png — 160×120"));
+    ASSERT_TRUE(RemoveDirectoryW(folder.c_str()));
+    // Wine leaves the removal pending while the follower's handle is open and ends nothing: the
+    // read is cancelled from here as Windows ends it.
+    if (lx::win::running_under_wine()) {
+        pump_until([] { return false; }, 200);
+        ASSERT_TRUE(CancelIoEx(app.folder_follower().watched_handle(), nullptr));
+    }
+    EXPECT_TRUE(pump_until([&] { return app.title().find(L" — 폴더를 읽을 수 없음 — 뵹 Vesk") != std::wstring::npos; }, 8000))
+        << lx::core::to_utf8(app.title());
+    EXPECT_TRUE(app.title().starts_with(L"삭제됨: a.png — 160×120")) << "the picture stays";
+    EXPECT_TRUE(app.picture_decoded_size().valid());
+
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    ASSERT_TRUE(picture(L"back.png", 120, 90));
+    EXPECT_TRUE(pump_until([&] { return app.file_list().size() == 1 && app.title().find(L"폴더를") == std::wstring::npos; },
+                           10000))
+        << lx::core::to_utf8(app.title());
+    app.execute(lx::core::command_next);
+    EXPECT_TRUE(title_becomes(L"back.png — 120×90"));
 }
 
 }  // namespace

@@ -101,11 +101,14 @@ void AppWindow::open_path(const std::wstring& path) {
 void AppWindow::on_folder_changed() {
     // A note from a follower that stopped, or from the folder left for a newly opened file.
     if (!follower_.following() || !controller_.folder_scanned()) return;
+    const double start_ms = qpc_ms();
     std::vector<std::wstring> names;
+    bool listing = false;
     try {
         // A note whose news an earlier note took along brings nothing.
         lx::core::FolderNews news = follower_.take_news();
         if (!news.listing && news.changes.empty()) return;
+        listing = news.listing.has_value();
         // Until the controller takes the news itself, they are turned back into the whole listing
         // it follows.
         if (news.listing) {
@@ -136,6 +139,7 @@ void AppWindow::on_folder_changed() {
         return;  // no memory for the names: the list stays as it was
     }
     controller_.listing_changed(std::move(names));
+    (listing ? measures_.folder_listings_ms : measures_.folder_changes_ms).push(qpc_ms() - start_ms);
 }
 
 void AppWindow::on_device_change(WPARAM event, LPARAM data) {

@@ -162,6 +162,9 @@ void FolderFollower::run() noexcept {
     ThreadState& s = *state_;
     armed_.store(open_and_arm());
     SetEvent(done_event_);
+    // Registered once `start` has its answer: the window's thread is not blocked meanwhile, should
+    // the registration need it.
+    if (armed_.load()) watch_for_removal();
     if (armed_.load()) {
         // No exception leaves the thread. Out of memory in a step, the records so far are dropped
         // and the folder is read again a little later.
@@ -209,6 +212,7 @@ void FolderFollower::follow() {
             // Looked for only while it is gone; back, it is followed again and read whole.
             s.retry_at.reset();
             if (open_and_arm()) {
+                watch_for_removal();
                 s.mode = ThreadState::Mode::following;
                 s.listing_wanted = true;
             } else {
@@ -247,22 +251,26 @@ bool FolderFollower::open_and_arm() {
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                               FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr);
     if (s.directory == INVALID_HANDLE_VALUE) return false;
-    if (s.notify == nullptr && window_ != nullptr) {
-        // A drive that is to be removed asks the window first; the handle is closed then.
-        DEV_BROADCAST_HANDLE filter{};
-        filter.dbch_size = sizeof(filter);
-        filter.dbch_devicetype = DBT_DEVTYP_HANDLE;
-        filter.dbch_handle = s.directory;
-        s.notify = RegisterDeviceNotificationW(window_, &filter, DEVICE_NOTIFY_WINDOW_HANDLE);
-        device_notify_.store(s.notify);
-        device_handle_.store(s.directory);
-    }
     watched_.store(s.directory);
+    device_handle_.store(s.directory);
     if (!arm()) {
         close_directory(true);
         return false;
     }
     return true;
+}
+
+void FolderFollower::watch_for_removal() {
+    ThreadState& s = *state_;
+    if (s.notify != nullptr || window_ == nullptr) return;
+    // A drive that is to be removed asks the window first; the handle is closed then. Without the
+    // registration (a drive that sends none) the folder is still followed.
+    DEV_BROADCAST_HANDLE filter{};
+    filter.dbch_size = sizeof(filter);
+    filter.dbch_devicetype = DBT_DEVTYP_HANDLE;
+    filter.dbch_handle = s.directory;
+    s.notify = RegisterDeviceNotificationW(window_, &filter, DEVICE_NOTIFY_WINDOW_HANDLE);
+    device_notify_.store(s.notify);
 }
 
 bool FolderFollower::arm() {
@@ -464,6 +472,7 @@ void FolderFollower::on_control(std::uint64_t now) {
             // The removal was refused: followed again, with a fresh listing.
             close_directory(true);
             if (open_and_arm()) {
+                watch_for_removal();
                 s.mode = ThreadState::Mode::following;
                 s.listing_wanted = true;
                 s.retry_at.reset();

@@ -60,6 +60,7 @@ private:
     void follow();
     // The thread's own steps.
     bool open_and_arm();
+    void watch_for_removal();
     bool arm();
     void close_directory(bool unregister);
     void take_records(std::uint64_t now);

@@ -100,10 +100,19 @@ void AppWindow::open_path(const std::wstring& path) {
 }
 
 void AppWindow::on_folder_changed() {
+    const double start_ms = qpc_ms();
     // Changes before the first listing count too: the opened file may be written while its first
     // picture decodes. Without a follower (it stopped, or none could start) the note only brings
     // what the controller held while a box was up.
-    controller_.folder_news(follower_.following() ? follower_.take_news() : lx::core::FolderNews{});
+    lx::core::FolderNews news = follower_.following() ? follower_.take_news() : lx::core::FolderNews{};
+    // A note whose news an earlier note took along brings nothing.
+    if (!news.listing && news.changes.empty() && !news.unreadable) {
+        controller_.folder_news(std::move(news));
+        return;
+    }
+    const bool listing = news.listing.has_value();
+    controller_.folder_news(std::move(news));
+    (listing ? measures_.folder_listings_ms : measures_.folder_changes_ms).push(qpc_ms() - start_ms);
 }
 
 void AppWindow::list_without_follower() {

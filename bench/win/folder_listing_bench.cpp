@@ -60,11 +60,11 @@ int wmain(int argc, wchar_t** argv) {
     const double cpu_start = cpu_ms();
     for (int round = 0; round < rounds; ++round) {
         const double start = qpc_ms();
-        std::vector<std::wstring> names = lx::win::list_directory(folder);
+        std::vector<lx::core::ListedFile> files = lx::win::list_files(folder).value_or(std::vector<lx::core::ListedFile>{});
         const double read = qpc_ms();
-        found = names.size();
+        found = files.size();
         lx::core::FileList list;
-        list.assign(folder, std::move(names));
+        list.assign(folder, std::move(files));
         const double end = qpc_ms();
         listed = static_cast<std::size_t>(list.size());
         listing.add(read - start);

@@ -47,6 +47,23 @@ std::vector<std::wstring> command_line_arguments() {
     return args;
 }
 
+// Every path of the command line, made whole against the folder the program was started in.
+void make_paths_absolute(Options& options) {
+    for (std::wstring* path : {&options.path, &options.timing_csv_path, &options.transition_csv_path,
+                               &options.summarize_path}) {
+        *path = lx::win::absolute_path(*path);
+    }
+}
+
+// A current directory holds its folder open: on a removable drive that would keep the drive from
+// being ejected while the viewer runs, and the picture's folder is the usual one to start in. The
+// system folder is always there and never removed; nothing later names a file relative to it.
+void leave_current_directory() {
+    wchar_t system[MAX_PATH];
+    const UINT length = GetSystemDirectoryW(system, MAX_PATH);
+    if (length > 0 && length < MAX_PATH) SetCurrentDirectoryW(system);
+}
+
 // The report of a report mode, or nothing for a mode that has no report builder in this build.
 // `factory` is set (or empty when its creation failed) for the modes that need one; the uninstall
 // prepares in `after_report` what is left to do once the report was shown.
@@ -109,8 +126,7 @@ int run_viewer(HINSTANCE instance, int show_command, const Options& options, con
     // Left to the program, the presenter is GDI under Wine and Direct2D elsewhere.
     Options drawn = options;
     drawn.render = lx::core::resolve_render(options.render, lx::win::running_under_wine());
-    // A name relative to the console's folder, made whole before the window keeps it.
-    const std::wstring path = lx::win::absolute_path(options.path);
+    const std::wstring& path = options.path;  // made whole at the start
     {
         lx::win::AppWindow app(lx::app::window_options(drawn, settings));
         app.set_start_probes(&clock, &startup_probe);
@@ -162,7 +178,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
     const bool use_settings = lx::app::parse_options(args, lx::app::option_defaults()).use_settings;
     lx::app::Settings settings;
     if (use_settings) settings = lx::app::read_settings();
-    const Options options = lx::app::parse_options(args, lx::app::defaults_from_settings(settings));
+    Options options = lx::app::parse_options(args, lx::app::defaults_from_settings(settings));
+    // Names relative to the console's folder are made whole now, and the process leaves that folder.
+    make_paths_absolute(options);
+    leave_current_directory();
 
     lx::win::legacy_dpi = options.legacy_dpi;
     lx::win::set_dpi_awareness();

@@ -84,7 +84,8 @@ void print_post_run_reports(const Options& options, const lx::win::RunRecords& r
     if (options.frame_stats) {
         lx::win::write_report(lx::reports::frame_stats_report(options, records.display_area, records.transitions,
                                                               records.frames.draw, records.frames.interval,
-                                                              records.peak_cache_bytes, lx::win::primary_refresh_hz()),
+                                                              records.peak_cache_bytes, lx::win::primary_refresh_hz()) +
+                                  lx::reports::folder_news_report(records.folder_changes_ms, records.folder_listings_ms),
                               report_title(12));
     }
     if (!options.transition_csv_path.empty() && !records.transitions.empty()) {

@@ -43,6 +43,13 @@ std::string frame_line(const SampleSet& samples, const std::string& label) {
     return line;
 }
 
+std::string folder_news_report(const SampleSet& changes, const SampleSet& listings) {
+    std::string text = "폴더 소식 처리 (창 스레드)\n";
+    text += "  " + frame_line(changes, "바뀐 파일만") + "\n";
+    text += "  " + frame_line(listings, "폴더 전체 목록") + "\n";
+    return text;
+}
+
 std::string frame_report(const SampleSet& draw_samples, const SampleSet& interval_samples,
                          std::uint64_t cache_peak_bytes, std::int32_t refresh_hz) {
     std::string text = "확대·이동 프레임\n";

@@ -19,6 +19,10 @@ std::string transition_report(const std::vector<lx::core::TransitionRecord>& rec
 
 // "label: " and the count, mean, median, top 1 %, maximum and the share above one 60 Hz period;
 // no line end.
+// The window's time on the folder follower's notes, one line for notes with changes and one for
+// notes with a whole listing.
+std::string folder_news_report(const lx::core::SampleSet& changes, const lx::core::SampleSet& listings);
+
 std::string frame_line(const lx::core::SampleSet& samples, const std::string& label);
 
 // Draw and interval lines, the refresh rate when it is known (above 1), the cache's peak.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
@@ -10,10 +12,20 @@ namespace lx::core {
 namespace {
 
 using Names = std::vector<std::wstring>;
+using Files = std::vector<ListedFile>;
+
+// Names as a listing gives them, their stamps unknown.
+Files files(const Names& names) {
+    Files out;
+    for (const std::wstring& name : names) out.push_back({name, {}});
+    return out;
+}
+
+const auto no_files = [](const std::wstring&) { return Files{}; };
 
 FileList list_of(Names names, std::int32_t current = 0) {
     FileList list;
-    list.assign(L"D:\\pics", std::move(names));
+    list.assign(L"D:\\pics", files(names));
     while (list.current() != current && list.move(1)) {
     }
     return list;
@@ -21,12 +33,12 @@ FileList list_of(Names names, std::int32_t current = 0) {
 
 TEST(FileList, AssignKeepsListedPicturesInNaturalOrder) {
     FileList list;
-    list.assign(L"D:\\pics", {L"b10.jpg", L"notes.txt", L"b9.PNG", L"B9.png", L"noextension", L"a.gif"});
+    list.assign(L"D:\\pics", files({L"b10.jpg", L"notes.txt", L"b9.PNG", L"B9.png", L"noextension", L"a.gif"}));
     EXPECT_EQ(list.names(), (Names{L"a.gif", L"B9.png", L"b9.PNG", L"b10.jpg"}));
     EXPECT_EQ(list.current(), 0);
     EXPECT_EQ(list.folder(), L"D:\\pics");
 
-    list.assign(L"E:\\empty", {L"readme.txt"});
+    list.assign(L"E:\\empty", files({L"readme.txt"}));
     EXPECT_TRUE(list.empty());
     EXPECT_EQ(list.current(), -1);
     EXPECT_EQ(list.folder(), L"E:\\empty");
@@ -86,11 +98,13 @@ TEST(FileList, NamesDifferingOnlyInCaseAreOneEntry) {
             EXPECT_EQ(selected.names()[static_cast<std::size_t>(selected.current())], c.name) << c.what;
         }
 
-        FileList inserted = listed;
-        EXPECT_EQ(inserted.insert_name(c.name), c.index < 0) << c.what;
+        FileList added = listed;
+        added.apply({FolderChangeKind::added, c.name, {}, {7, 7}});
+        EXPECT_EQ(added.size(), listed.size() + (c.index < 0 ? 1 : 0)) << c.what;
+        EXPECT_EQ(added.stamp_at(added.index_of(c.name)), (FileStamp{7, 7})) << c.what;
 
         FileList removed = listed;
-        EXPECT_EQ(removed.remove_name(c.name), c.index >= 0) << c.what;
+        removed.apply({FolderChangeKind::removed, c.name, {}, {}});
         EXPECT_EQ(removed.size(), listed.size() - (c.index >= 0 ? 1 : 0)) << c.what;
     }
 }
@@ -99,13 +113,12 @@ TEST(FileList, NamesDifferingOnlyInCaseAreOneEntry) {
 // photo.jpg once, current, and following the folder later changes nothing.
 TEST(FileList, AFileOpenedInAnotherCaseIsListedOnceAfterTheScan) {
     FileList list;
-    open_path(list, L"C:\\pics\\PHOTO.JPG", false, [](const std::wstring&) { return Names{}; });
-    list.assign(list.folder(), {L"z.jpg", L"photo.jpg", L"a.jpg"});
-    list.select_name(L"PHOTO.JPG");
+    open_path(list, L"C:\\pics\\PHOTO.JPG", false, {}, no_files);
+    EXPECT_TRUE(list.take_listing(files({L"a.jpg", L"photo.jpg", L"z.jpg"}), L"PHOTO.JPG"));
     EXPECT_EQ(list.names(), (Names{L"a.jpg", L"photo.jpg", L"z.jpg"}));
     EXPECT_EQ(list.path_at(list.current()), L"C:\\pics\\photo.jpg");
 
-    EXPECT_FALSE(list.follow_listing({L"a.jpg", L"photo.jpg", L"z.jpg"}, L"PHOTO.JPG"));
+    list.apply({FolderChangeKind::added, L"PHOTO.JPG", {}, {1, 2}});
     EXPECT_EQ(list.names(), (Names{L"a.jpg", L"photo.jpg", L"z.jpg"}));
     EXPECT_EQ(list.index_of(L"PHOTO.JPG"), 1);
 }
@@ -115,26 +128,27 @@ TEST(FileList, OpeningAFileGivesAOneEntryListUntilTheFolderIsRead) {
     int listings = 0;
     const auto lister = [&](const std::wstring&) {
         ++listings;
-        return Names{};
+        return Files{};
     };
-    EXPECT_FALSE(open_path(list, L"D:\\pics\\x.jpg", false, lister));
+    EXPECT_FALSE(open_path(list, L"D:\\pics\\x.jpg", false, {3, 4}, lister));
     EXPECT_EQ(listings, 0);
     EXPECT_EQ(list.folder(), L"D:\\pics");
     EXPECT_EQ(list.names(), (Names{L"x.jpg"}));
     EXPECT_EQ(list.current(), 0);
 
-    // The deferred scan: the shown file becomes current in the full list.
-    list.assign(list.folder(), {L"z.jpg", L"x.jpg", L"a.jpg", L"m.png"});
-    list.select_name(L"x.jpg");
+    EXPECT_EQ(list.stamp_at(0), (FileStamp{3, 4}));
+
+    // The follower's listing: the shown file becomes current in the full list.
+    EXPECT_TRUE(list.take_listing(files({L"a.jpg", L"m.png", L"x.jpg", L"z.jpg"}), L"x.jpg"));
     EXPECT_EQ(list.current(), 2);
     EXPECT_EQ(list.path_at(list.current()), L"D:\\pics\\x.jpg");
 
-    EXPECT_FALSE(open_path(list, L"C:\\x.jpg", false, lister));
+    EXPECT_FALSE(open_path(list, L"C:\\x.jpg", false, {}, lister));
     EXPECT_EQ(list.folder(), L"C:\\");
     EXPECT_EQ(list.path_at(0), L"C:\\x.jpg");
 
     // A hidden file of an unknown kind is still the entry shown.
-    EXPECT_FALSE(open_path(list, L"C:\\.secret.dat", false, lister));
+    EXPECT_FALSE(open_path(list, L"C:\\.secret.dat", false, {}, lister));
     EXPECT_EQ(list.names(), (Names{L".secret.dat"}));
 }
 
@@ -143,14 +157,16 @@ TEST(FileList, OpeningAFolderListsItAtOnce) {
     std::wstring asked;
     const auto lister = [&](const std::wstring& folder) {
         asked = folder;
-        return Names{L"2.jpg", L"10.jpg", L"1.txt"};
+        return Files{{L"2.jpg", {2, 20}}, {L"10.jpg", {10, 100}}, {L"1.txt", {1, 1}}};
     };
-    EXPECT_TRUE(open_path(list, L"D:\\pics", true, lister));
+    EXPECT_TRUE(open_path(list, L"D:\\pics", true, {}, lister));
     EXPECT_EQ(asked, L"D:\\pics");
     EXPECT_EQ(list.names(), (Names{L"2.jpg", L"10.jpg"}));
+    EXPECT_EQ(list.stamp_at(0), (FileStamp{2, 20})) << "each name keeps its own stamp through the sort";
+    EXPECT_EQ(list.stamp_at(1), (FileStamp{10, 100}));
     EXPECT_EQ(list.current(), 0);
 
-    EXPECT_TRUE(open_path(list, L"D:\\nothing", true, [](const std::wstring&) { return Names{}; }));
+    EXPECT_TRUE(open_path(list, L"D:\\nothing", true, {}, no_files));
     EXPECT_EQ(list.current(), -1);
 }
 
@@ -280,7 +296,7 @@ TEST(FileList, PathAtJoinsTheFolder) {
     EXPECT_EQ(list.path_at(-1), L"");
 
     FileList relative;
-    open_path(relative, L"x.jpg", false, [](const std::wstring&) { return Names{}; });
+    open_path(relative, L"x.jpg", false, {}, no_files);
     EXPECT_EQ(relative.folder(), L"");
     EXPECT_EQ(relative.path_at(0), L"x.jpg");
 }
@@ -291,73 +307,136 @@ TEST(FileList, PathAtJoinsTheFolder) {
 namespace lx::core {
 namespace {
 
-TEST(FileList, InsertAndRemoveByNameKeepTheCurrentEntry) {
-    FileList list = list_of({L"a1.jpg", L"a3.jpg", L"a10.jpg"}, 1);  // on a3
-    EXPECT_TRUE(list.insert_name(L"a2.jpg"));
-    EXPECT_EQ(list.names(), (Names{L"a1.jpg", L"a2.jpg", L"a3.jpg", L"a10.jpg"}));
-    EXPECT_EQ(list.current(), 2) << "still a3";
-    EXPECT_FALSE(list.insert_name(L"a2.jpg")) << "already there";
-    EXPECT_TRUE(list.insert_name(L"a11.jpg"));
-    EXPECT_EQ(list.current(), 2);
-
-    EXPECT_EQ(list.index_of(L"a11.jpg"), 4);
-    EXPECT_EQ(list.index_of(L"a12.jpg"), -1);
-    EXPECT_TRUE(list.remove_name(L"a1.jpg"));
-    EXPECT_EQ(list.path_at(list.current()), L"D:\\pics\\a3.jpg");
-    EXPECT_FALSE(list.remove_name(L"a4.jpg")) << "not listed";
-    EXPECT_TRUE(list.remove_name(L"a3.jpg"));
-    EXPECT_EQ(list.path_at(list.current()), L"D:\\pics\\a10.jpg") << "the one that followed";
-
-    FileList empty;
-    EXPECT_TRUE(empty.insert_name(L"x.jpg"));
-    EXPECT_EQ(empty.current(), 0);
-    EXPECT_FALSE(empty.insert_name(L""));
-}
-
-TEST(FileList, FollowingTheFolderAddsAndDropsNamesAroundTheEntryOnScreen) {
+// The follower's change records applied one by one, as idempotent as the records are: the list,
+// the entry current afterwards and the stamps it keeps.
+TEST(FileList, ChangeRecordsKeepTheListAndTheCurrentEntry) {
+    using K = FolderChangeKind;
     struct Case {
         const char* what;
         Names before;
         std::int32_t current;
-        Names listed;
-        std::wstring keep;
+        std::vector<FolderChange> changes;
         Names after;
         std::wstring current_after;  // empty: no entry
-        bool changed;
+        std::wstring stamped = {};   // a name whose stamp must be {9, 9} afterwards
     };
     const Case cases[] = {
-        {"a new file comes in at its place", {L"a1.jpg", L"a10.jpg"}, 1, {L"a10.jpg", L"a2.jpg", L"a1.jpg"},
-         L"a10.jpg", {L"a1.jpg", L"a2.jpg", L"a10.jpg"}, L"a10.jpg", true},
-        {"a removed one leaves", {L"a1.jpg", L"a2.jpg", L"a3.jpg"}, 2, {L"a3.jpg", L"a2.jpg"}, L"a3.jpg",
-         {L"a2.jpg", L"a3.jpg"}, L"a3.jpg", true},
-        {"a rename leaves and comes in elsewhere", {L"a.jpg", L"b.jpg", L"c.jpg"}, 0, {L"a.jpg", L"c.jpg", L"d.jpg"},
-         L"a.jpg", {L"a.jpg", L"c.jpg", L"d.jpg"}, L"a.jpg", true},
-        {"the picture on screen stays though its file is gone", {L"a.jpg", L"b.jpg"}, 1, {L"a.jpg"}, L"b.jpg",
-         {L"a.jpg", L"b.jpg"}, L"b.jpg", false},
-        {"a pending entry that vanished gives way to the next", {L"a.jpg", L"b.jpg", L"c.jpg"}, 1,
-         {L"a.jpg", L"c.jpg"}, L"a.jpg", {L"a.jpg", L"c.jpg"}, L"c.jpg", true},
-        {"past the last, the first", {L"a.jpg", L"b.jpg", L"c.jpg"}, 2, {L"a.jpg", L"b.jpg"}, L"",
-         {L"a.jpg", L"b.jpg"}, L"a.jpg", true},
-        {"other files and unlisted kinds are not pictures", {L"a.jpg"}, 0, {L"a.jpg", L"notes.txt", L"B.PNG"},
-         L"a.jpg", {L"a.jpg", L"B.PNG"}, L"a.jpg", true},
-        {"nothing changed", {L"a.jpg", L"b.jpg"}, 0, {L"b.jpg", L"a.jpg"}, L"a.jpg", {L"a.jpg", L"b.jpg"},
-         L"a.jpg", false},
-        {"all gone", {L"a.jpg", L"b.jpg"}, 0, {}, L"", {}, L"", true},
-        {"the first into an empty list", {}, -1, {L"n.jpg"}, L"", {L"n.jpg"}, L"n.jpg", true},
-        {"the picture on screen, opened in another case, is the listed one", {L"a.jpg", L"photo.jpg"}, 1,
-         {L"photo.jpg", L"a.jpg", L"b.jpg"}, L"PHOTO.JPG", {L"a.jpg", L"b.jpg", L"photo.jpg"}, L"photo.jpg", true},
-        {"a gone picture on screen stays in its listed spelling", {L"a.jpg", L"photo.jpg"}, 1, {L"a.jpg"},
-         L"PHOTO.JPG", {L"a.jpg", L"photo.jpg"}, L"photo.jpg", false},
-        {"renamed in case only: the folder's new spelling, still current", {L"a.jpg", L"photo.jpg", L"z.jpg"}, 1,
-         {L"a.jpg", L"Photo.jpg", L"z.jpg"}, L"photo.jpg", {L"a.jpg", L"Photo.jpg", L"z.jpg"}, L"Photo.jpg", true},
+        {"an added file comes in at its place, the current one stays", {L"a1.jpg", L"a10.jpg"}, 1,
+         {{K::added, L"a2.jpg", {}, {9, 9}}}, {L"a1.jpg", L"a2.jpg", L"a10.jpg"}, L"a10.jpg", L"a2.jpg"},
+        {"an added name already listed only takes its stamp", {L"a.jpg", L"b.jpg"}, 0,
+         {{K::added, L"B.JPG", {}, {9, 9}}}, {L"a.jpg", L"b.jpg"}, L"a.jpg", L"b.jpg"},
+        {"a file of a kind the viewer does not list stays out", {L"a.jpg"}, 0, {{K::added, L"notes.txt", {}, {}}},
+         {L"a.jpg"}, L"a.jpg"},
+        {"a removed file leaves; the current one stays", {L"a.jpg", L"b.jpg", L"c.jpg"}, 2,
+         {{K::removed, L"a.jpg", {}, {}}}, {L"b.jpg", L"c.jpg"}, L"c.jpg"},
+        {"the current one removed: the one that followed", {L"a.jpg", L"b.jpg", L"c.jpg"}, 1,
+         {{K::removed, L"b.jpg", {}, {}}}, {L"a.jpg", L"c.jpg"}, L"c.jpg"},
+        {"the last one removed while current: the first", {L"a.jpg", L"b.jpg"}, 1, {{K::removed, L"b.jpg", {}, {}}},
+         {L"a.jpg"}, L"a.jpg"},
+        {"a removed name that is not listed changes nothing", {L"a.jpg", L"b.jpg"}, 1,
+         {{K::removed, L"x.jpg", {}, {}}}, {L"a.jpg", L"b.jpg"}, L"b.jpg"},
+        {"all removed", {L"a.jpg"}, 0, {{K::removed, L"a.jpg", {}, {}}}, {}, L""},
+        {"a rename moves the entry to its new place", {L"a.jpg", L"b.jpg", L"c.jpg"}, 1,
+         {{K::renamed, L"a.jpg", L"d.jpg", {9, 9}}}, {L"b.jpg", L"c.jpg", L"d.jpg"}, L"b.jpg", L"d.jpg"},
+        {"the current one renamed: it stays current under its new name", {L"a.jpg", L"b.jpg", L"c.jpg"}, 0,
+         {{K::renamed, L"a.jpg", L"z.jpg", {9, 9}}}, {L"b.jpg", L"c.jpg", L"z.jpg"}, L"z.jpg", L"z.jpg"},
+        {"renamed in case only: the new spelling, still current", {L"a.jpg", L"photo.jpg", L"z.jpg"}, 1,
+         {{K::renamed, L"photo.jpg", L"Photo.jpg", {}}}, {L"a.jpg", L"Photo.jpg", L"z.jpg"}, L"Photo.jpg"},
+        {"renamed onto a listed name: that one takes the stamp, the old one leaves", {L"a.jpg", L"b.jpg", L"c.jpg"},
+         0, {{K::renamed, L"a.jpg", L"c.jpg", {9, 9}}}, {L"b.jpg", L"c.jpg"}, L"c.jpg", L"c.jpg"},
+        {"a rename of a name not listed adds the new name", {L"a.jpg"}, 0,
+         {{K::renamed, L"x.tmp", L"b.jpg", {9, 9}}}, {L"a.jpg", L"b.jpg"}, L"a.jpg", L"b.jpg"},
+        {"renamed to a kind the viewer does not list: it leaves", {L"a.jpg", L"b.jpg"}, 0,
+         {{K::renamed, L"a.jpg", L"a.jpg.part", {}}}, {L"b.jpg"}, L"b.jpg"},
+        {"a change gives the file its new stamp", {L"a.jpg", L"b.jpg"}, 1, {{K::changed, L"a.jpg", {}, {9, 9}}},
+         {L"a.jpg", L"b.jpg"}, L"b.jpg", L"a.jpg"},
+        {"the first into an empty list", {}, -1, {{K::added, L"n.jpg", {}, {}}}, {L"n.jpg"}, L"n.jpg"},
+        {"a burst: added, renamed, removed again", {L"a.jpg", L"c.jpg"}, 1,
+         {{K::added, L"b.jpg", {}, {}}, {K::renamed, L"b.jpg", L"d.jpg", {}}, {K::removed, L"d.jpg", {}, {}},
+          {K::removed, L"d.jpg", {}, {}}},
+         {L"a.jpg", L"c.jpg"}, L"c.jpg"},
     };
     for (const Case& c : cases) {
         FileList list = list_of(c.before, c.current);
-        EXPECT_EQ(list.follow_listing(c.listed, c.keep), c.changed) << c.what;
+        for (const FolderChange& change : c.changes) list.apply(change);
         EXPECT_EQ(list.names(), c.after) << c.what;
-        const std::wstring now = list.current() < 0 ? L"" : list.names()[static_cast<std::size_t>(list.current())];
-        EXPECT_EQ(now, c.current_after) << c.what;
+        EXPECT_EQ(list.name_at(list.current()), c.current_after) << c.what;
+        if (!c.stamped.empty()) {
+            EXPECT_EQ(list.stamp_at(list.index_of(c.stamped)), (FileStamp{9, 9})) << c.what;
+        }
     }
+}
+
+// A listing (the first, or one after the records overflowed) is taken as it is; the current entry
+// is found again by name, or the one that followed it.
+TEST(FileList, AListingIsTakenAsItIsAndTheCurrentEntryFoundAgain) {
+    struct Case {
+        const char* what;
+        Names listed;
+        std::wstring keep;
+        bool kept;
+        std::wstring current_after;
+    };
+    const Case cases[] = {
+        {"found", {L"a.jpg", L"b.jpg", L"c.jpg"}, L"b.jpg", true, L"b.jpg"},
+        {"found in another case", {L"a.jpg", L"photo.jpg"}, L"PHOTO.JPG", true, L"photo.jpg"},
+        {"gone: the one that followed", {L"a.jpg", L"c.jpg"}, L"b.jpg", false, L"c.jpg"},
+        {"gone past the last: the first", {L"a.jpg", L"b.jpg"}, L"c.jpg", false, L"a.jpg"},
+        {"nothing kept: the first", {L"a.jpg", L"b.jpg"}, L"", false, L"a.jpg"},
+        {"an empty listing", {}, L"a.jpg", false, L""},
+    };
+    for (const Case& c : cases) {
+        FileList list = list_of({L"old.jpg"});
+        EXPECT_EQ(list.take_listing(files(c.listed), c.keep), c.kept) << c.what;
+        EXPECT_EQ(list.names(), c.listed) << c.what << ": taken as it is";
+        EXPECT_EQ(list.name_at(list.current()), c.current_after) << c.what;
+        EXPECT_EQ(list.folder(), L"D:\\pics") << c.what;
+    }
+}
+
+// A folder of 100,000 pictures: its listing is moved in and each change finds its place by
+// searching, as in a small folder.
+TEST(FileList, AHundredThousandPicturesFollowChangesExactly) {
+    constexpr int count = 100000;
+    const auto name = [](int i, const wchar_t* tail = L"") {
+        wchar_t buffer[32];
+        std::swprintf(buffer, 32, L"img%06d%ls.jpg", i, tail);
+        return std::wstring(buffer);
+    };
+    Files listing;
+    listing.reserve(count);
+    for (int i = 0; i < count; ++i) listing.push_back({name(i), {static_cast<std::uint64_t>(i + 1), 1}});
+
+    // The folder-open road sorts what the system gives in its own order; the same list comes out.
+    Files shuffled = listing;
+    std::reverse(shuffled.begin(), shuffled.end());
+    std::rotate(shuffled.begin(), shuffled.begin() + count / 3, shuffled.end());
+    FileList opened;
+    opened.assign(L"D:\\big", std::move(shuffled));
+    ASSERT_EQ(opened.size(), count);
+    for (int i : {0, 1, 4999, 50000, count - 1}) {
+        EXPECT_EQ(opened.name_at(i), name(i));
+        EXPECT_EQ(opened.stamp_at(i), (FileStamp{static_cast<std::uint64_t>(i + 1), 1}));
+    }
+
+    FileList list;
+    list.assign(L"D:\\big", {});
+    EXPECT_TRUE(list.take_listing(std::move(listing), name(50000)));
+    EXPECT_EQ(list.current(), 50000);
+
+    using K = FolderChangeKind;
+    list.apply({K::added, name(10, L"a"), {}, {5, 5}});  // before the current one
+    EXPECT_EQ(list.name_at(list.current()), name(50000));
+    EXPECT_EQ(list.index_of(name(10, L"a")), 11);
+    list.apply({K::removed, name(50000), {}, {}});
+    EXPECT_EQ(list.name_at(list.current()), name(50001)) << "the one that followed";
+    list.apply({K::renamed, name(50001), L"zzz.jpg", {6, 6}});
+    EXPECT_EQ(list.current(), count - 1) << "renamed to the end, still current";
+    EXPECT_EQ(list.stamp_at(list.current()), (FileStamp{6, 6}));
+    list.apply({K::changed, name(99999), {}, {7, 7}});
+    EXPECT_EQ(list.stamp_at(list.index_of(name(99999))), (FileStamp{7, 7}));
+    EXPECT_EQ(list.size(), count);
+    EXPECT_EQ(list.name_at(count - 2), name(99999));
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ using Names = std::vector<std::wstring>;
 
 FileList list_at(std::int32_t current) {
     FileList list;
-    list.assign(L"D:\\pics", {L"a.jpg", L"b.jpg", L"c.jpg", L"d.jpg"});
+    list.assign(L"D:\\pics", {{L"a.jpg", {}}, {L"b.jpg", {}}, {L"c.jpg", {}}, {L"d.jpg", {}}});
     list.move(current);
     return list;
 }
@@ -56,7 +56,7 @@ TEST(ListRemoval, AnUnknownNameChangesNothingAndTheLastEntryEmptiesTheList) {
     EXPECT_EQ(list.current(), 2);
 
     FileList one;
-    one.assign(L"D:\\pics", {L"only.png"});
+    one.assign(L"D:\\pics", {{L"only.png", {}}});
     const ListRemoval r = remove_listed_name(one, L"only.png", -1);
     EXPECT_TRUE(r.removed && r.current_removed);
     EXPECT_TRUE(one.empty());

@@ -472,6 +472,31 @@ TEST_F(PrefetchCacheTest, GetWaitsOnlyForADecodeItsResultWillBeKept) {
 // A file command (Delete) takes the file out of the worker's hands first: the decode of it under way
 // is waited out and kept, the plan's other pictures of it wait for the window's next plan, and the
 // worker goes on with the other files meanwhile.
+TEST_F(PrefetchCacheTest, ARenamedFileKeepsItsPicturesUnderTheNewName) {
+    start();
+    cache->put(key(0), 0, own(10));
+    cache->put(key(0, true), 0, own(20));
+    cache->put(key(1), 1, own(30));
+    CacheKey renamed = key(0);
+    renamed.path = L"D:\\pics\\renamed.jpg";
+    CacheKey renamed_full = key(0, true);
+    renamed_full.path = renamed.path;
+    cache->rename_file(key(0).path, renamed.path);
+    EXPECT_TRUE(cache->holds(renamed));
+    EXPECT_TRUE(cache->holds(renamed_full));
+    EXPECT_FALSE(cache->holds(key(0)));
+    EXPECT_TRUE(cache->holds(key(1))) << "other files stay as they are";
+    FakePicture got;
+    ASSERT_TRUE(cache->peek(renamed_full, got));
+    EXPECT_EQ(got.bytes, 20u);
+
+    // Renamed onto a name already stored: the picture stored under it stays.
+    cache->rename_file(key(1).path, renamed.path);
+    ASSERT_TRUE(cache->peek(renamed, got));
+    EXPECT_EQ(got.bytes, 10u);
+    EXPECT_FALSE(cache->holds(key(1)));
+}
+
 TEST_F(PrefetchCacheTest, LetGoOfAFileWaitsOutItsDecodeAndStartsNoneOfItUntilTheNextPlan) {
     start();
     backend->hold();

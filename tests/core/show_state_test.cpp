@@ -36,16 +36,16 @@ struct ShowStateTest : testing::Test {
     // Shows picture `i` (list index i) as the window does after a flip or an open.
     void shown(int i) {
         show.begin_show(i);
-        show.handed_over(first_variant(path(i)));
+        show.handed_over(first_variant(path(i), {}));
     }
 };
 
 TEST_F(ShowStateTest, FlipToAReadyPictureShowsItAndTimesTheTransitionAsAHit) {
     shown(0);
-    cache.stored.insert(first_variant(path(1)));
+    cache.stored.insert(first_variant(path(1), {}));
     clock.now = 2000.0;
     show.begin_flip(+1);
-    EXPECT_EQ(show.flipped_to(path(1), false, false), FlipStep::show_ready);
+    EXPECT_EQ(show.flipped_to(path(1), {}, false, false), FlipStep::show_ready);
     clock.now = 2040.0;
     const Transition t = show.flip_transition(true);
     EXPECT_EQ(t.start_ms, 2000.0);
@@ -56,35 +56,35 @@ TEST_F(ShowStateTest, FlipToAReadyPictureShowsItAndTimesTheTransitionAsAHit) {
 TEST_F(ShowStateTest, AKeptViewPastFitFlipsToTheFullSizePictureOnly) {
     shown(0);
     // The fitted variant alone is no hit: showing it would be the blurry step.
-    cache.stored.insert(first_variant(path(1)));
-    cache.planned.insert(first_variant(path(1), true));
+    cache.stored.insert(first_variant(path(1), {}));
+    cache.planned.insert(first_variant(path(1), {}, true));
     show.begin_flip(+1);
-    ASSERT_EQ(show.flipped_to(path(1), false, true), FlipStep::wait_for_worker);
+    ASSERT_EQ(show.flipped_to(path(1), {}, false, true), FlipStep::wait_for_worker);
     ASSERT_TRUE(show.keep_waiting());
     EXPECT_EQ(show.note(), NoteStep::nothing);
-    cache.stored.insert(first_variant(path(1), true));
+    cache.stored.insert(first_variant(path(1), {}, true));
     EXPECT_EQ(show.note(), NoteStep::show_pending);
 
     show.begin_show(1);
-    show.handed_over(first_variant(path(1), true));
-    cache.stored.insert(first_variant(path(2), true));
+    show.handed_over(first_variant(path(1), {}, true));
+    cache.stored.insert(first_variant(path(2), {}, true));
     show.begin_flip(+1);
-    EXPECT_EQ(show.flipped_to(path(2), false, true), FlipStep::show_ready) << "prefetched at full size";
+    EXPECT_EQ(show.flipped_to(path(2), {}, false, true), FlipStep::show_ready) << "prefetched at full size";
 }
 
 TEST_F(ShowStateTest, FlipLeftToTheWorkerEndsWithItsNoteAndKeepsTheTitleOnThePictureShown) {
     shown(4);
-    cache.planned.insert(first_variant(path(5)));
+    cache.planned.insert(first_variant(path(5), {}));
     clock.now = 3000.0;
     show.begin_flip(+1);
-    ASSERT_EQ(show.flipped_to(path(5), false, false), FlipStep::wait_for_worker);
+    ASSERT_EQ(show.flipped_to(path(5), {}, false, false), FlipStep::wait_for_worker);
     ASSERT_TRUE(show.keep_waiting());
     // While it is on its way the title and the panel stay on the entry on screen, with its position.
     EXPECT_EQ(show.shown_index(), 4);
     EXPECT_TRUE(show.plan_wishes(entry_of(4)).navigation_pending);
     EXPECT_EQ(show.note(), NoteStep::nothing) << "a note for another picture";
 
-    cache.stored.insert(first_variant(path(5)));
+    cache.stored.insert(first_variant(path(5), {}));
     EXPECT_EQ(show.note(), NoteStep::show_pending);
     EXPECT_EQ(show.pending_transition().start_ms, 3000.0);
     EXPECT_FALSE(show.pending_transition().hit);
@@ -95,9 +95,9 @@ TEST_F(ShowStateTest, FlipLeftToTheWorkerEndsWithItsNoteAndKeepsTheTitleOnThePic
 
 TEST_F(ShowStateTest, PendingPictureTheWorkerGaveUpIsShownByTheWindow) {
     shown(0);
-    cache.planned.insert(first_variant(path(1)));
+    cache.planned.insert(first_variant(path(1), {}));
     show.begin_flip(+1);
-    ASSERT_EQ(show.flipped_to(path(1), false, false), FlipStep::wait_for_worker);
+    ASSERT_EQ(show.flipped_to(path(1), {}, false, false), FlipStep::wait_for_worker);
     ASSERT_TRUE(show.keep_waiting());
     cache.planned.clear();  // evicted for the budget, or left to the window
     EXPECT_EQ(show.note(), NoteStep::show_pending);
@@ -106,21 +106,21 @@ TEST_F(ShowStateTest, PendingPictureTheWorkerGaveUpIsShownByTheWindow) {
 TEST_F(ShowStateTest, FlipThatTheWorkerWillNotDeliverIsNotWaitedFor) {
     shown(0);
     show.begin_flip(+1);
-    ASSERT_EQ(show.flipped_to(path(1), false, false), FlipStep::wait_for_worker);
+    ASSERT_EQ(show.flipped_to(path(1), {}, false, false), FlipStep::wait_for_worker);
     EXPECT_FALSE(show.keep_waiting()) << "not planned: nothing will come";
     EXPECT_FALSE(show.pending());
 }
 
 TEST_F(ShowStateTest, NoteAfterWaitingInputFlippedPastThePendingPictureDecodesNothing) {
     shown(0);
-    cache.planned.insert(first_variant(path(1)));
+    cache.planned.insert(first_variant(path(1), {}));
     show.begin_flip(+1);
-    ASSERT_EQ(show.flipped_to(path(1), false, false), FlipStep::wait_for_worker);
+    ASSERT_EQ(show.flipped_to(path(1), {}, false, false), FlipStep::wait_for_worker);
     ASSERT_TRUE(show.keep_waiting());
     // A held key: the list moves on to 2, and the next key-down is already waiting.
     show.begin_flip(+1);
-    EXPECT_EQ(show.flipped_to(path(2), true, false), FlipStep::skip);
-    cache.stored.insert(first_variant(path(1)));
+    EXPECT_EQ(show.flipped_to(path(2), {}, true, false), FlipStep::skip);
+    cache.stored.insert(first_variant(path(1), {}));
     // The note for 1 (or any other) only looks for a better variant of the picture on screen; the
     // window must not decode 2 on its own thread.
     EXPECT_EQ(show.note(), NoteStep::show_variant);
@@ -130,16 +130,16 @@ TEST_F(ShowStateTest, NoteAfterWaitingInputFlippedPastThePendingPictureDecodesNo
 TEST_F(ShowStateTest, PictureAHeldKeyLeftPendingWaitsForItsPlanWithoutTheWindowDecodingIt) {
     shown(0);
     show.begin_flip(+1);
-    ASSERT_EQ(show.flipped_to(path(1), false, false), FlipStep::wait_for_worker);
+    ASSERT_EQ(show.flipped_to(path(1), {}, false, false), FlipStep::wait_for_worker);
     show.hold_plan();  // its preview stands in; the worker has no plan for it yet
     EXPECT_EQ(show.note(), NoteStep::nothing) << "the note of a decode the worker had begun before";
-    cache.stored.insert(first_variant(path(1)));
+    cache.stored.insert(first_variant(path(1), {}));
     EXPECT_EQ(show.note(), NoteStep::show_pending) << "decoded before the key was held";
     cache.stored.clear();
 
     show.plan_handed();  // the key was let go
     EXPECT_EQ(show.note(), NoteStep::show_pending) << "still not planned: the window decodes it";
-    cache.planned.insert(first_variant(path(1)));
+    cache.planned.insert(first_variant(path(1), {}));
     EXPECT_TRUE(show.keep_waiting());
     EXPECT_EQ(show.note(), NoteStep::nothing);
 }
@@ -177,9 +177,9 @@ TEST_F(ShowStateTest, WantedVariantFollowsTheZoomAndTheRawTimerAndReplacesOnlyWh
     show.want_page(0);
 
     // A pending flip asks the worker for the first variant only.
-    cache.planned.insert(first_variant(path(1)));
+    cache.planned.insert(first_variant(path(1), {}));
     show.begin_flip(+1);
-    ASSERT_EQ(show.flipped_to(path(1), false, false), FlipStep::wait_for_worker);
+    ASSERT_EQ(show.flipped_to(path(1), {}, false, false), FlipStep::wait_for_worker);
     EXPECT_FALSE(show.sensor_requested());
     const PlanWishes wishes = show.plan_wishes(entry);
     EXPECT_FALSE(wishes.full_wish);
@@ -209,7 +209,7 @@ TEST_F(ShowStateTest, ResolutionSteps) {
         SCOPED_TRACE(c.what);
         ShowState s{cache, clock};
         s.begin_show(0);
-        s.handed_over(first_variant(path(0)));
+        s.handed_over(first_variant(path(0), {}));
         EntryState entry = entry_of(0);
         entry.page = c.page;
         entry.zoomed_beyond_fit = c.zoomed_before;
@@ -225,9 +225,9 @@ TEST_F(ShowStateTest, NewProfileHandsTheSameVariantOverAgainOnceReady) {
     show.forget_shown();
     CacheKey key;
     EXPECT_FALSE(show.variant_to_show(entry, false, key)) << "dropped from the cache with the old profile";
-    cache.stored.insert(first_variant(path(0)));
+    cache.stored.insert(first_variant(path(0), {}));
     ASSERT_TRUE(show.variant_to_show(entry, false, key));
-    EXPECT_EQ(key, first_variant(path(0)));
+    EXPECT_EQ(key, first_variant(path(0), {}));
 }
 
 TEST_F(ShowStateTest, DirectionFollowsTheLastFlipAndTheFirstOpenIsOnce) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <sstream>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "lx/core/input/key_commands.h"
+#include "lx/core/files/natural_order.h"
 #include "lx/core/files/path_helpers.h"
 #include "lx/core/text/utf8.h"
 
@@ -49,20 +51,36 @@ struct FakeWindow final : ViewerWindow {
     FakeCache& cache;
     std::vector<std::string> names;
     std::set<std::string> failing, previews, animated, gone, pages;
+    // Each file's stamp; a write raises its write time.
+    std::map<std::string, FileStamp> stamps;
     std::vector<std::string> log;
     std::string on_screen;  // what the presenter draws: a name, "preview:name", or ""
     ViewState placed_view;
 
     explicit FakeWindow(FakeCache& c) : cache(c) {}
 
+    FileStamp stamp_of(const std::string& n) const {
+        const auto it = stamps.find(n);
+        return it == stamps.end() ? FileStamp{100, 1} : it->second;
+    }
     bool is_file(const std::wstring& path) const override { return gone.count(name_of(path)) == 0; }
-    bool is_directory(const std::wstring& path) const override { return path == folder; }
-    std::vector<std::wstring> list_directory(const std::wstring&) const override {
-        std::vector<std::wstring> out;
+    PathFacts path_facts(const std::wstring& path) const override {
+        if (path == folder) return {true, {}};
+        return {false, gone.count(name_of(path)) == 0 ? stamp_of(name_of(path)) : FileStamp{}};
+    }
+    // What the folder holds now, in natural order, as the follower hands it.
+    std::vector<ListedFile> listing() const {
+        std::vector<ListedFile> out;
         for (const std::string& n : names) {
-            if (gone.count(n) == 0) out.push_back(from_utf8(n));
+            if (gone.count(n) == 0) out.push_back({from_utf8(n), stamp_of(n)});
         }
+        std::sort(out.begin(), out.end(),
+                  [](const ListedFile& a, const ListedFile& b) { return natural_compare(a.name, b.name) < 0; });
         return out;
+    }
+    std::vector<ListedFile> list_directory(const std::wstring&) const override {
+        const_cast<FakeWindow*>(this)->log.push_back("list-now");
+        return listing();
     }
     CachedPut put_cached(const CacheKey& key) override {
         if (cache.stored.count(key) == 0) return {};
@@ -122,12 +140,21 @@ struct FakeWindow final : ViewerWindow {
     void transition_ended(const std::wstring& path, const Transition& t) override {
         log.push_back("transition " + name_of(path) + (t.hit ? " hit" : ""));
     }
-    void watch_folder(const std::wstring&) override {}
-    void read_folder_later() override {
-        log.push_back("read-later");
-        read_asked = true;
+    void watch_folder(const std::wstring&) override { log.push_back("watch"); }
+    void file_renamed(const std::wstring& old_path, const std::wstring& new_path) override {
+        log.push_back("rekey " + name_of(old_path) + " " + name_of(new_path));
+        std::set<CacheKey> kept;
+        for (CacheKey key : cache.stored) {
+            if (key.path == old_path) key.path = new_path;
+            kept.insert(key);
+        }
+        cache.stored = kept;
     }
-    bool read_asked = false;
+    void list_folder_later() override {
+        log.push_back("list-later");
+        listing_asked = true;
+    }
+    bool listing_asked = false;
     void close() override { log.push_back("close"); }
 };
 
@@ -148,7 +175,12 @@ struct Story {
     //   modal / endmodal   a box or menu opened / closed
     //   tick           the slideshow's timer
     //   slideshow      the slideshow turned on
-    //   gone N         another program removed N (the listing changed)
+    //   gone N         another program removed N (the follower's news)
+    //   added N        another program wrote a new file N
+    //   renamed N M    another program renamed N to M
+    //   written N      another program wrote N anew (and it decodes now, if it failed before)
+    //   unreadable     the folder cannot be read any more
+    //   relisted       the follower lists the folder again (it came back)
     //   removed N      the viewer's own delete of N finished
     //   leaving N / kept N   the viewer's own delete of N begins / did not happen
     std::vector<std::string> events;
@@ -199,13 +231,14 @@ struct StoryRun {
             controller->resized({1000, 750});
             controller->open(at(arg), false);
         } else if (verb == "ready" || verb == "stored") {
-            cache.stored.insert(first_variant(at(arg)));
+            cache.stored.insert(first_variant(at(arg), window.stamp_of(arg)));
             if (verb == "ready" && controller->note_now(HeldNote::image_ready)) controller->image_ready();
         } else if (verb == "stored-full") {
-            cache.stored.insert(first_variant(at(arg), true));
+            cache.stored.insert(first_variant(at(arg), window.stamp_of(arg), true));
         } else if (verb == "page-ready") {  // N:P, the worker stored page P of N, then its note came
             const std::size_t colon = arg.find(':');
-            cache.stored.insert(CacheKey{at(arg.substr(0, colon)), false, false, std::stoi(arg.substr(colon + 1))});
+            const std::string n = arg.substr(0, colon);
+            cache.stored.insert(CacheKey{at(n), false, false, std::stoi(arg.substr(colon + 1)), window.stamp_of(n)});
             if (controller->note_now(HeldNote::image_ready)) controller->image_ready();
         } else if (verb == "note") {
             if (controller->note_now(HeldNote::image_ready)) controller->image_ready();
@@ -220,6 +253,8 @@ struct StoryRun {
         } else if (verb == "endmodal") {
             const HeldRelease release = controller->modal_left();
             if (release.image_ready) controller->image_ready();
+            // The window asks for the folder's message again; the follower has nothing new.
+            if (release.folder_news) controller->folder_news({});
         } else if (verb == "tick") {
             controller->slideshow_tick();
         } else if (verb == "slideshow") {
@@ -227,7 +262,30 @@ struct StoryRun {
             controller->command(command_toggle_slideshow, {}, handled);
         } else if (verb == "gone") {
             window.gone.insert(arg);
-            controller->listing_changed(window.list_directory(folder));
+            news({FolderChangeKind::removed, from_utf8(arg), {}, {}});
+        } else if (verb == "added") {
+            window.names.push_back(arg);
+            news({FolderChangeKind::added, from_utf8(arg), {}, window.stamp_of(arg)});
+        } else if (verb == "renamed") {
+            std::string to;
+            in >> to;
+            std::replace(window.names.begin(), window.names.end(), arg, to);
+            window.stamps[to] = window.stamp_of(arg);
+            news({FolderChangeKind::renamed, from_utf8(arg), from_utf8(to), window.stamp_of(to)});
+        } else if (verb == "written") {
+            FileStamp stamp = window.stamp_of(arg);
+            ++stamp.write_time;
+            window.stamps[arg] = stamp;
+            window.failing.erase(arg);
+            news({FolderChangeKind::changed, from_utf8(arg), {}, stamp});
+        } else if (verb == "unreadable") {
+            FolderNews n;
+            n.unreadable = true;
+            controller->folder_news(std::move(n));
+        } else if (verb == "relisted") {
+            FolderNews n;
+            n.listing = window.listing();
+            controller->folder_news(std::move(n));
         } else if (verb == "leaving") {
             controller->file_leaving(at(arg));
         } else if (verb == "kept") {
@@ -238,11 +296,19 @@ struct StoryRun {
         } else {
             ADD_FAILURE() << "unknown event " << event;
         }
-        // The window's own note to read the folder comes back once the event is handled.
-        if (window.read_asked) {
-            window.read_asked = false;
-            controller->read_folder();
+        // The follower's listing comes once the event is handled.
+        if (window.listing_asked) {
+            window.listing_asked = false;
+            FolderNews n;
+            n.listing = window.listing();
+            controller->folder_news(std::move(n));
         }
+    }
+
+    void news(FolderChange change) {
+        FolderNews n;
+        n.changes.push_back(std::move(change));
+        controller->folder_news(std::move(n));
     }
 };
 
@@ -394,6 +460,78 @@ const std::vector<Story> stories = {
      {"put b.jpg"},
      "2/2 — b.jpg",
      "b.jpg"},
+    {"the file on screen removed by another program stays up, marked as deleted",
+     {"a.jpg", "b.jpg", "c.jpg"},
+     {"open b.jpg", "ready b.jpg", "gone b.jpg"},
+     {"put b.jpg", "-empty-box", "-put c.jpg"},
+     "삭제됨: b.jpg — 4000×3000 — 25% — 뵹 Vesk",
+     "b.jpg"},
+    {"after the file on screen was removed, Right shows the one that followed it",
+     {"a.jpg", "b.jpg", "c.jpg"},
+     {"open b.jpg", "ready b.jpg", "stored c.jpg", "gone b.jpg", "press right"},
+     {"put c.jpg", "transition c.jpg hit"},
+     "2/2 — c.jpg",
+     "c.jpg"},
+    {"after the file on screen was removed, Left shows the one before it",
+     {"a.jpg", "b.jpg", "c.jpg"},
+     {"open b.jpg", "ready b.jpg", "stored a.jpg", "gone b.jpg", "press left"},
+     {"put a.jpg"},
+     "1/2 — a.jpg",
+     "a.jpg"},
+    {"the only file removed: the picture stays, marked; a new file then comes up with a flip",
+     {"a.jpg"},
+     {"open a.jpg", "ready a.jpg", "gone a.jpg", "added b.jpg", "stored b.jpg", "press right"},
+     {"put b.jpg"},
+     "b.jpg — 4000×3000",
+     "b.jpg"},
+    {"the picture a flip waits for removed: the one after it is awaited instead",
+     {"a.jpg", "b.jpg", "c.jpg"},
+     {"open a.jpg", "ready a.jpg", "press right", "gone b.jpg", "ready c.jpg"},
+     {"put c.jpg", "-message c.jpg"},
+     "2/2 — c.jpg",
+     "c.jpg"},
+    {"the file on screen renamed: the title follows, one entry, the picture stays",
+     {"a.jpg", "b.jpg", "c.jpg"},
+     {"open b.jpg", "ready b.jpg", "renamed b.jpg z.jpg", "note"},
+     {"put b.jpg", "rekey b.jpg z.jpg", "plan z.jpg a.jpg c.jpg", "-put z.jpg"},
+     "3/3 — z.jpg — 4000×3000",
+     "b.jpg"},
+    {"the file on screen written anew: the old picture stays until the new one is decoded",
+     {"a.jpg", "b.jpg"},
+     {"open a.jpg", "ready a.jpg", "written a.jpg"},
+     {"put a.jpg", "plan a.jpg b.jpg"},
+     "1/2 — a.jpg — 불러오는 중",
+     "a.jpg"},
+    {"the file on screen written anew: its new picture replaces the old one, with no transition",
+     {"a.jpg", "b.jpg"},
+     {"open a.jpg", "ready a.jpg", "press zoom", "written a.jpg", "ready a.jpg"},
+     {"put a.jpg", "put a.jpg", "-transition a.jpg"},
+     "1/2 — a.jpg — 4000×3000 — 31%",
+     "a.jpg"},
+    {"a file that failed half-written is tried again once it is written, and shown",
+     {"a.jpg!", "b.jpg"},
+     {"open a.jpg", "ready a.jpg", "written a.jpg", "ready a.jpg"},
+     {"message a.jpg", "box a.jpg", "put a.jpg", "-box a.jpg"},
+     "1/2 — a.jpg — 4000×3000",
+     "a.jpg"},
+    {"another file written: the plan asks for its new picture, the screen stays",
+     {"a.jpg", "b.jpg"},
+     {"open a.jpg", "ready a.jpg", "stored b.jpg", "written b.jpg"},
+     {"plan a.jpg b.jpg", "-put b.jpg"},
+     "1/2 — a.jpg — 4000×3000",
+     "a.jpg"},
+    {"a folder that cannot be read is said so; the picture stays and no empty box comes",
+     {"a.jpg", "b.jpg"},
+     {"open a.jpg", "ready a.jpg", "unreadable"},
+     {"put a.jpg", "-empty-box", "-take-down"},
+     "1/2 — a.jpg — 4000×3000 — 25% — 폴더를 읽을 수 없음 — 뵹 Vesk",
+     "a.jpg"},
+    {"a folder that came back is followed again",
+     {"a.jpg", "b.jpg"},
+     {"open a.jpg", "ready a.jpg", "unreadable", "relisted", "gone b.jpg"},
+     {"put a.jpg"},
+     "a.jpg — 4000×3000 — 25% — 뵹 Vesk",
+     "a.jpg"},
 };
 
 class ViewerStories : public ::testing::TestWithParam<Story> {};
@@ -455,17 +593,71 @@ TEST(ViewerOpen, AFirstPictureThatNeverComesIsSaidAsAFailureNotWaitedFor) {
     EXPECT_TRUE(run.controller->entry().failed);
 }
 
-TEST(ViewerOpen, TheFolderOfAnOpenedFileIsReadOnlyOnceItsPictureIsUp) {
+TEST(ViewerOpen, AnOpenedFileIsWatchedAtOnceAndItsFolderListedByTheFollowerOnceItsPictureIsUp) {
     StoryRun run;
     run.window.names = {"a.jpg", "b.jpg"};
     run.controller.emplace(run.window, run.cache, run.clock, run.options);
     run.controller->resized({1000, 750});
     run.controller->open(at("a.jpg"), false);
-    EXPECT_TRUE(effects_in_order(run.window.log, {"plan a.jpg", "-read-later", "-shown"}));
+    EXPECT_TRUE(effects_in_order(run.window.log, {"watch", "plan a.jpg", "-list-later", "-list-now", "-shown"}));
     EXPECT_TRUE(run.controller->awaiting_first_picture());
     run.feed("ready a.jpg");
-    EXPECT_TRUE(effects_in_order(run.window.log, {"put a.jpg", "shown", "read-later"}));
+    EXPECT_TRUE(effects_in_order(run.window.log, {"put a.jpg", "shown", "list-later", "plan a.jpg b.jpg"}));
     EXPECT_EQ(run.controller->list().size(), 2);
+    // The listing's stamp of the picture on screen is the one read when it was opened: the plan
+    // asks for the very picture the cache holds, not for a second decode of it.
+    EXPECT_EQ(run.cache.plan.front().key, first_variant(at("a.jpg"), run.window.stamp_of("a.jpg")));
+    EXPECT_TRUE(effects_in_order(run.window.log, {"list-later", "-put a.jpg"}));
+}
+
+TEST(ViewerOpen, AFolderIsWatchedBeforeItIsListed) {
+    StoryRun run;
+    run.window.names = {"a.jpg", "b.jpg"};
+    run.controller.emplace(run.window, run.cache, run.clock, run.options);
+    run.controller->resized({1000, 750});
+    run.controller->open(folder, false);
+    EXPECT_TRUE(effects_in_order(run.window.log, {"watch", "list-now", "plan a.jpg", "-list-later"}));
+    EXPECT_EQ(run.controller->list().size(), 2);
+}
+
+TEST(ViewerOpen, AnEmptyFolderShowsItsFirstPictureWhenOneIsWritten) {
+    StoryRun run;
+    run.controller.emplace(run.window, run.cache, run.clock, run.options);
+    run.controller->open(folder, false);
+    EXPECT_TRUE(effects_in_order(run.window.log, {"watch", "empty-box"}));
+    run.feed("added a.jpg");
+    run.feed("ready a.jpg");
+    EXPECT_EQ(run.window.on_screen, "a.jpg");
+}
+
+// The file on screen removed by another program: it stays up, marked, and leaves the list at once.
+TEST(ViewerFolder, TheFileOnScreenRemovedStaysUpMarkedAndTheCountIsRightAtOnce) {
+    StoryRun run;
+    run.window.names = {"a.jpg", "b.jpg", "c.jpg"};
+    for (const char* e : {"open b.jpg", "ready b.jpg", "gone b.jpg", "press delete"}) run.feed(e);
+    EXPECT_EQ(run.controller->list().size(), 2);
+    EXPECT_TRUE(run.controller->shown_deleted());
+    EXPECT_EQ(run.window.on_screen, "b.jpg");
+    EXPECT_TRUE(run.commands.empty()) << "Delete on a file already gone does nothing";
+    EXPECT_EQ(run.cache.plan.front().key.path, at("c.jpg")) << "the next flip's picture is prefetched";
+    const std::vector<std::wstring> panel = build_info_lines(run.controller->info_fields());
+    ASSERT_EQ(panel.size(), 2u);
+    EXPECT_NE(panel[1].find(L"삭제됨"), std::wstring::npos);
+}
+
+// Changes while a box is up wait for it to close, then come all at once.
+TEST(ViewerFolder, NewsDuringAModalLoopIsHeldUntilItCloses) {
+    StoryRun run;
+    run.window.names = {"a.jpg", "b.jpg", "c.jpg"};
+    for (const char* e : {"open a.jpg", "ready a.jpg", "modal", "gone b.jpg", "added d.jpg", "written a.jpg"}) {
+        run.feed(e);
+    }
+    EXPECT_EQ(run.controller->list().size(), 3);
+    EXPECT_EQ(build_title(run.controller->title_fields()).find(L"불러오는 중"), std::wstring::npos);
+    run.feed("endmodal");
+    EXPECT_EQ(run.controller->list().names(), (std::vector<std::wstring>{L"a.jpg", L"c.jpg", L"d.jpg"}));
+    run.feed("ready a.jpg");
+    EXPECT_TRUE(effects_in_order(run.window.log, {"put a.jpg", "put a.jpg"})) << "a.jpg was written: decoded anew";
 }
 
 }  // namespace

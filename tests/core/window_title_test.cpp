@@ -50,6 +50,14 @@ TEST(WindowTitle, Texts) {
     kept.view_kept = true;
     TitleFields kept_failed = failed;
     kept_failed.view_kept = true;
+    TitleFields deleted = shown(L"sunset.jpg", 3, 9);
+    deleted.deleted = true;
+    TitleFields deleted_failed = failed;
+    deleted_failed.deleted = true;
+    TitleFields unreadable = shown(L"sunset.jpg", 3, 10);
+    unreadable.folder_unreadable = true;
+    TitleFields nothing_unreadable;
+    nothing_unreadable.folder_unreadable = true;
 
     struct Case { const TitleFields& fields; const wchar_t* title; } cases[] = {
         {nothing, L"뵹 Vesk"},
@@ -65,6 +73,10 @@ TEST(WindowTitle, Texts) {
         {one_page, L"1/2 — x.jpg — 6000×4000 — 16% — 뵹 Vesk"},
         {kept, L"2/8 — burst_02.jpg — 6000×4000 — 100% — 보기 유지 — 뵹 Vesk"},
         {kept_failed, L"열 수 없음: 4/10 — broken.jpg — 뵹 Vesk"},
+        {deleted, L"삭제됨: sunset.jpg — 6000×4000 — 16% — 뵹 Vesk"},
+        {deleted_failed, L"삭제됨: broken.jpg — 뵹 Vesk"},
+        {unreadable, L"3/10 — sunset.jpg — 6000×4000 — 16% — 폴더를 읽을 수 없음 — 뵹 Vesk"},
+        {nothing_unreadable, L"폴더를 읽을 수 없음 — 뵹 Vesk"},
     };
     for (const auto& c : cases) EXPECT_EQ(build_title(c.fields), c.title);
 }

@@ -36,5 +36,14 @@ TEST(FrameReport, LinesRefreshRateAndCachePeak) {
     for (int hz : {0, 1}) EXPECT_EQ(frame_report(draw, draw, 0, hz).find("주사율"), std::string::npos) << hz;
 }
 
+TEST(FolderNewsReport, ChangesAndListingsOnLinesOfTheirOwn) {
+    SampleSet changes;
+    changes.push(0.5);
+    EXPECT_EQ(folder_news_report(changes, SampleSet{}),
+              "폴더 소식 처리 (창 스레드)\n"
+              "  바뀐 파일만: 표본 1, 평균 0.50, 중앙 0.50, 상위1% 0.50, 최대 0.50 ms, 16.7ms 초과 0(0.00%)\n"
+              "  폴더 전체 목록: 표본 없음\n");
+}
+
 }  // namespace
 }  // namespace lx::reports

@@ -284,7 +284,7 @@ TEST_F(ShowRoads, CameraRawPreviewIsReplacedByTheSensorDecode) {
     EXPECT_NE(app->title().find(L"RAW 프리뷰"), std::wstring::npos) << app->title();
     EXPECT_FALSE(app->show_state().sensor_requested());
 
-    ASSERT_TRUE(pump_until([&] { return app->show_state().shows({path, false, true}); }));
+    ASSERT_TRUE(pump_until([&] { return app->show_state().shows({path, false, true, 0, app->entry().stamp}); }));
     EXPECT_TRUE(centre_is(app->hwnd(), 0x0000FF)) << "the blue sensor picture";
     EXPECT_NE(app->title().find(L"800×600"), std::wstring::npos) << app->title();
     EXPECT_EQ(app->title().find(L"RAW 프리뷰"), std::wstring::npos) << app->title();
@@ -297,7 +297,7 @@ TEST_F(ShowRoads, NewMonitorProfileConvertsThePictureOnScreenAgain) {
     open_in_window(lx::win::testing::fixture_path(L"profiled.png"));
     ASSERT_FALSE(app->entry().failed);
     const std::wstring icc = L"Z:\\usr\\share\\color\\icc\\";
-    const lx::core::CacheKey key = lx::core::first_variant(app->entry().path);
+    const lx::core::CacheKey key = lx::core::first_variant(app->entry().path, app->entry().stamp);
     for (const wchar_t* profile : {L"sRGB.icc", L"LStar-RGB.icc"}) {
         SCOPED_TRACE(lx::core::to_utf8(profile));
         const std::uint64_t reads = app->cache_counters().reads;

@@ -63,6 +63,10 @@ TEST_F(AppWindowTest, FolderIsReadAfterTheFirstFrameAndTheNeighboursArePrefetche
     ASSERT_TRUE(pump_until([&] { return app.file_list().size() == 50; }));
     EXPECT_EQ(app.file_list().current(), 9);
     EXPECT_EQ(app.title(), L"10/50 — p10.jpg — 320×200 — 100% — 뵹 Vesk");
+    // The stamp read when the file was opened is the listing's, so the picture's key stays: it is
+    // not decoded a second time (the four reads below).
+    EXPECT_EQ(app.entry().stamp, app.file_list().stamp_at(9));
+    EXPECT_TRUE(app.entry().stamp.known());
 
     // The picture itself, then two ahead and one behind.
     ASSERT_TRUE(pump_until([&] { return app.cache_counters().stores >= 4; }))

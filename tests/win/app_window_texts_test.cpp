@@ -155,7 +155,7 @@ TEST_F(PanelAndTitle, FollowABetterVariantAndAnAnimationAsTheyArrive) {
     EXPECT_TRUE(paints.back().raw_preview);
     EXPECT_TRUE(texts_match_paints(paints, 0, app->title())) << "the preview";
     const std::size_t before_sensor = paints.size();
-    ASSERT_TRUE(pump_until([&] { return app->show_state().shows({raw, false, true}); }));
+    ASSERT_TRUE(pump_until([&] { return app->show_state().shows({raw, false, true, 0, app->entry().stamp}); }));
     EXPECT_FALSE(paints.back().raw_preview);
     EXPECT_TRUE(texts_match_paints(paints, before_sensor, app->title())) << "the sensor decode";
     app->destroy();

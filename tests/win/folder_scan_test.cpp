@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "lx/core/files/file_list.h"
+#include "lx/core/files/listed_order.h"
 #include "lx/core/files/path_helpers.h"
 #include "lx/core/text/utf8.h"
 #include "tests/win/allocation_failure.h"
@@ -82,6 +84,42 @@ TEST_F(FolderScan, UnreadableFoldersGiveNoNames) {
     EXPECT_TRUE(list_directory(folder + L"\\folder.jpg").empty()); // an empty folder
 }
 
+// The follower's listing: the same files, each with the size and write time the file system keeps,
+// and a folder it cannot read told from an empty one.
+TEST_F(FolderScan, ListedFilesCarryTheirStamps) {
+    const std::optional<std::vector<lx::core::ListedFile>> files = list_files(folder);
+    ASSERT_TRUE(files.has_value());
+    Names names;
+    for (const lx::core::ListedFile& file : *files) {
+        names.push_back(file.name);
+        WIN32_FILE_ATTRIBUTE_DATA data;
+        ASSERT_TRUE(GetFileAttributesExW(lx::core::join_path(folder, file.name).c_str(), GetFileExInfoStandard, &data));
+        const lx::core::FileStamp want{(std::uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow,
+                                       (std::uint64_t(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                                           data.ftLastWriteTime.dwLowDateTime};
+        EXPECT_EQ(file.stamp, want) << lx::core::to_utf8(file.name);
+        EXPECT_TRUE(file.stamp.known());
+        EXPECT_EQ(read_stamp(folder, file.name), want);
+    }
+    EXPECT_EQ(sorted(names), sorted(visible_files));
+
+    ASSERT_TRUE(list_files(folder + L"\\folder.jpg").has_value());
+    EXPECT_TRUE(list_files(folder + L"\\folder.jpg")->empty());  // empty, but read
+    EXPECT_FALSE(list_files(folder + L"\\없는 폴더").has_value());
+    EXPECT_FALSE(list_files(folder + L"\\notes.txt").has_value());
+    // What the listing leaves out has no stamp either.
+    for (const wchar_t* left_out : {L"hidden.jpg", L"system.png", L"folder.jpg", L"missing.jpg"}) {
+        EXPECT_FALSE(read_stamp(folder, left_out).has_value()) << lx::core::to_utf8(left_out);
+    }
+}
+
+TEST(FolderFiles, ThatDoNotFitInMemoryAreNoListing) {
+    const std::wstring fifty = lx::test::viewer_fixture(L"fifty");
+    ASSERT_EQ(list_files(fifty)->size(), 50u);
+    lx::test::FailAllocations no_room_for_the_list(1024);
+    EXPECT_FALSE(list_files(fifty).has_value());
+}
+
 TEST_F(FolderScan, FileAndDirectoryTests) {
     EXPECT_TRUE(is_file(folder + L"\\사진 10.jpg"));
     EXPECT_FALSE(is_directory(folder + L"\\사진 10.jpg"));
@@ -94,9 +132,14 @@ TEST_F(FolderScan, FileAndDirectoryTests) {
     }
 }
 
+// A folder's files as the window hands them to the list (one that cannot be read has none).
+std::vector<lx::core::ListedFile> files_of(const std::wstring& folder) {
+    return list_files(folder).value_or(std::vector<lx::core::ListedFile>{});
+}
+
 TEST_F(FolderScan, OpenedFolderListsPicturesInNaturalOrder) {
     lx::core::FileList list;
-    EXPECT_TRUE(lx::core::open_path(list, folder, is_directory(folder), list_directory));
+    EXPECT_TRUE(lx::core::open_path(list, folder, is_directory(folder), {}, files_of));
     EXPECT_EQ(list.names(), (Names{L"PHOTO.JPG", L"Photo.jpg", L"photo.jpg", L"readonly.gif",
                                    L"사진 1.jpg", L"사진 2.jpg", L"사진 10.jpg"}));
     EXPECT_EQ(list.current(), 0);
@@ -106,11 +149,11 @@ TEST_F(FolderScan, OpenedFolderListsPicturesInNaturalOrder) {
 TEST_F(FolderScan, OpenedHiddenFileStaysReachableAfterTheScan) {
     const std::wstring path = folder + L"\\hidden.jpg";
     lx::core::FileList list;
-    EXPECT_FALSE(lx::core::open_path(list, path, is_directory(path), list_directory));
+    EXPECT_FALSE(lx::core::open_path(list, path, is_directory(path), {}, files_of));
     EXPECT_EQ(list.path_at(list.current()), path);
 
-    // The deferred scan: the listing leaves the hidden file out, selecting it puts it back.
-    list.assign(list.folder(), list_directory(list.folder()));
+    // The folder's listing leaves the hidden file out, selecting it puts it back.
+    list.take_listing(lx::core::pictures_in_order(files_of(list.folder())), {});
     list.select_name(lx::core::file_name(path));
     EXPECT_EQ(list.size(), 8);
     EXPECT_EQ(list.path_at(list.current()), path);

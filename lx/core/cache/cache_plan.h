@@ -9,15 +9,19 @@
 #include <string>
 #include <vector>
 
+#include "lx/core/files/folder_news.h"
+
 namespace lx::core {
 
-// One decoded version of a file. Ordered by path (code units, a prefix first), then full, then
-// sensor, then page.
+// One decoded version of a file as it was when listed. Ordered by path (code units, a prefix
+// first), then full, then sensor, then page, then stamp. The stamp tells a file saved over from
+// the one decoded before: its pictures are another key, so the old ones fall out of the plan.
 struct CacheKey {
     std::wstring path;
     bool full = false;    // decoded at full size instead of into the decode box
     bool sensor = false;  // camera RAW developed from its sensor data instead of its embedded preview
     std::int32_t page = 0;  // the page (frame) of a multi-page file; 0 the first
+    FileStamp stamp;        // the file's size and write time as the folder list has them
 
     friend bool operator==(const CacheKey&, const CacheKey&) = default;
     friend std::strong_ordering operator<=>(const CacheKey&, const CacheKey&) = default;

@@ -163,6 +163,10 @@ public:
     // be the picture a show waits for. is_coming still counts planned pictures of the file as coming:
     // the window plans again once its command is done.
     bool let_go_of_file(const std::wstring& path, int wait_ms);
+    // Another program renamed the file at `old_path` to `new_path`, its contents unchanged: its
+    // pictures are kept under the new name, so nothing of it is decoded again. One already stored
+    // under the new name stays.
+    void rename_file(const std::wstring& old_path, const std::wstring& new_path);
 
 private:
     struct Entry {
@@ -411,6 +415,20 @@ bool PrefetchCache<Picture>::let_go_of_file(const std::wstring& path, int wait_m
     // The worker wakes this wait after every decode; a worker that ends has nothing in flight.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(wait_ms, 0));
     return handoff_ready_.wait_until(lock, deadline, [&] { return !decoding_file_locked(path); });
+}
+
+template <class Picture>
+void PrefetchCache<Picture>::rename_file(const std::wstring& old_path, const std::wstring& new_path) {
+    if (old_path == new_path) return;
+    Released released;
+    std::lock_guard lock(mutex_);
+    // The smallest key of a path is the path alone; its keys stand together from there.
+    for (auto it = entries_.lower_bound(CacheKey{old_path}); it != entries_.end() && it->first.path == old_path;) {
+        auto node = entries_.extract(it++);
+        node.key().path = new_path;
+        auto placed = entries_.insert(std::move(node));
+        if (!placed.inserted) released.push_back(std::move(placed.node.mapped().image));
+    }
 }
 
 template <class Picture>

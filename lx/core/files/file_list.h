@@ -1,6 +1,12 @@
 #pragma once
-// The pictures of one folder in natural order and the index of the one shown. Moving past either
-// end wraps around; names whose files vanished are dropped as navigation meets them.
+// The pictures of one folder in natural order, each with its file's stamp (size and last-write
+// time), and the index of the one shown. Moving past either end wraps around; names whose files
+// vanished are dropped as navigation meets them.
+//
+// The folder follower (folder_news.h) keeps the list up to date: a whole listing arrives already
+// filtered and in natural order and is moved in as it is, and each change after it costs one
+// search and one insert or erase, so a folder of 100,000 pictures costs the window thread no more
+// per change than a folder of ten.
 //
 // A name is looked up as the file system finds a file: the identical name first, else one that
 // differs from it only in the case of the letters A to Z, which then stands for it in its listed
@@ -13,16 +19,37 @@
 #include <string_view>
 #include <vector>
 
+#include "lx/core/files/folder_news.h"
+
 namespace lx::core {
+
+// True when the file system takes both names for one file: equal once the letters A to Z are
+// folded, as its ordinal case-insensitive comparison does.
+bool same_file_name(std::wstring_view a, std::wstring_view b);
 
 class FileList {
 public:
-    // Keeps the names the format table lists, sorted in natural order; the first becomes current.
-    void assign(std::wstring folder, std::vector<std::wstring> names);
+    // Keeps the files whose names the format table lists, sorted in natural order; the first
+    // becomes current. For a folder the user opened, listed here and now.
+    void assign(std::wstring folder, std::vector<ListedFile> files);
 
-    // Makes `name` current, inserting it in order when absent, so that a file the folder scan did
-    // not list (hidden, or of an unknown extension) stays reachable once opened. Empty: ignored.
-    void select_name(std::wstring_view name);
+    // Takes a listing that is already filtered and in natural order (the follower's), as it is.
+    // The current entry is the one named `keep` when it is listed, else the one that followed it
+    // (the first after the last); the first when `keep` is empty. True when `keep` is listed.
+    bool take_listing(std::vector<ListedFile> files, std::wstring_view keep);
+
+    // Applies one change another program made in the folder. Changes are idempotent: an added
+    // name already listed takes the new stamp, a removed name not listed is ignored, a rename of a
+    // name not listed adds the new name, a rename onto a listed name leaves that entry with the
+    // file's stamp and takes the old one out. Names the format table does not list never come in.
+    // The current index keeps naming the same file (under its new name after a rename), or, when
+    // it left, the one that followed it.
+    void apply(const FolderChange& change);
+
+    // Makes `name` current, inserting it in order with `stamp` when absent, so that a file the
+    // folder's listing leaves out (hidden, or of an unknown extension) stays reachable once opened.
+    // Empty: ignored.
+    void select_name(std::wstring_view name, FileStamp stamp = {});
 
     // Moves by `delta` with wrap-around; true when the current index changed.
     bool move(std::int64_t delta);
@@ -30,20 +57,6 @@ public:
     // Erases one entry; the current index keeps pointing at the same name when that name remains,
     // otherwise at the one that followed it (the first after the last). False when out of range.
     bool remove_at(std::int32_t index);
-
-    // Adds `name` at its place in natural order when it is absent. The current index keeps naming
-    // the same entry. True when added; an empty name is ignored.
-    bool insert_name(std::wstring_view name);
-
-    // Removes the entry `name` as remove_at does. True when it was there.
-    bool remove_name(std::wstring_view name);
-
-    // Brings the list to the names the folder now holds (`listed` as the folder scan gives them:
-    // unsorted, kept only when the format table lists them): names no longer there leave, new ones
-    // come in at their place in natural order. The entry `keep` (the picture on screen) stays even
-    // when its file is gone. The current index keeps naming the same entry, or the one that
-    // followed it. True when the list changed.
-    bool follow_listing(std::vector<std::wstring> listed, std::wstring_view keep);
 
     // Drops entries whose files vanished, starting at the current one and going in `direction`
     // (negative: backwards) until `exists` accepts a name or the list is empty. True when anything
@@ -55,24 +68,34 @@ public:
 
     // The folder joined with the name at `index`; empty for an index outside the list.
     std::wstring path_at(std::int32_t index) const;
+    // The name and the stamp at `index`; empty and unknown outside the list.
+    const std::wstring& name_at(std::int32_t index) const;
+    FileStamp stamp_at(std::int32_t index) const;
+    // A copy of the names in order (reports and tests).
+    std::vector<std::wstring> names() const;
 
     const std::wstring& folder() const { return folder_; }
-    const std::vector<std::wstring>& names() const { return names_; }
-    std::int32_t size() const { return static_cast<std::int32_t>(names_.size()); }
-    bool empty() const { return names_.empty(); }
+    std::int32_t size() const { return static_cast<std::int32_t>(files_.size()); }
+    bool empty() const { return files_.empty(); }
     // −1 exactly when the list is empty.
     std::int32_t current() const { return current_; }
 
 private:
+    // Adds `name` with `stamp` at its place, or gives a listed one the stamp; the current index
+    // keeps naming the same entry.
+    void put(const std::wstring& name, FileStamp stamp);
+    void insert_at(std::size_t index, ListedFile file);
+
     std::wstring folder_;
-    std::vector<std::wstring> names_;
+    std::vector<ListedFile> files_;
     std::int32_t current_ = -1;
 };
 
-// Fills `list` for a path the user opened. A folder is listed at once through `list_directory` and
-// the result is true (the folder is scanned). A file gives a one-entry list in its parent folder,
-// so that it can be shown before the folder is read; the result is false.
-bool open_path(FileList& list, std::wstring_view path, bool path_is_directory,
-               const std::function<std::vector<std::wstring>(const std::wstring& folder)>& list_directory);
+// Fills `list` for a path the user opened. A folder is listed at once through `list_directory`
+// (its files as the system lists them, unsorted) and the result is true (the folder is listed). A
+// file gives a one-entry list in its parent folder with the file's `stamp`, so that it can be shown
+// before the folder is read; the result is false.
+bool open_path(FileList& list, std::wstring_view path, bool path_is_directory, FileStamp stamp,
+               const std::function<std::vector<ListedFile>(const std::wstring& folder)>& list_directory);
 
 }  // namespace lx::core

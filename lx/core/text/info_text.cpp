@@ -67,6 +67,8 @@ std::vector<std::wstring> build_info_lines(const InfoFields& fields) {
     }
     append_part(facts, format_page(fields.page, fields.page_count));
     if (fields.bit_depth > 8) append_part(facts, print<32>(L"%dbit", fields.bit_depth));
+    if (fields.deleted) append_part(facts, deleted_text);
+    if (fields.folder_unreadable) append_part(facts, unreadable_folder_text);
     if (fields.loading) {
         append_part(facts, loading_text);
     } else if (fields.embedded_preview) {

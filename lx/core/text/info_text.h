@@ -23,6 +23,8 @@ struct InfoFields {
     bool embedded_preview = false;  // the file's own preview stands in while the picture decodes
     bool view_kept = false;         // flips keep the zoom and the position
     bool loading = false;           // the picture named is coming: a flip waits for its decode
+    bool deleted = false;           // another program removed the file on screen
+    bool folder_unreadable = false; // the folder cannot be read now
     std::int32_t frame = 0;  // animation frame shown + 1
     std::int32_t frame_count = 0;
     bool paused = false;  // held, or stopped after its last loop
@@ -38,6 +40,10 @@ struct InfoFields {
 
 // Beside the name of a picture a flip waits for, in the title and the information panel.
 inline constexpr wchar_t loading_text[] = L"불러오는 중";
+// The file on screen was removed by another program; its picture stays up.
+inline constexpr wchar_t deleted_text[] = L"삭제됨";
+// The folder followed cannot be read now; the picture on screen stays.
+inline constexpr wchar_t unreadable_folder_text[] = L"폴더를 읽을 수 없음";
 
 std::vector<std::wstring> build_info_lines(const InfoFields& fields);
 

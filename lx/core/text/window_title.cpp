@@ -22,15 +22,25 @@ std::wstring whole_percent(float scale) {
 
 std::wstring build_title(const TitleFields& f) {
     std::wstring title;
+    // Said before the program's name, whatever is shown.
+    const std::wstring base =
+        f.folder_unreadable ? std::wstring(unreadable_folder_text) + separator + f.base : f.base;
     if (f.file_name.empty()) {
-        title = f.base;
+        title = base;
     } else {
         std::wstring prefix;
-        if (f.count >= 2) prefix = std::to_wstring(f.position) + L"/" + std::to_wstring(f.count) + separator;
-        if (f.failed) {
-            title = L"열 수 없음: " + prefix + f.file_name + separator + f.base;
+        if (f.deleted) {
+            // The file is no longer in the folder: no position, the mark first.
+            prefix = std::wstring(deleted_text) + L": ";
+        } else if (f.count >= 2) {
+            prefix = std::to_wstring(f.position) + L"/" + std::to_wstring(f.count) + separator;
+        }
+        if (f.failed && f.deleted) {
+            title = prefix + f.file_name + separator + base;
+        } else if (f.failed) {
+            title = L"열 수 없음: " + prefix + f.file_name + separator + base;
         } else if (f.loading) {
-            title = prefix + f.file_name + separator + loading_text + separator + f.base;
+            title = prefix + f.file_name + separator + loading_text + separator + base;
         } else {
             title = prefix + f.file_name + separator + std::to_wstring(f.picture_size.width) + L"×" +
                     std::to_wstring(f.picture_size.height) + separator + whole_percent(f.scale);
@@ -43,7 +53,7 @@ std::wstring build_title(const TitleFields& f) {
             if (const std::wstring page = format_page(f.page, f.page_count); !page.empty()) {
                 title += separator + page;
             }
-            title += separator + f.base;
+            title += separator + base;
         }
     }
     if (f.slideshow) title = L"▶ " + title;

@@ -22,6 +22,8 @@ struct TitleFields {
     std::int32_t count = 0;     // names in the folder list
     bool failed = false;
     bool loading = false;  // the picture named is coming: a flip waits for its decode
+    bool deleted = false;  // another program removed the file; its picture stays up, with no position
+    bool folder_unreadable = false;  // the folder cannot be read now (removed, the card pulled)
     PixelSize picture_size;  // oriented size in the file
     float scale = 1.0f;      // effective scale of the view
     bool raw_preview = false;

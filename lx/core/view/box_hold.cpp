@@ -12,7 +12,7 @@ HeldRelease BoxHold::box_closed() {
 
 bool BoxHold::handle_now(HeldNote note) {
     if (boxes_up_ == 0) return true;
-    (note == HeldNote::image_ready ? held_.image_ready : held_.folder_scan) = true;
+    (note == HeldNote::image_ready ? held_.image_ready : held_.folder_news) = true;
     return false;
 }
 

@@ -1,19 +1,20 @@
 #pragma once
 // A message box runs its own message loop, and a show must not be entered half-way through a box
 // that the show itself put up. So while any box is up, the worker's "picture ready" note and the
-// folder scan are held back (each at most once, however often it came), and delivered when the last
-// box closes; the slideshow waits meanwhile. The window asks before it handles either note.
+// folder's news are held back (each at most once, however often it came), and delivered when the
+// last box closes; the slideshow waits meanwhile. The window asks before it handles the worker's
+// note; the controller holds the folder's news itself.
 
 #include <cstdint>
 
 namespace lx::core {
 
-enum class HeldNote { image_ready, folder_scan };
+enum class HeldNote { image_ready, folder_news };
 
 // The notes to deliver once the last box is closed.
 struct HeldRelease {
     bool image_ready = false;
-    bool folder_scan = false;
+    bool folder_news = false;
 };
 
 class BoxHold {

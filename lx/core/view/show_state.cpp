@@ -2,21 +2,23 @@
 
 namespace lx::core {
 
-CacheKey first_variant(const std::wstring& path, bool kept_full) { return {path, kept_full, false}; }
+CacheKey first_variant(const std::wstring& path, FileStamp stamp, bool kept_full) {
+    return {path, kept_full, false, 0, stamp};
+}
 
 void ShowState::begin_flip(std::int32_t delta) {
     if (delta != 0) direction_ = delta < 0 ? -1 : 1;
     flip_start_ms_ = clock_.now_ms();
 }
 
-FlipStep ShowState::flipped_to(const std::wstring& path, bool waiting_moves_on, bool kept_full) {
+FlipStep ShowState::flipped_to(const std::wstring& path, FileStamp stamp, bool waiting_moves_on, bool kept_full) {
     if (waiting_moves_on) {
         // Whatever an earlier flip left to the worker has been flipped past too: its note must not
         // make the window decode this entry on its own thread.
         pending_ = false;
         return FlipStep::skip;
     }
-    const CacheKey key = first_variant(path, kept_full);
+    const CacheKey key = first_variant(path, stamp, kept_full);
     if (cache_.ready(key)) return FlipStep::show_ready;
     pending_ = true;
     pending_key_ = key;
@@ -54,7 +56,7 @@ CacheKey ShowState::wanted_key(const EntryState& entry) const {
     // A camera RAW file's sensor data has no pages.
     // Another page comes fitted, whatever the zoom on the page it replaces.
     const bool full = entry.zoomed_beyond_fit && page_wanted_ == entry.page;
-    return {entry.path, full, sensor_requested_ && page_wanted_ == 0, page_wanted_};
+    return {entry.path, full, sensor_requested_ && page_wanted_ == 0, page_wanted_, entry.stamp};
 }
 
 bool ShowState::variant_to_show(const EntryState& entry, bool animating, CacheKey& key) const {

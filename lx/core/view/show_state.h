@@ -43,7 +43,8 @@ public:
 
 // The variant a flip shows and the worker prefetches: decoded into the box, from the embedded
 // preview for a camera RAW file; at full size with `kept_full` (a kept view past fit, kept_view.h).
-CacheKey first_variant(const std::wstring& path, bool kept_full = false);
+// `stamp` is the file's as the folder list has it.
+CacheKey first_variant(const std::wstring& path, FileStamp stamp, bool kept_full = false);
 
 // What a flip to a new list entry asks of the window.
 enum class FlipStep {
@@ -89,9 +90,9 @@ public:
     // A move of `delta` places was asked for: it sets the direction of travel (a zero delta keeps
     // it) and starts the transition's clock.
     void begin_flip(std::int32_t delta);
-    // The list now stands at an entry with `path`. `waiting_moves_on`: input already in the queue will
-    // flip again from here. `kept_full`: the flip shows the full-size variant.
-    FlipStep flipped_to(const std::wstring& path, bool waiting_moves_on, bool kept_full);
+    // The list now stands at an entry with `path` and `stamp`. `waiting_moves_on`: input already in
+    // the queue will flip again from here. `kept_full`: the flip shows the full-size variant.
+    FlipStep flipped_to(const std::wstring& path, FileStamp stamp, bool waiting_moves_on, bool kept_full);
     // After the plan was updated for a `wait_for_worker` flip: true while the worker will deliver the
     // picture; false drops the pending show (the picture never comes: it is shown as failed).
     bool keep_waiting();
@@ -113,6 +114,10 @@ public:
     // The transition a `show_pending` note ends.
     Transition pending_transition() const { return {pending_start_ms_, false}; }
     bool pending() const { return pending_; }
+    // The key the pending show waits for.
+    const CacheKey& pending_key() const { return pending_key_; }
+    // The pending show is not wanted any more (what it waited for left the folder).
+    void drop_pending() { pending_ = false; }
 
     // --- What is on screen ------------------------------------------------------------------------
     // A show of list entry `index` begins: nothing is pending, the previous picture, the sensor
@@ -134,9 +139,11 @@ public:
     std::int32_t shown_index() const { return shown_index_; }
     // The list was read again and the entry on screen now stands at `index`.
     void relisted(std::int32_t index) { shown_index_ = index; }
+    // The file on screen was renamed to `path`: the picture handed over is the new name's.
+    void renamed(const std::wstring& path) { shown_key_.path = path; }
 
     // --- Variants ---------------------------------------------------------------------------------
-    // (path, zoomed past fit, sensor requested, page wanted).
+    // (path, zoomed past fit, sensor requested, page wanted, stamp).
     CacheKey wanted_key(const EntryState& entry) const;
     // Another page of the file on screen is wanted: the worker decodes it, and it replaces the page
     // on screen once the cache holds it. A new show wants the first page again.

@@ -59,9 +59,11 @@ bool ViewerController::overflows() const {
 
 // --- Opening -------------------------------------------------------------------------------------
 
-bool ViewerController::build_list(const std::wstring& path) {
+bool ViewerController::build_list(const std::wstring& path) { return build_list(path, window_.path_facts(path)); }
+
+bool ViewerController::build_list(const std::wstring& path, const PathFacts& facts) {
     try {
-        folder_scanned_ = open_path(list_, path, window_.is_directory(path),
+        folder_scanned_ = open_path(list_, path, facts.directory, facts.stamp,
                                     [this](const std::wstring& folder) { return window_.list_directory(folder); });
     } catch (const std::bad_alloc&) {
         list_ = {};  // no memory for the list: nothing is open
@@ -73,56 +75,51 @@ void ViewerController::request_current() {
     const std::wstring path = list_.path_at(list_.current());
     if (path.empty()) return;
     show_.plan_handed();
-    window_.hand_plan({PlanItem{first_variant(path), list_.current()}}, list_.current(), list_.size(),
-                      show_.direction());
+    window_.hand_plan({PlanItem{first_variant(path, list_.stamp_at(list_.current())), list_.current()}},
+                      list_.current(), list_.size(), show_.direction());
 }
 
 void ViewerController::open(const std::wstring& path, bool listed) {
     show_.set_direction(1);
-    if (!listed) build_list(path);
+    shown_left_ = step_from_gap_ = shown_restamped_ = reshowing_ = folder_unreadable_ = false;
+    held_news_ = {};
+    // A run that ends after its first frame reads no folder, so it follows none either.
+    const bool follow = !options_.exit_after_first_frame;
+    if (listed) {
+        if (follow) {
+            window_.watch_folder(list_.folder());
+            // Listed before the window could watch: what changed meanwhile comes with a listing.
+            if (folder_scanned_) window_.list_folder_later();
+        }
+    } else {
+        const PathFacts facts = window_.path_facts(path);
+        // Watched before it is read, so that a file written meanwhile, or while the first picture
+        // decodes, is not missed.
+        if (follow) window_.watch_folder(facts.directory ? path : parent_folder(path));
+        build_list(path, facts);
+    }
     if (list_.empty()) {
         show_nothing();
         window_.redraw(false);
-        read_after_show_ = false;
+        list_after_show_ = false;
         picture_up();
-        if (folder_scanned_) window_.watch_folder(list_.folder());  // pictures copied in later come up
         if (!options_.exit_after_first_frame) window_.empty_folder_box();
         return;
     }
     if (!listed) request_current();
-    read_after_show_ = !folder_scanned_;
+    list_after_show_ = follow && !folder_scanned_;
     show_entry(true);
-    if (folder_scanned_) {
-        window_.watch_folder(list_.folder());
-        start_slideshow_once();
-    }
-}
-
-void ViewerController::read_folder() {
-    if (folder_scanned_ || entry_.path.empty() || options_.exit_after_first_frame) return;
-    folder_scanned_ = true;
-    try {
-        FileList scanned;
-        scanned.assign(list_.folder(), window_.list_directory(list_.folder()));
-        scanned.select_name(file_name(entry_.path));
-        list_ = std::move(scanned);
-    } catch (const std::bad_alloc&) {
-        // No memory for the folder's names: the picture on screen stays the only one.
-    }
-    show_.relisted(list_.current());
-    update_plan();
-    window_.texts_changed();
-    window_.watch_folder(list_.folder());
-    start_slideshow_once();
+    if (folder_scanned_) start_slideshow_once();
 }
 
 // --- Showing -----------------------------------------------------------------------------------
 
 bool ViewerController::show_entry(bool by_command) {
     const std::wstring path = list_.path_at(list_.current());
-    const CacheKey key = first_variant(path, kept_view_.wants_full());
+    const FileStamp stamp = list_.stamp_at(list_.current());
+    const CacheKey key = first_variant(path, stamp, kept_view_.wants_full());
     if (!path.empty() && !cache_.ready(key)) {
-        show_.flipped_to(path, false, kept_view_.wants_full());
+        show_.flipped_to(path, stamp, false, kept_view_.wants_full());
         // The file's own preview goes up first: the new plan's decodes would take the processor
         // from it. A view kept past fit waits on the picture it left: the preview would be the
         // blurry step. A run that ends after its first frame reports the picture's own decode.
@@ -146,6 +143,8 @@ bool ViewerController::show_entry(bool by_command) {
 void ViewerController::show_nothing() {
     show_.begin_show(-1);
     opening_ = false;
+    reshowing_ = false;
+    shown_left_ = step_from_gap_ = false;
     window_.stop_animation();
     animating_ = false;
     entry_.take_down();
@@ -161,24 +160,29 @@ void ViewerController::show_current(bool by_command) {
         show_nothing();
         return;
     }
-    // A preview of this very file stood in: what the user did to it meanwhile carries over.
-    const bool carry = entry_.stand_in() && entry_.path == path;
+    // A preview of this very file stood in, or the file on screen was written anew: what the user
+    // did to it meanwhile carries over.
+    const bool carry = (entry_.stand_in() || reshowing_) && entry_.path == path;
     const ViewState view = carry ? entry_.view : kept_view_.start_view();
     const std::int32_t turns = carry ? entry_.quarter_turns : 0;
     const bool beyond = carry ? entry_.zoomed_beyond_fit : kept_view_.wants_full();
 
     show_.begin_show(list_.current());
     opening_ = false;
+    reshowing_ = false;
+    shown_left_ = step_from_gap_ = shown_restamped_ = false;
     window_.stop_animation();
     animating_ = false;
     // Asked while the record still describes the picture it replaces (the memory samples read it).
-    const CacheKey key = first_variant(path, kept_view_.wants_full());
+    const FileStamp stamp = list_.stamp_at(list_.current());
+    const CacheKey key = first_variant(path, stamp, kept_view_.wants_full());
     const CachedPut got = window_.put_cached(key);
     entry_.reset_entry();
     entry_.view = view;
     entry_.quarter_turns = turns;
     entry_.zoomed_beyond_fit = beyond;
     entry_.path = path;
+    entry_.stamp = stamp;
     show_.first_open_done();
     switch (got.status) {
         case CachedPut::Status::shown:
@@ -220,10 +224,10 @@ void ViewerController::picture_up() {
         first_up_ = true;
         window_.first_picture_up();
     }
-    // The rest of the folder of an opened file is read once its picture is on screen.
-    if (read_after_show_) {
-        read_after_show_ = false;
-        window_.read_folder_later();
+    // The rest of the folder of an opened file is listed once its picture is on screen.
+    if (list_after_show_) {
+        list_after_show_ = false;
+        window_.list_folder_later();
     }
 }
 
@@ -256,6 +260,8 @@ bool ViewerController::show_stand_in(PreviewNeed need) {
     entry_.reset_entry();
     entry_.view = kept_view_.start_view();
     entry_.path = path;
+    entry_.stamp = list_.stamp_at(list_.current());
+    shown_left_ = step_from_gap_ = shown_restamped_ = false;
     put(PictureKind::stand_in, *facts);
     show_.relisted(list_.current());
     picture_up();
@@ -281,12 +287,31 @@ void ViewerController::show_from_cache() {
 }
 
 void ViewerController::show_pending_now() {
-    // A picture the user opened that fails says so in a box as well; its arrival is no flip.
+    // A picture the user opened that fails says so in a box as well; its arrival is no flip, nor
+    // is the new picture of a file written anew.
     const bool opened = opening_;
+    const bool flipped = !opened && !reshowing_;
     const Transition transition = show_.pending_transition();
     show_current(opened);
     window_.redraw(false);
-    if (!opened) end_transition(transition);
+    if (flipped) end_transition(transition);
+    update_plan();
+}
+
+void ViewerController::reshow_entry() {
+    const std::wstring path = list_.path_at(list_.current());
+    const FlipStep step = show_.flipped_to(path, list_.stamp_at(list_.current()), false, kept_view_.wants_full());
+    reshowing_ = true;
+    if (step == FlipStep::wait_for_worker) {
+        update_plan();
+        if (show_.keep_waiting()) {
+            window_.timers_changed();
+            window_.texts_changed();
+            return;
+        }
+    }
+    show_current(false);
+    window_.redraw(false);
     update_plan();
 }
 
@@ -306,9 +331,15 @@ void ViewerController::flip(std::int32_t delta, const CommandInput& input) {
         if (target < 0 || target >= list_.size()) return;
     }
     show_.begin_flip(delta);
-    if (list_.size() < 2) return;
-    if (!list_.move(delta)) return;
+    // The file on screen left the folder and the index names the one that followed it: forwards,
+    // that one is the next picture; backwards, the one before it.
+    const bool from_gap = step_from_gap_;
+    const std::int64_t step = from_gap && delta > 0 ? static_cast<std::int64_t>(delta) - 1 : delta;
+    if (!from_gap && list_.size() < 2) return;
+    if (!list_.move(step) && !from_gap) return;
+    step_from_gap_ = false;
     opening_ = false;  // a picture the user opened and flipped away from is no longer awaited as opened
+    reshowing_ = false;
     list_.skip_missing(show_.direction(),
                        [this](const std::wstring& name) { return window_.is_file(join_path(list_.folder(), name)); });
     if (list_.empty()) {
@@ -317,10 +348,11 @@ void ViewerController::flip(std::int32_t delta, const CommandInput& input) {
         return;
     }
     // Input already waiting skips this picture (a repeat never does: it waits for the screen).
-    const FlipStep step = show_.flipped_to(list_.path_at(list_.current()), !input.repeat && input.waiting_moves_on,
-                                           kept_view_.wants_full());
-    if (step == FlipStep::skip) return;
-    if (step == FlipStep::wait_for_worker) {
+    const FlipStep flip_step =
+        show_.flipped_to(list_.path_at(list_.current()), list_.stamp_at(list_.current()),
+                         !input.repeat && input.waiting_moves_on, kept_view_.wants_full());
+    if (flip_step == FlipStep::skip) return;
+    if (flip_step == FlipStep::wait_for_worker) {
         const bool stand_in =
             !kept_view_.wants_full() && show_stand_in(preview_need(true, input.repeat));
         if (stand_in && input.repeat) {
@@ -340,7 +372,7 @@ void ViewerController::flip(std::int32_t delta, const CommandInput& input) {
     }
     // A picture already decoded is presented before the worker is given its next decodes, which
     // would otherwise take the processor from the paint; one that never comes had its plan above.
-    const bool hit = step == FlipStep::show_ready;
+    const bool hit = flip_step == FlipStep::show_ready;
     show_current(false);
     window_.redraw(false);
     end_transition(show_.flip_transition(hit));
@@ -381,7 +413,7 @@ void ViewerController::image_ready() {
 
 void ViewerController::raw_upgrade_due() {
     // A camera RAW file's small embedded preview is on screen: the sensor decode is asked for once.
-    if (show_.request_sensor(entry_.raw_preview)) {
+    if (!shown_left_ && show_.request_sensor(entry_.raw_preview)) {
         update_plan();
         show_from_cache();
     }
@@ -396,8 +428,13 @@ void ViewerController::pictures_redone() {
 
 void ViewerController::update_plan() {
     show_.plan_handed();
-    const PlanWishes wishes = show_.plan_wishes(entry_);
+    PlanWishes wishes = show_.plan_wishes(entry_);
     if (list_.empty() || !wishes.plan) return;
+    if (shown_left_) {
+        // The current index names the picture after the one that left: it is wanted as a flip shows it.
+        wishes.full_wish = wishes.sensor_wish = false;
+        wishes.page = 0;
+    }
     PlanInputs in;
     in.current = list_.current();
     in.count = list_.size();
@@ -417,7 +454,8 @@ void ViewerController::update_plan() {
     for (const PlanSlot& slot : build_plan(in)) {
         // The picture on screen is wanted at the page shown or asked for; its neighbours at their first.
         const std::int32_t page = slot.index == in.current ? wishes.page : 0;
-        items.push_back({CacheKey{list_.path_at(slot.index), slot.full, slot.sensor, page}, slot.index});
+        items.push_back({CacheKey{list_.path_at(slot.index), slot.full, slot.sensor, page, list_.stamp_at(slot.index)},
+                         slot.index});
     }
     window_.hand_plan(items, list_.current(), list_.size(), show_.direction());
 }
@@ -449,26 +487,169 @@ HeldRelease ViewerController::modal_left() {
 
 // --- The folder ------------------------------------------------------------------------------------
 
-void ViewerController::listing_changed(std::vector<std::wstring> names) {
-    if (!folder_scanned_) return;
-    const std::wstring shown_name = entry_.path.empty() ? std::wstring() : file_name(entry_.path);
-    try {
-        if (!list_.follow_listing(std::move(names), shown_name)) return;
-    } catch (const std::bad_alloc&) {
-        return;  // no memory for the names: the list stays as it was
-    }
-    if (entry_.path.empty()) {
-        // Nothing was on screen (the folder had no pictures, or they all went): the first one comes up.
-        show_entry(false);
+void ViewerController::hold_news(FolderNews news) {
+    if (news.listing) {
+        // A listing makes everything before it moot.
+        held_news_ = std::move(news);
         return;
     }
-    show_.relisted(list_.index_of(shown_name));
+    if (held_news_.changes.empty()) {
+        held_news_.changes = std::move(news.changes);
+    } else {
+        for (FolderChange& change : news.changes) held_news_.changes.push_back(std::move(change));
+    }
+    held_news_.unreadable = held_news_.unreadable || news.unreadable;
+}
+
+void ViewerController::folder_news(FolderNews news) {
+    bool first_listing = false;
+    try {
+        hold_news(std::move(news));
+        // A box's own loop shows nothing new; what came meanwhile is taken when it closes.
+        if (!modal_.handle_now(HeldNote::folder_news)) return;
+        FolderNews take = std::move(held_news_);
+        held_news_ = {};
+        // A note whose news an earlier note took along brings nothing to do.
+        if (!take.listing && take.changes.empty() && !take.unreadable) return;
+        if (take.listing) {
+            first_listing = !folder_scanned_;
+            take_listing(std::move(*take.listing));
+            folder_unreadable_ = false;
+        }
+        for (const FolderChange& change : take.changes) apply_change(change);
+        if (take.unreadable) folder_unreadable_ = true;
+    } catch (const std::bad_alloc&) {
+        // No memory for the news: the list stays as far as it got.
+    }
+    settle_after_news(first_listing);
+}
+
+void ViewerController::take_listing(std::vector<ListedFile> files) {
+    folder_scanned_ = true;
+    const std::wstring shown = entry_.path.empty() ? std::wstring() : file_name(entry_.path);
+    // The entry on screen is the current one, unless a flip moved on from it; after it left, the
+    // current one is found again as the one that follows its name.
+    const bool shown_current =
+        !shown.empty() && (step_from_gap_ || (!show_.pending() && same_file_name(list_.name_at(list_.current()), shown)));
+    const std::wstring keep = shown_current ? shown : list_.name_at(list_.current());
+    const bool kept = list_.take_listing(std::move(files), keep);
+    if (!shown_current) return;
+    if (kept) {
+        shown_left_ = step_from_gap_ = false;
+        if (list_.stamp_at(list_.current()) != entry_.stamp) shown_restamped_ = true;
+    } else if (window_.is_file(entry_.path)) {
+        // A file the listing leaves out (hidden, or of a kind the format table does not list)
+        // stays reachable once opened.
+        list_.select_name(shown, entry_.stamp);
+        shown_left_ = step_from_gap_ = false;
+    } else {
+        shown_left_ = step_from_gap_ = true;
+    }
+}
+
+void ViewerController::apply_change(const FolderChange& change) {
+    const std::wstring shown = entry_.path.empty() ? std::wstring() : file_name(entry_.path);
+    const bool about_shown = !shown.empty() && same_file_name(change.name, shown);
+    const bool was_current = about_shown && !shown_left_ && !show_.pending() &&
+                             same_file_name(list_.name_at(list_.current()), shown);
+    list_.apply(change);
+    if (shown.empty()) return;
+    switch (change.kind) {
+        case FolderChangeKind::removed:
+            if (about_shown && !shown_left_) {
+                shown_left_ = true;
+                step_from_gap_ = was_current;
+            }
+            return;
+        case FolderChangeKind::renamed:
+            if (about_shown && !shown_left_) {
+                const std::int32_t now = list_.index_of(change.new_name);
+                if (now < 0) {
+                    // Renamed to a kind of file the viewer does not list: it left the list.
+                    shown_left_ = true;
+                    step_from_gap_ = was_current;
+                    return;
+                }
+                const std::wstring old_path = entry_.path;
+                entry_.path = list_.path_at(now);
+                if (change.stamp != entry_.stamp) {
+                    shown_restamped_ = true;
+                } else {
+                    // The same contents under another name: nothing of it is decoded again.
+                    window_.file_renamed(old_path, entry_.path);
+                    show_.renamed(entry_.path);
+                }
+            } else if (same_file_name(change.new_name, shown)) {
+                // Another file took the name of the one on screen: its picture is what the name holds now.
+                if (shown_left_) {
+                    if (step_from_gap_) list_.select_name(shown);
+                    shown_left_ = step_from_gap_ = false;
+                }
+                if (change.stamp != entry_.stamp) shown_restamped_ = true;
+            }
+            return;
+        case FolderChangeKind::added:
+        case FolderChangeKind::changed:
+            if (!about_shown || list_.index_of(shown) < 0) return;
+            if (shown_left_) {
+                // It came back (restored from the Recycle Bin, copied in again).
+                if (step_from_gap_) list_.select_name(shown);
+                shown_left_ = step_from_gap_ = false;
+            }
+            if (change.stamp != entry_.stamp) shown_restamped_ = true;
+            return;
+    }
+}
+
+void ViewerController::settle_after_news(bool first_listing) {
+    show_.relisted(shown_left_ || entry_.path.empty() ? -1 : list_.index_of(file_name(entry_.path)));
+    if (show_.pending()) {
+        const std::int32_t c = list_.current();
+        const CacheKey wanted = first_variant(list_.path_at(c), list_.stamp_at(c), kept_view_.wants_full());
+        if (list_.empty() || (reshowing_ && shown_left_)) {
+            // What the show waited for left the folder; the picture on screen stays.
+            show_.drop_pending();
+            reshowing_ = false;
+        } else if (show_.pending_key() != wanted) {
+            // The picture awaited was removed, renamed or written anew: the list's current one is awaited.
+            if (reshowing_) {
+                reshow_entry();
+            } else {
+                show_entry(opening_);
+            }
+            window_.texts_changed();
+            if (first_listing) start_slideshow_once();
+            return;
+        }
+    } else if (entry_.path.empty()) {
+        if (!list_.empty()) {
+            // Nothing was on screen (the folder had no pictures, or they all went): the first one comes up.
+            show_entry(false);
+            return;
+        }
+    } else if (shown_restamped_ && !shown_left_ && list_.index_of(file_name(entry_.path)) == list_.current()) {
+        shown_restamped_ = false;
+        reshow_entry();
+        window_.texts_changed();
+        if (first_listing) start_slideshow_once();
+        return;
+    }
+    shown_restamped_ = false;
     update_plan();
     window_.texts_changed();
+    if (first_listing) start_slideshow_once();
 }
 
 void ViewerController::file_removed(const std::wstring& path) {
     if (join_path(list_.folder(), file_name(path)) != path) return;
+    if (step_from_gap_ && entry_.path == path) {
+        // The folder's news said it went before the command did: the next picture comes up as
+        // the command's own removal would have brought it.
+        step_from_gap_ = false;
+        if (show_.direction() < 0) list_.move(-1);
+        show_entry(false);
+        return;
+    }
     const ListRemoval removal = remove_listed_name(list_, file_name(path), show_.direction());
     if (!removal.removed) return;
     if (removal.current_removed) {
@@ -563,7 +744,8 @@ void ViewerController::apply_view() {
 }
 
 void ViewerController::check_resolution() {
-    if (!options_.decode_fit || entry_.path.empty() || entry_.failed || animating_ || !entry_.shows_picture())
+    if (!options_.decode_fit || entry_.path.empty() || entry_.failed || animating_ || !entry_.shows_picture() ||
+        shown_left_)
         return;
     if (!entry_.decoded_size.valid()) return;
     const std::int32_t need = resolution_need(entry_.view, entry_.display_size(),
@@ -583,7 +765,7 @@ void ViewerController::check_resolution() {
 }
 
 void ViewerController::go_to_page(std::int32_t page) {
-    if (entry_.path.empty() || entry_.failed || animating_ || page == show_.page_wanted()) return;
+    if (entry_.path.empty() || entry_.failed || shown_left_ || animating_ || page == show_.page_wanted()) return;
     if (page < 0 || page >= entry_.page_count) return;
     // The worker decodes the page, fitted; it replaces the page on screen once the cache holds it
     // (at once for a page decoded before). A page that cannot be decoded changes nothing.
@@ -657,8 +839,11 @@ WindowCommand ViewerController::command(std::int32_t id, const CommandInput& inp
             update_plan();
             window_.texts_changed();
             return {};
-        case command_open:
         case command_delete:
+            // The file on screen is gone already; so is a held key's next press.
+            if (input.repeat || shown_left_) return {};
+            return {id, entry_.path};
+        case command_open:
         case command_copy:
         case command_copy_path:
         case command_show_in_folder:
@@ -704,8 +889,10 @@ TitleFields ViewerController::title_fields() const {
         f.position = show_.shown_index() + 1;
         f.count = list_.size();
         f.failed = entry_.failed;
+        f.deleted = shown_left_;
         if (!entry_.failed) put_picture_facts(f, entry_, client_, kept_view_.on(), animating_);
     }
+    f.folder_unreadable = folder_unreadable_;
     f.render_failed = render_error_ < 0;
     f.render_error = render_error_;
     return f;
@@ -720,9 +907,11 @@ InfoFields ViewerController::info_fields() const {
         f.loading = true;
         return f;
     }
+    f.folder_unreadable = folder_unreadable_;
     if (entry_.path.empty()) return f;
     f.file_name = file_name(entry_.path);
-    if (list_.size() > 0) {
+    f.deleted = shown_left_;
+    if (list_.size() > 0 && !shown_left_) {
         f.position = show_.shown_index() + 1;
         f.count = list_.size();
     }

@@ -17,6 +17,13 @@
 // A held key: the screen leads and the position follows. A repeat that arrives while the picture
 // of the last step (or its stand-in) is not yet on screen moves no further, and a held key stops
 // at the end of the folder: only a new press wraps.
+//
+// The folder is followed from the moment it is opened (folder_news.h): the follower's listing and
+// then its changes, each applied at the cost of one search and one insert or erase. The picture
+// on screen stays when another program removes its file (the title says it was deleted, the list
+// and its count are right at once, and the next flip goes on from where it stood), follows a
+// rename, and is decoded anew when its file is written; a folder that cannot be read is said so,
+// never shown as empty.
 
 #include <cstdint>
 #include <optional>
@@ -50,6 +57,12 @@ struct CachedPut {
     bool wide_pixels = false;  // 16 bits a channel
 };
 
+// What a path is, from one query of its attributes.
+struct PathFacts {
+    bool directory = false;
+    FileStamp stamp;  // a file's size and write time; unknown for a folder or a path not there
+};
+
 // What the controller asks of the window: a few questions, then effects carried out in the order
 // asked. The window's implementation is thin; the tests record the calls.
 class ViewerWindow {
@@ -58,9 +71,9 @@ public:
 
     // --- Questions ------------------------------------------------------------------------------
     virtual bool is_file(const std::wstring& path) const = 0;
-    virtual bool is_directory(const std::wstring& path) const = 0;
-    // The names of a folder as the system lists them (unsorted).
-    virtual std::vector<std::wstring> list_directory(const std::wstring& folder) const = 0;
+    virtual PathFacts path_facts(const std::wstring& path) const = 0;
+    // The files of a folder with their stamps, as the system lists them (unsorted).
+    virtual std::vector<ListedFile> list_directory(const std::wstring& folder) const = 0;
 
     // --- Effects ------------------------------------------------------------------------------
     // The cache's variant `key` goes to the presenter, when the cache holds it and it may go on screen.
@@ -101,11 +114,14 @@ public:
     virtual void first_picture_up() = 0;
     // A flip's transition ended with `path` on screen.
     virtual void transition_ended(const std::wstring& path, const Transition& transition) = 0;
-    // The folder's changes are to be followed from now on.
+    // The folder's changes are to be followed from now on, in place of any folder followed before;
+    // they come back as `folder_news`.
     virtual void watch_folder(const std::wstring& folder) = 0;
-    // The rest of the folder is to be read once the first picture is on screen (the window posts
-    // itself a note that comes back as `read_folder`).
-    virtual void read_folder_later() = 0;
+    // Another program renamed the file on screen: the cache keeps its pictures under the new name.
+    virtual void file_renamed(const std::wstring& old_path, const std::wstring& new_path) = 0;
+    // The folder followed is to be listed off the window's thread; the listing comes back as
+    // `folder_news`. Asked once the first picture of an opened file is on screen.
+    virtual void list_folder_later() = 0;
     // An auto-advance run is over.
     virtual void close() = 0;
 };
@@ -146,12 +162,11 @@ public:
     // The plan of the current picture alone, for the decode started before the window exists.
     void request_current();
     // The window shows the path the user opened (the command line's, a drop or the open dialog's):
-    // the list was built by `build_list` when `listed` is true. Shows what the cache holds, or
-    // leaves the picture to the worker's note with its stand-in up when it has one. A failure is
-    // said in a box too.
+    // the list was built by `build_list` when `listed` is true. The folder is watched first. Shows
+    // what the cache holds, or leaves the picture to the worker's note with its stand-in up when it
+    // has one. A failure is said in a box too. The rest of an opened file's folder is asked of the
+    // follower once its picture is up.
     void open(const std::wstring& path, bool listed);
-    // The window's own note after the first picture: the rest of the folder.
-    void read_folder();
 
     // --- Flips --------------------------------------------------------------------------------------
     // Moves `delta` places through the folder (next and previous picture, a wheel notch, first and
@@ -171,18 +186,20 @@ public:
 
     // --- Modal loops --------------------------------------------------------------------------------
     // A box, a dialog or a menu runs its own message loop: the slideshow waits and the worker's
-    // notes and the folder's read are held back until the last one closes, so the picture it was
+    // notes and the folder's news are held back until the last one closes, so the picture it was
     // opened over stays on screen and its command acts on that picture.
     void modal_entered();
     // The notes held back, for the window to post itself again once the last loop closed.
     HeldRelease modal_left();
     bool modal_up() const { return modal_.box_up(); }
-    // True when the worker's note or the folder's read is to be handled now; false when held back.
+    // True when the worker's note is to be handled now; false when held back.
     bool note_now(HeldNote note) { return modal_.handle_now(note); }
 
     // --- The folder ----------------------------------------------------------------------------
-    // A new listing of the folder (the watch's): the list follows, the picture on screen stays.
-    void listing_changed(std::vector<std::wstring> names);
+    // What the follower saw since its last news: a listing taken as it is, then the changes, then
+    // one plan and one title for the lot. Held while a modal loop runs (modal_left then asks for
+    // the folder's message again).
+    void folder_news(FolderNews news);
     // The file left the folder by the viewer's own command: the next one comes up when it was on screen.
     void file_removed(const std::wstring& path);
     // A command is about to move the file (Delete): an animation playing it stops, since it reads
@@ -235,6 +252,11 @@ public:
     InfoFields info_fields() const;
     // The path whose file facts the panel wants; empty when none.
     const std::wstring& panel_path() const { return entry_.path; }
+    // The stamp of that file as listed: facts read under another stamp are stale.
+    FileStamp panel_stamp() const { return entry_.stamp; }
+    // Another program removed the file on screen; it stays up, marked.
+    bool shown_deleted() const { return shown_left_; }
+    bool folder_unreadable() const { return folder_unreadable_; }
     bool overflows() const;
     const FileList& list() const { return list_; }
     const EntryState& entry() const { return entry_; }
@@ -243,7 +265,6 @@ public:
     const Slideshow& slideshow() const { return slideshow_; }
     bool info_shown() const { return info_shown_; }
     bool help_shown() const { return help_shown_; }
-    bool folder_scanned() const { return folder_scanned_; }
     PixelSize client() const { return client_; }
     // The box pictures are decoded into for the window's client area; empty without decode_fit.
     PixelSize decode_box() const;
@@ -255,6 +276,16 @@ public:
     bool awaiting_first_picture() const { return !first_up_ && show_.pending(); }
 
 private:
+    bool build_list(const std::wstring& path, const PathFacts& facts);
+    // The file on screen was written anew: its new picture replaces the old one once the worker
+    // has it; the old one stays meanwhile, as for a flip to a picture not decoded yet.
+    void reshow_entry();
+    void take_listing(std::vector<ListedFile> files);
+    // One change of the folder, with what it does to the entry on screen.
+    void apply_change(const FolderChange& change);
+    // After a take of news: the pending show, the picture on screen, the plan and the texts.
+    void settle_after_news(bool first_listing);
+    void hold_news(FolderNews news);
     // The current entry comes up: from the cache when it is ready (drawn, then the worker handed
     // its plan), else its stand-in or the old picture stay while the worker's note is awaited.
     // True when it is on screen (or failed) now.
@@ -290,7 +321,20 @@ private:
     PixelSize client_;
     bool folder_scanned_ = false;
     bool first_up_ = false;
-    bool read_after_show_ = false;
+    // The folder of an opened file is asked of the follower once its picture is up.
+    bool list_after_show_ = false;
+    // The file on screen left the folder: it stays up, marked as deleted.
+    bool shown_left_ = false;
+    // ... and the current index names the entry that followed it, so the next step forwards is no
+    // step at all.
+    bool step_from_gap_ = false;
+    // The file on screen was written: the new picture restamped it.
+    bool shown_restamped_ = false;
+    // The pending show is the picture on screen decoded anew, not a flip.
+    bool reshowing_ = false;
+    bool folder_unreadable_ = false;
+    // News that came while a modal loop ran, merged.
+    FolderNews held_news_;
     // The picture pending is one the user opened (a box says a failure), not a flip.
     bool opening_ = false;
     bool animating_ = false;

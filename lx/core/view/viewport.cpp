@@ -40,6 +40,7 @@ std::int64_t divide_up(std::int64_t numerator, std::int64_t denominator) {
 
 void EntryState::reset_entry() {
     path.clear();
+    stamp = {};
     view = ViewState{};
     quarter_turns = 0;
     page = 0;
@@ -100,6 +101,7 @@ float EntryState::scale_in(PixelSize area) const { return effective_scale(view, 
 
 void EntryState::clear_entry() {
     path.clear();
+    stamp = {};
     failed = false;
 }
 

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "lx/core/files/folder_news.h"
+
 namespace lx::core {
 
 struct PixelSize {
@@ -66,6 +68,7 @@ struct PictureFacts {
 // Quarter turns are the user's and never reach the file.
 struct EntryState {
     std::wstring path;  // empty when nothing is shown
+    FileStamp stamp;    // the file's stamp as listed when its picture was asked for
     bool failed = false;
     ViewState view;
     std::int32_t quarter_turns = 0;     // clockwise, 0..3

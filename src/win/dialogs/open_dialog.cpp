@@ -24,7 +24,9 @@ std::wstring ask_picture_to_open(HWND owner, const std::wstring& folder) {
     dialog->SetFileTypeIndex(1);  // one-based: every picture
     FILEOPENDIALOGOPTIONS options = 0;
     if (SUCCEEDED(dialog->GetOptions(&options))) {
-        dialog->SetOptions(options | FOS_FORCEFILESYSTEM | FOS_FILEMUSTEXIST | FOS_PATHMUSTEXIST);
+        // The process stays out of the chosen folder: a current directory on a card keeps the card
+        // from being ejected.
+        dialog->SetOptions(options | FOS_FORCEFILESYSTEM | FOS_FILEMUSTEXIST | FOS_PATHMUSTEXIST | FOS_NOCHANGEDIR);
     }
     if (!folder.empty()) {
         ComPtr<IShellItem> start;

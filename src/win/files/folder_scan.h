@@ -3,8 +3,11 @@
 // opened, so a folder of thousands of pictures lists quickly, and the format table then filters
 // the names by extension.
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "lx/core/files/folder_news.h"
 
 namespace lx::win {
 
@@ -12,6 +15,15 @@ namespace lx::win {
 // system returns them. Hidden and system files and subfolders are left out. A folder that cannot
 // be read, or whose names do not fit in memory, gives no names.
 std::vector<std::wstring> list_directory(const std::wstring& folder);
+
+// The same files with their sizes and last-write times, which the directory's entries carry
+// anyway. None when the folder cannot be read (gone, not a folder, no access) or its entries do
+// not fit in memory: unlike an empty folder, the caller then knows it lost the folder.
+std::optional<std::vector<lx::core::ListedFile>> list_files(const std::wstring& folder);
+
+// The stamp of one file in `folder`; none when it cannot be read or is not a file the listing
+// would give (a folder, a hidden or system file).
+std::optional<lx::core::FileStamp> read_stamp(const std::wstring& folder, const std::wstring& name);
 
 // Neither is true for an empty path or one whose attributes cannot be read.
 bool is_file(const std::wstring& path);

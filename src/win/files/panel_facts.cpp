@@ -6,8 +6,8 @@
 
 namespace lx::win {
 
-const FileFacts* PanelFacts::known(const std::wstring& path) const {
-    return !path.empty() && path == path_ ? &facts_ : nullptr;
+const FileFacts* PanelFacts::known(const std::wstring& path, lx::core::FileStamp stamp) const {
+    return !path.empty() && path == path_ && stamp == stamp_ ? &facts_ : nullptr;
 }
 
 bool PanelFacts::note_needed() {
@@ -16,10 +16,11 @@ bool PanelFacts::note_needed() {
     return true;
 }
 
-void PanelFacts::read(const std::wstring& path) {
+void PanelFacts::read(const std::wstring& path, lx::core::FileStamp stamp) {
     note_posted_ = false;
-    if (path.empty() || known(path) != nullptr) return;
+    if (path.empty() || known(path, stamp) != nullptr) return;
     path_ = path;
+    stamp_ = stamp;
     facts_.capture = read_capture_summary(path);
     WIN32_FILE_ATTRIBUTE_DATA data{};
     facts_.bytes = GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)

@@ -97,6 +97,8 @@ RunRecords RunMeasures::records(lx::core::CacheCounters cache_counters) const {
     r.display_area = display_area();
     r.transitions = transitions.records();
     r.frames = frames;
+    r.folder_changes_ms = folder_changes_ms;
+    r.folder_listings_ms = folder_listings_ms;
     r.peak_cache_bytes = peak_cache_bytes;
     r.cache_counters = cache_counters;
     r.current_bytes = closing_set.bytes;

@@ -79,6 +79,10 @@ struct RunMeasures {
     bool first_present_recorded = false;
     lx::core::TransitionLog transitions;
     lx::core::FrameSamples frames;
+    // The window's time on each note of the folder follower: notes with changes only, and notes
+    // with a whole listing.
+    lx::core::SampleSet folder_changes_ms;
+    lx::core::SampleSet folder_listings_ms;
     lx::core::MemorySamples memory_samples;
     std::uint64_t peak_cache_bytes = 0;
     // One decoded copy of the picture on screen when the window closed.

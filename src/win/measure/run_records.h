@@ -20,6 +20,8 @@ struct RunRecords {
     reports::ClientSize display_area;
     std::vector<lx::core::TransitionRecord> transitions;
     lx::core::FrameSamples frames;
+    lx::core::SampleSet folder_changes_ms;
+    lx::core::SampleSet folder_listings_ms;
     std::uint64_t peak_cache_bytes = 0;
     lx::core::CacheCounters cache_counters;
     // One decoded copy of the picture on screen at the end, and its bytes per pixel.

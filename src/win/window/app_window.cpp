@@ -226,8 +226,8 @@ LRESULT AppWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
             if (controller_.note_now(lx::core::HeldNote::image_ready)) controller_.image_ready();
             measures_.cache_holds(cache_.total_bytes());
             return 0;
-        case message_scan_folder:
-            if (controller_.note_now(lx::core::HeldNote::folder_scan)) controller_.read_folder();
+        case message_list_folder:
+            list_without_follower();
             return 0;
         case message_delete_done:
             on_delete_done();
@@ -247,6 +247,9 @@ LRESULT AppWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
         case message_folder_changed:
             on_folder_changed();
             return 0;
+        case WM_DEVICECHANGE:
+            on_device_change(wparam, lparam);
+            return TRUE;  // a removal is never refused: the folder's handle lets go first
         case message_read_panel_facts:
             read_panel_facts();
             return 0;
@@ -267,13 +270,14 @@ void AppWindow::modal(const std::function<void()>& run) {
     const lx::core::HeldRelease release = controller_.modal_left();
     if (hwnd_ == nullptr) return;
     if (release.image_ready) PostMessageW(hwnd_, message_image_ready, 0, 0);
-    if (release.folder_scan) PostMessageW(hwnd_, message_scan_folder, 0, 0);
+    // The controller held the folder's news; the follower's message brings them (and any newer).
+    if (release.folder_news) PostMessageW(hwnd_, message_folder_changed, 0, 0);
 }
 
 void AppWindow::on_destroy() {
     measures_.closing(controller_.entry().path, shown_set());
     frame_.closing(hwnd_);
-    folder_watch_.stop();
+    follower_.stop();
     cache_.stop();
     controller_.closing();
     timers_.resize_settled();

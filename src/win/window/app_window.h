@@ -38,7 +38,7 @@
 #include "src/win/decode/decode_requests.h"
 #include "src/win/decode/decoded_image.h"
 #include "src/win/files/file_deletion.h"
-#include "src/win/files/folder_watch.h"
+#include "src/win/files/folder_follower.h"
 #include "src/win/cache/image_cache.h"
 #include "src/win/colour/monitor_colour.h"
 #include "src/win/files/picture_clipboard.h"
@@ -104,6 +104,7 @@ public:
     std::uint64_t peak_cache_bytes() const { return measures_.peak_cache_bytes; }
     bool first_present_recorded() const { return measures_.first_present_recorded; }
     const std::wstring& title() const { return controller_.title(); }
+    const FolderFollower& folder_follower() const { return follower_; }
     // The lines of the text panel on screen; empty when no panel is shown.
     const std::vector<std::wstring>& panel_lines() const { return presenter_->overlay_lines(); }
     // The message drawn in the picture's place; empty when none is.
@@ -163,6 +164,10 @@ private:
     void offer_screen_area(lx::core::PixelSize client);
     DisplaySettings display_settings() const;
     void on_folder_changed();
+    // The folder's listing read here, for a folder the follower could not follow.
+    void list_without_follower();
+    // A WM_DEVICECHANGE: a drive holding the open folder is about to go, went, or stays.
+    void on_device_change(WPARAM event, LPARAM data);
 
     // The panel's lines, its file facts and the animation's frames (app_window_effects.cpp).
     void refresh_overlay();
@@ -180,8 +185,8 @@ private:
 
     // --- What the controller asks of the window (app_window_effects.cpp) ---------------------------
     bool is_file(const std::wstring& path) const override;
-    bool is_directory(const std::wstring& path) const override;
-    std::vector<std::wstring> list_directory(const std::wstring& folder) const override;
+    lx::core::PathFacts path_facts(const std::wstring& path) const override;
+    std::vector<lx::core::ListedFile> list_directory(const std::wstring& folder) const override;
     lx::core::CachedPut put_cached(const lx::core::CacheKey& key) override;
     std::optional<lx::core::PictureFacts> put_stand_in(const std::wstring& path, lx::core::PreviewNeed need) override;
     std::optional<lx::core::PictureFacts> start_animation(const std::wstring& path) override;
@@ -201,7 +206,8 @@ private:
     void first_picture_up() override;
     void transition_ended(const std::wstring& path, const lx::core::Transition& transition) override;
     void watch_folder(const std::wstring& folder) override;
-    void read_folder_later() override;
+    void file_renamed(const std::wstring& old_path, const std::wstring& new_path) override;
+    void list_folder_later() override;
     void close() override;
 
     // What the entry asked for, counts at least 0; never changed afterwards.
@@ -210,8 +216,8 @@ private:
     // Drawing, chosen by the drawing options before the window is created; destroyed last.
     std::unique_ptr<Presenter> presenter_;
     Microsoft::WRL::ComPtr<IWICImagingFactory> imaging_factory_;
-    // Files other programs add or remove come into the list (folder_watch.h).
-    FolderWatch folder_watch_;
+    // Files other programs add, remove, rename or write come into the list (folder_follower.h).
+    FolderFollower follower_;
     ImageCache cache_;
     // What is shown, and everything that decides it (viewer_controller.h).
     lx::core::ViewerController controller_;

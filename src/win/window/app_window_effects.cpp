@@ -27,10 +27,20 @@ using lx::core::PixelSize;
 
 bool AppWindow::is_file(const std::wstring& path) const { return lx::win::is_file(path); }
 
-bool AppWindow::is_directory(const std::wstring& path) const { return lx::win::is_directory(path); }
+lx::core::PathFacts AppWindow::path_facts(const std::wstring& path) const {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (path.empty() || !GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return {};
+    if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return {true, {}};
+    // The same size and write time the folder's listing gives, so that the first picture's key
+    // stays the same once the folder is listed.
+    return {false,
+            {(static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow,
+             (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime}};
+}
 
-std::vector<std::wstring> AppWindow::list_directory(const std::wstring& folder) const {
-    return lx::win::list_directory(folder);
+std::vector<lx::core::ListedFile> AppWindow::list_directory(const std::wstring& folder) const {
+    // A folder that cannot be read opens as one without pictures.
+    return lx::win::list_files(folder).value_or(std::vector<lx::core::ListedFile>{});
 }
 
 CachedPut AppWindow::put_cached(const lx::core::CacheKey& key) {
@@ -145,7 +155,7 @@ void AppWindow::refresh_overlay() {
         lx::core::InfoFields f = controller_.info_fields();
         const std::wstring& path = controller_.panel_path();
         // The file's own facts are read after the picture is on screen, never while it is put there.
-        if (const FileFacts* file = path.empty() || f.loading ? nullptr : panel_facts_.known(path)) {
+        if (const FileFacts* file = path.empty() || f.loading ? nullptr : panel_facts_.known(path, controller_.panel_stamp())) {
             f.file_bytes = file->bytes;
             f.taken = file->capture.taken;
             f.camera = file->capture.camera;
@@ -172,7 +182,7 @@ void AppWindow::refresh_overlay() {
 }
 
 void AppWindow::read_panel_facts() {
-    panel_facts_.read(controller_.panel_path());
+    panel_facts_.read(controller_.panel_path(), controller_.panel_stamp());
     if (controller_.info_shown() && !controller_.help_shown()) refresh_overlay();
 }
 
@@ -193,11 +203,19 @@ void AppWindow::transition_ended(const std::wstring& path, const lx::core::Trans
 
 void AppWindow::watch_folder(const std::wstring& folder) {
     if (hwnd_ == nullptr) return;
-    folder_watch_.start(folder, hwnd_, message_folder_changed);
+    follower_.start(folder, hwnd_, message_folder_changed);
 }
 
-void AppWindow::read_folder_later() {
-    if (hwnd_ != nullptr) PostMessageW(hwnd_, message_scan_folder, 0, 0);
+void AppWindow::file_renamed(const std::wstring& old_path, const std::wstring& new_path) {
+    cache_.rename_file(old_path, new_path);
+}
+
+void AppWindow::list_folder_later() {
+    if (follower_.following()) {
+        follower_.request_listing();
+    } else if (hwnd_ != nullptr) {
+        PostMessageW(hwnd_, message_list_folder, 0, 0);
+    }
 }
 
 void AppWindow::close() {

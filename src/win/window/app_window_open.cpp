@@ -1,20 +1,31 @@
 // Opening a path fast: the first decode started on the worker before the window exists, for the
 // client size the window is going to have; the cache started with the window's decode box, monitor
 // profile and screen area; then the controller shows what the worker delivers. Also the folder
-// watch's notes.
+// follower's news and the removal of the drive that holds the folder.
 
 #include <new>
 #include <optional>
 #include <utility>
 #include <vector>
 
+#include "lx/core/files/listed_order.h"
 #include "lx/core/files/path_helpers.h"
+#include "src/win/files/folder_scan.h"
 #include "src/win/window/app_window.h"
+
+#include <dbt.h>  // after <windows.h>, which the window's header brings
 #include "src/win/window/window_metrics.h"
 
 namespace lx::win {
 
 using lx::core::PixelSize;
+
+namespace {
+
+// How long a drive's removal waits for the worker to finish a decode of the picture on screen.
+constexpr int let_go_on_removal_ms = 1000;
+
+}  // namespace
 
 void AppWindow::start_cache(HWND notify, PixelSize box) {
     cache_.start(notify, message_image_ready, box, static_cast<std::uint64_t>(options_.cache_mb) * 1048576u,
@@ -89,16 +100,46 @@ void AppWindow::open_path(const std::wstring& path) {
 }
 
 void AppWindow::on_folder_changed() {
-    // A note from a watch that ended, or from the folder left for a newly opened file.
-    if (!folder_watch_.watching() || !controller_.folder_scanned()) return;
-    std::optional<std::vector<std::wstring>> names;
-    try {
-        // A note whose names an earlier note took along brings nothing.
-        names = folder_watch_.take_names();
-    } catch (const std::bad_alloc&) {
-        return;  // no memory for the names: the list stays as it was
+    const double start_ms = qpc_ms();
+    // Changes before the first listing count too: the opened file may be written while its first
+    // picture decodes. Without a follower (it stopped, or none could start) the note only brings
+    // what the controller held while a box was up.
+    lx::core::FolderNews news = follower_.following() ? follower_.take_news() : lx::core::FolderNews{};
+    // A note whose news an earlier note took along brings nothing.
+    if (!news.listing && news.changes.empty() && !news.unreadable) {
+        controller_.folder_news(std::move(news));
+        return;
     }
-    if (names) controller_.listing_changed(std::move(*names));
+    const bool listing = news.listing.has_value();
+    controller_.folder_news(std::move(news));
+    (listing ? measures_.folder_listings_ms : measures_.folder_changes_ms).push(qpc_ms() - start_ms);
+}
+
+void AppWindow::list_without_follower() {
+    if (follower_.following()) return;  // a follower started since lists it itself
+    lx::core::FolderNews news;
+    if (std::optional<std::vector<lx::core::ListedFile>> files = list_files(controller_.list().folder())) {
+        news.listing = lx::core::pictures_in_order(std::move(*files));
+    } else {
+        news.unreadable = true;
+    }
+    controller_.folder_news(std::move(news));
+}
+
+void AppWindow::on_device_change(WPARAM event, LPARAM data) {
+    // The follower closes its handle on the folder before a removal is granted ...
+    if (!follower_.device_change(event, data)) return;
+    const std::wstring& path = controller_.entry().path;
+    if (path.empty()) return;
+    if (event == DBT_DEVICEQUERYREMOVEFAILED) {
+        controller_.file_kept(path);  // the drive stays: an animation plays on
+        return;
+    }
+    if (event != DBT_DEVICEQUERYREMOVE) return;
+    // ... and the picture on screen lets go of its file: an animation reads its frames from it, and
+    // the worker may be decoding it.
+    controller_.file_leaving(path);
+    cache_.let_go_of_file(path, let_go_on_removal_ms);
 }
 
 }  // namespace lx::win

@@ -8,8 +8,9 @@ namespace lx::win {
 
 // The cache's worker stored a picture. It carries nothing: the window asks the cache what is new.
 inline constexpr UINT message_image_ready = WM_APP + 1;
-// The window's note to itself to read the rest of the folder once the first frame is up.
-inline constexpr UINT message_scan_folder = WM_APP + 2;
+// The window's note to itself to list the folder when no follower could be started for it (a
+// folder the system cannot watch): the listing is then read on the window's thread.
+inline constexpr UINT message_list_folder = WM_APP + 2;
 // The move to the Recycle Bin finished on its own thread. It carries nothing: the window asks the
 // deletion for the outcome.
 inline constexpr UINT message_delete_done = WM_APP + 3;

@@ -62,6 +62,8 @@ endforeach()
 set_tests_properties(e2e_timing_csv e2e_timing_csv_direct2d PROPERTIES TIMEOUT 600)
 # Six viewers one after another, two of them over large pictures drawn on the first run.
 set_tests_properties(e2e_flip_rules e2e_flip_rules_direct2d PROPERTIES TIMEOUT 240)
+# Two viewers, the first through a dozen changes of its folder, each waited for.
+set_tests_properties(e2e_folder_changes e2e_folder_changes_direct2d PROPERTIES TIMEOUT 240)
 
 # Pictures for the decode tests, drawn by the project's own script before the Windows tests run.
 set(VESK_FIXTURE_DIR ${CMAKE_BINARY_DIR}/fixtures)

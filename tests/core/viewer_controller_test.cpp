@@ -464,7 +464,7 @@ const std::vector<Story> stories = {
      {"a.jpg", "b.jpg", "c.jpg"},
      {"open b.jpg", "ready b.jpg", "gone b.jpg"},
      {"put b.jpg", "-empty-box", "-put c.jpg"},
-     "삭제됨: b.jpg — 4000×3000 — 25% — 뵹 Vesk",
+     "삭제됨 (2장 남음): b.jpg — 4000×3000 — 25% — 뵹 Vesk",
      "b.jpg"},
     {"after the file on screen was removed, Right shows the one that followed it",
      {"a.jpg", "b.jpg", "c.jpg"},

@@ -73,8 +73,8 @@ TEST(WindowTitle, Texts) {
         {one_page, L"1/2 — x.jpg — 6000×4000 — 16% — 뵹 Vesk"},
         {kept, L"2/8 — burst_02.jpg — 6000×4000 — 100% — 보기 유지 — 뵹 Vesk"},
         {kept_failed, L"열 수 없음: 4/10 — broken.jpg — 뵹 Vesk"},
-        {deleted, L"삭제됨: sunset.jpg — 6000×4000 — 16% — 뵹 Vesk"},
-        {deleted_failed, L"삭제됨: broken.jpg — 뵹 Vesk"},
+        {deleted, L"삭제됨 (9장 남음): sunset.jpg — 6000×4000 — 16% — 뵹 Vesk"},
+        {deleted_failed, L"삭제됨 (10장 남음): broken.jpg — 뵹 Vesk"},
         {unreadable, L"3/10 — sunset.jpg — 6000×4000 — 16% — 폴더를 읽을 수 없음 — 뵹 Vesk"},
         {nothing_unreadable, L"폴더를 읽을 수 없음 — 뵹 Vesk"},
     };

@@ -350,7 +350,7 @@ TEST_F(FolderFollow, FilesComeAndGoAroundThePictureOnScreen) {
     // The picture on screen stays when its own file goes, marked as deleted; it leaves the list at once.
     ASSERT_TRUE(pump_until([&] { return DeleteFileW((folder + L"\\img2.png").c_str()) != 0; }, 5000));
     ASSERT_TRUE(picture(L"img4.png"));
-    EXPECT_TRUE(title_becomes(L"삭제됨: img2.png — 160×120"));
+    EXPECT_TRUE(title_becomes(L"삭제됨 (3장 남음): img2.png — 160×120"));
     EXPECT_TRUE(pump_until([&] { return app.file_list().size() == 3; }, 5000));
     EXPECT_EQ(app.file_list().names(), (std::vector<std::wstring>{L"img3.png", L"img4.png", L"img10.png"}));
     EXPECT_TRUE(app.entry().path.ends_with(L"img2.png"));

@@ -30,8 +30,11 @@ std::wstring build_title(const TitleFields& f) {
     } else {
         std::wstring prefix;
         if (f.deleted) {
-            // The file is no longer in the folder: no position, the mark first.
-            prefix = std::wstring(deleted_text) + L": ";
+            // The file is no longer in the folder: no position, the mark first, and how many
+            // pictures the folder still holds.
+            prefix = std::wstring(deleted_text);
+            if (f.count >= 1) prefix += L" (" + std::to_wstring(f.count) + L"장 남음)";
+            prefix += L": ";
         } else if (f.count >= 2) {
             prefix = std::to_wstring(f.position) + L"/" + std::to_wstring(f.count) + separator;
         }

@@ -23,6 +23,7 @@ struct TitleFields {
     bool failed = false;
     bool loading = false;  // the picture named is coming: a flip waits for its decode
     bool deleted = false;  // another program removed the file; its picture stays up, with no position
+                         // but the count left
     bool folder_unreadable = false;  // the folder cannot be read now (removed, the card pulled)
     PixelSize picture_size;  // oriented size in the file
     float scale = 1.0f;      // effective scale of the view

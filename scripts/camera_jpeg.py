@@ -71,37 +71,40 @@ def mpf_header(data):
     raise ValueError("no MPF segment")
 
 
-def exif_ifd1_entries(data):
-    """Absolute offsets of the thumbnail's offset and length values (little- or big-endian)."""
+def exif_ifd0(data):
+    """Byte order, the EXIF structure's start and IFD0's absolute offset."""
     for marker, offset, length in segments(data):
         if marker == 0xE1 and data[offset + 4:offset + 10] == b"Exif\0\0":
             base = offset + 10
             e = "<" if data[base:base + 2] == b"II" else ">"
-            ifd0 = base + struct.unpack(e + "I", data[base + 4:base + 8])[0]
-            n = struct.unpack(e + "H", data[ifd0:ifd0 + 2])[0]
-            ifd1 = base + struct.unpack(e + "I", data[ifd0 + 2 + 12 * n:ifd0 + 6 + 12 * n])[0]
-            n = struct.unpack(e + "H", data[ifd1:ifd1 + 2])[0]
-            found = {}
-            for i in range(n):
-                entry = ifd1 + 2 + 12 * i
-                tag = struct.unpack(e + "H", data[entry:entry + 2])[0]
-                found[tag] = entry + 8
-            return e, found[0x0201], found[0x0202]
-    raise ValueError("no EXIF thumbnail")
+            return e, base, base + struct.unpack(e + "I", data[base + 4:base + 8])[0]
+    raise ValueError("no EXIF segment")
+
+
+def exif_ifd1_entries(data):
+    """Absolute offsets of the thumbnail's offset and length values (little- or big-endian)."""
+    e, base, ifd0 = exif_ifd0(data)
+    n = struct.unpack(e + "H", data[ifd0:ifd0 + 2])[0]
+    ifd1 = base + struct.unpack(e + "I", data[ifd0 + 2 + 12 * n:ifd0 + 6 + 12 * n])[0]
+    n = struct.unpack(e + "H", data[ifd1:ifd1 + 2])[0]
+    found = {}
+    for i in range(n):
+        entry = ifd1 + 2 + 12 * i
+        tag = struct.unpack(e + "H", data[entry:entry + 2])[0]
+        found[tag] = entry + 8
+    if 0x0201 not in found or 0x0202 not in found:
+        raise ValueError("no EXIF thumbnail")
+    return e, found[0x0201], found[0x0202]
 
 
 def exif_ifd0_entry(data, tag):
     """Byte order and absolute offset of IFD0's entry with the tag."""
-    for marker, offset, length in segments(data):
-        if marker == 0xE1 and data[offset + 4:offset + 10] == b"Exif\0\0":
-            base = offset + 10
-            e = "<" if data[base:base + 2] == b"II" else ">"
-            ifd0 = base + struct.unpack(e + "I", data[base + 4:base + 8])[0]
-            n = struct.unpack(e + "H", data[ifd0:ifd0 + 2])[0]
-            for i in range(n):
-                entry = ifd0 + 2 + 12 * i
-                if struct.unpack(e + "H", data[entry:entry + 2])[0] == tag:
-                    return e, entry
+    e, base, ifd0 = exif_ifd0(data)
+    n = struct.unpack(e + "H", data[ifd0:ifd0 + 2])[0]
+    for i in range(n):
+        entry = ifd0 + 2 + 12 * i
+        if struct.unpack(e + "H", data[entry:entry + 2])[0] == tag:
+            return e, entry
     raise ValueError("no IFD0 entry %d" % tag)
 
 

@@ -100,6 +100,19 @@ static void press(Display* d, KeySym key) {
     XFlush(d);
 }
 
+/* Starts the program named by `args` with nothing of the caller's open: it outlives this probe.
+ * Its process id, or -1 when it could not be started. */
+static pid_t launch(char** args) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (!freopen("/dev/null", "r", stdin) || !freopen("/dev/null", "w", stdout) || !freopen("/dev/null", "w", stderr))
+            _exit(126);
+        execvp(args[0], args);
+        _exit(127);
+    }
+    return pid;
+}
+
 static int first(Display* d, Window root, int argc, char** argv) {
     if (argc < 6) return 2;
     const unsigned long marker = strtoul(argv[2], NULL, 16);
@@ -108,15 +121,8 @@ static int first(Display* d, Window root, int argc, char** argv) {
     XWindowAttributes a;
     XGetWindowAttributes(d, root, &a);
     const double start = now_ms();
-    const pid_t pid = fork();
+    const pid_t pid = launch(argv + 5);
     if (pid < 0) return 1;
-    if (pid == 0) {
-        /* The program must not hold the caller's output open: it outlives this probe. */
-        if (!freopen("/dev/null", "r", stdin) || !freopen("/dev/null", "w", stdout) || !freopen("/dev/null", "w", stderr))
-            _exit(126);
-        execvp(argv[5], argv + 5);
-        _exit(127);
-    }
     while (now_ms() - start < timeout) {
         XImage* image = XGetImage(d, root, 0, 0, (unsigned)a.width, (unsigned)a.height, AllPlanes, ZPixmap);
         if (image) {
@@ -276,14 +282,8 @@ static int follow(Display* d, Window root, int argc, char** argv) {
     XWindowAttributes a;
     XGetWindowAttributes(d, root, &a);
     const double start = now_ms();
-    const pid_t pid = fork();
+    const pid_t pid = launch(argv + 8);
     if (pid < 0) return 1;
-    if (pid == 0) {
-        if (!freopen("/dev/null", "r", stdin) || !freopen("/dev/null", "w", stdout) || !freopen("/dev/null", "w", stderr))
-            _exit(126);
-        execvp(argv[8], argv + 8);
-        _exit(127);
-    }
     double seen = -1, title_at = -1, pressed = -1, changed = -1;
     int mx = 0, my = 0;
     unsigned long before = 0;

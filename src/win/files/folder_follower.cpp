@@ -72,7 +72,7 @@ bool FolderFollower::start(const std::wstring& folder, HWND window, UINT message
         control_ = Control::none;
     }
     try {
-        state_ = new ThreadState;
+        state_ = std::make_unique<ThreadState>();
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -114,8 +114,7 @@ void FolderFollower::stop() {
         if (*event != nullptr) CloseHandle(*event);
         *event = nullptr;
     }
-    delete state_;
-    state_ = nullptr;
+    state_.reset();
     armed_.store(false);
     watched_.store(nullptr);
     device_handle_.store(nullptr);

@@ -20,6 +20,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -85,7 +86,7 @@ private:
     UINT message_ = 0;
 
     struct ThreadState;
-    ThreadState* state_ = nullptr;  // the thread's own; made and freed by start and stop
+    std::unique_ptr<ThreadState> state_;  // the thread's own; made by start, freed by stop
 
     std::atomic<HANDLE> watched_{nullptr};
     // What a device notification names: the handle registered (kept after a removal query closed

@@ -58,6 +58,7 @@ struct FolderFollower::ThreadState {
     std::optional<std::uint64_t> retry_at;  // a listing or a look for the folder, later
 };
 
+FolderFollower::FolderFollower() = default;
 FolderFollower::~FolderFollower() { stop(); }
 
 bool FolderFollower::start(const std::wstring& folder, HWND window, UINT message) {

@@ -30,7 +30,7 @@ namespace lx::win {
 
 class FolderFollower {
 public:
-    FolderFollower() = default;
+    FolderFollower();
     ~FolderFollower();
     FolderFollower(const FolderFollower&) = delete;
     FolderFollower& operator=(const FolderFollower&) = delete;

@@ -66,9 +66,10 @@ void leave_current_directory() {
 
 // The report of a report mode, or nothing for a mode that has no report builder in this build.
 // `factory` is set (or empty when its creation failed) for the modes that need one; the uninstall
-// prepares in `after_report` what is left to do once the report was shown.
+// prepares in `after_report` what is left to do once the report was shown. A report that found
+// nothing to report on sets `exit_code`.
 bool build_report(RunMode mode, const Options& options, IWICImagingFactory* factory, std::string& report,
-                  lx::win::DeferredDeletion& after_report) {
+                  int& exit_code, lx::win::DeferredDeletion& after_report) {
     switch (mode) {
         case RunMode::usage:
             report = lx::core::to_utf8(lx::app::usage_text(L""));
@@ -100,11 +101,14 @@ bool build_report(RunMode mode, const Options& options, IWICImagingFactory* fact
         case RunMode::uninstall:
             report = lx::app::run_uninstall(after_report);
             return true;
-        case RunMode::self_check:
-            report = lx::reports::self_check_report(
+        case RunMode::self_check: {
+            lx::reports::SelfCheckRun run = lx::reports::self_check_report(
                 factory, options.path,
                 {options.downscale_quality, options.color, static_cast<std::uint32_t>(options.precision)});
+            report = std::move(run.report);
+            exit_code = run.exit_code;
             return true;
+        }
         default:
             return false;
     }
@@ -191,18 +195,19 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
     const RunMode mode = lx::app::run_mode_of(options);
     if (mode != RunMode::viewer) {
         std::string report;
+        int exit_code = 0;
         bool built = false;
         lx::win::DeferredDeletion after_report;
         {
             Microsoft::WRL::ComPtr<IWICImagingFactory> factory;
             if (lx::app::run_mode_needs_imaging_factory(mode)) lx::win::create_imaging_factory(factory);
-            built = build_report(mode, options, factory.Get(), report, after_report);
+            built = build_report(mode, options, factory.Get(), report, exit_code, after_report);
         }  // the factory is released before the report is shown
         if (built) lx::win::write_report(report, lx::app::report_title(lx::app::report_title_index(mode)));
         CoUninitialize();
         // Only now, with the report box closed, does the helper's wait for this process begin.
         after_report.start();
-        return 0;
+        return exit_code;
     }
 
     const int exit_code = run_viewer(instance, show_command, options, settings, clock, startup_probe);

@@ -2,6 +2,7 @@
 
 #include "src/win/decode/decode_image.h"
 #include "src/win/decode/decode_requests.h"
+#include "src/win/files/file_start.h"
 
 #include <wrl/client.h>
 
@@ -48,6 +49,7 @@ ProbeResult probe_file(IWICImagingFactory* factory, const std::wstring& path) {
     ProbeResult probe;
     probe.probed = true;
     probe.path = path;
+    probe.content = lx::win::read_file_start(path).content();
     // The embedded RAW preview first, as the viewer opens such a file.
     const lx::win::DecodeRequest request = lx::win::report_request(true, 1, 0);
     lx::win::DecodedImage image;

@@ -45,13 +45,26 @@ std::wstring decimal(long long value) {
     return lx::core::from_utf8(text);
 }
 
+// The format by the file's first bytes when they name one, with the name's disagreement.
+std::wstring format_judged(const ProbeResult& probe) {
+    const FormatFamily named = lx::core::format_family_of(probe.path);
+    if (!lx::core::content_disagrees(probe.path, probe.content)) {
+        const FormatFamily family = lx::core::reported_family(probe.path, probe.content);
+        return family == FormatFamily::none ? L"알 수 없음" : lx::core::format_info(family).display_name;
+    }
+    const std::wstring extension = lx::core::extension_of(probe.path);
+    if (*probe.content == FormatFamily::none)
+        return L"알 수 없음 (확장자는 ." + extension + L" 인데 처음 바이트가 " +
+               lx::core::format_info(named).display_name + L" 의 것이 아니다)";
+    return std::wstring(lx::core::format_info(*probe.content).display_name) + L" (처음 바이트로 본 것. 확장자 ." +
+           extension + L" 와 다르다)";
+}
+
 std::wstring probe_section(const ProbeResult& probe) {
     const FormatFamily family = lx::core::format_family_of(probe.path);
     std::wstring text = L"실제로 열어 본 결과\n  ";
     text += probe.path;
-    text += L"\n    형식 판단: ";
-    text += family == FormatFamily::none ? L"알 수 없음" : lx::core::format_info(family).display_name;
-    text += L"\n";
+    text += L"\n    형식 판단: " + format_judged(probe) + L"\n";
     if (probe.opened) {
         text += L"    결과: 열렸다 (" + decimal(probe.size.width) + L"×" + decimal(probe.size.height) + L")\n";
         if (family == FormatFamily::camera_raw)
@@ -59,6 +72,7 @@ std::wstring probe_section(const ProbeResult& probe) {
     } else {
         text += L"    결과: 열지 못했다 (" + lx::core::hresult_hex(probe.result) + L")\n";
         if (probe.result == component_not_found) text += L"    이유: 이 형식을 읽을 코덱이 없다\n";
+        if (probe.result == lx::core::empty_file_code) text += L"    이유: 빈 파일이다 (0 바이트)\n";
     }
     return text;
 }
@@ -82,12 +96,14 @@ std::vector<std::wstring> split_extensions(std::wstring_view list) {
     std::vector<std::wstring> extensions;
     std::size_t start = 0;
     while (start <= list.size()) {
-        const std::size_t comma = std::min(list.find(L',', start), list.size());
-        std::wstring_view piece = list.substr(start, comma - start);
-        while (!piece.empty() && (piece.front() == L' ' || piece.front() == L'.')) piece.remove_prefix(1);
-        while (!piece.empty() && piece.back() == L' ') piece.remove_suffix(1);
+        // Windows separates the list with ",", Wine with ";".
+        const std::size_t end = std::min(list.find_first_of(L",;", start), list.size());
+        std::wstring_view piece = list.substr(start, end - start);
+        const auto blank = [](wchar_t c) { return c == L' ' || c == L'\t'; };
+        while (!piece.empty() && (blank(piece.front()) || piece.front() == L'.')) piece.remove_prefix(1);
+        while (!piece.empty() && blank(piece.back())) piece.remove_suffix(1);
         if (!piece.empty()) extensions.push_back(lx::core::extension_of(L"x." + std::wstring(piece)));
-        start = comma + 1;
+        start = end + 1;
     }
     return extensions;
 }

@@ -2,6 +2,7 @@
 // The --codec-info report: the format table against the decoders installed on this PC, and, for a
 // given file, what opening it through the decode chain really gave.
 
+#include "lx/core/files/format_signature.h"
 #include "lx/core/files/format_table.h"
 #include "lx/core/view/viewport.h"
 
@@ -21,14 +22,16 @@ struct DecoderEntry {
 struct ProbeResult {
     bool probed = false;  // a path was given
     std::wstring path;
+    lx::core::FileContent content;  // what the file's first bytes say; nullopt when none were read
     bool opened = false;
     lx::core::PixelSize size;  // the picture's size in the file, when opened
     bool raw_preview = false;  // opened through a camera RAW file's embedded preview
     std::int32_t result = 0;   // the decode's HRESULT
 };
 
-// ".JPG, .Jpeg" → jpg, jpeg: pieces between commas, leading spaces and dots and trailing spaces
-// removed, empty pieces skipped, each reduced to what follows its last dot, lower-cased.
+// ".JPG, .Jpeg" → jpg, jpeg, and ".jpg;.jpeg" → jpg, jpeg: pieces between commas or semicolons,
+// leading blanks and dots and trailing blanks removed, empty pieces skipped, each reduced to what
+// follows its last dot, lower-cased.
 std::vector<std::wstring> split_extensions(std::wstring_view list);
 
 // One block of the format table: extensions, whether listed, codec source, claiming decoder.

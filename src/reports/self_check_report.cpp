@@ -21,20 +21,42 @@ CheckResult check(const FileMeasure& m, const wchar_t* label, Verdict verdict, s
     return CheckResult{lx::core::file_name(m.path), label, verdict, std::move(text)};
 }
 
+// When the first bytes disagree with the name: " · 확장자는 .jpg 인데 내용은 PNG 다", or
+// " · 확장자는 .jpg 인데 처음 바이트가 JPEG 의 것이 아니다"; empty otherwise.
+std::wstring content_note(const FileMeasure& m) {
+    if (!lx::core::content_disagrees(m.path, m.content)) return {};
+    std::wstring note = L" · 확장자는 ." + lx::core::extension_of(m.path) + L" 인데 ";
+    if (*m.content == FormatFamily::none) {
+        note += L"처음 바이트가 ";
+        note += lx::core::format_info(lx::core::format_family_of(m.path)).display_name;
+        note += L" 의 것이 아니다";
+    } else {
+        note += L"내용은 ";
+        note += lx::core::format_info(*m.content).display_name;
+        note += L" 다";
+    }
+    return note;
+}
+
 CheckResult not_opened_check(const FileMeasure& m, const lx::core::FormatInfo& format) {
+    if (m.result == lx::core::empty_file_code)
+        return check(m, L"열림", Verdict::not_applicable, L"빈 파일이다 (0 바이트). 열 그림이 없다");
+    const std::wstring note = content_note(m);
     if (format.needs_store_extension != 0) {
         if (lx::core::load_error_kind(true, m.result) == lx::core::LoadErrorKind::no_codec) {
             const wchar_t* extension = format.store_extension_name != nullptr ? format.store_extension_name : L"확장";
             return check(m, L"열림", Verdict::not_applicable,
-                         format_line(L"%ls 코덱이 이 PC 에 없다. %ls 을 설치하면 열린다", format.display_name, extension));
+                         format_line(L"%ls 코덱이 이 PC 에 없다. %ls 을 설치하면 열린다%ls", format.display_name,
+                                     extension, note.c_str()));
         }
         return check(m, L"열림", Verdict::not_applicable,
                      format_line(L"%ls 코덱은 있는데 이 파일을 받지 않았다 (0x%08lX). --codec-info 에 그 파일 경로를 "
-                                 L"주면 더 볼 수 있다",
-                                 format.display_name, code_of(m.result)));
+                                 L"주면 더 볼 수 있다%ls",
+                                 format.display_name, code_of(m.result), note.c_str()));
     }
     return check(m, L"열림", Verdict::fail,
-                 format_line(L"Windows 가 늘 갖고 있는 형식인데 열지 못했다 (0x%08lX)", code_of(m.result)));
+                 format_line(L"Windows 가 늘 갖고 있는 형식인데 열지 못했다 (0x%08lX)%ls", code_of(m.result),
+                             note.c_str()));
 }
 
 void add_capture_check(const FileMeasure& m, FormatFamily family, std::vector<CheckResult>& checks) {
@@ -107,6 +129,24 @@ std::wstring target_note(SelfCheckTarget target, std::size_t files) {
     return {};
 }
 
+std::size_t picture_count(const std::vector<FileMeasure>& files) {
+    std::size_t pictures = 0;
+    for (const FileMeasure& m : files)
+        if (lx::core::format_family_of(m.path) != FormatFamily::none) ++pictures;
+    return pictures;
+}
+
+// Beneath the counts when nothing was checked: a run of no pictures is no pass.
+std::wstring nothing_checked_verdict(SelfCheckTarget target) {
+    std::wstring text = L"  판정: **확인한 그림이 없다.** ";
+    switch (target) {
+        case SelfCheckTarget::missing: text += L"그 경로에는 폴더도 파일도 없다"; break;
+        case SelfCheckTarget::folder: text += L"폴더에 이 프로그램이 여는 그림 파일이 없다"; break;
+        case SelfCheckTarget::file: text += L"그 파일은 이 프로그램이 여는 그림 형식이 아니다"; break;
+    }
+    return text + L"\n";
+}
+
 }  // namespace
 
 std::wstring format_line(const wchar_t* format, ...) {
@@ -122,8 +162,9 @@ std::wstring format_line(const wchar_t* format, ...) {
 
 std::vector<CheckResult> file_checks(const FileMeasure& m) {
     std::vector<CheckResult> checks;
+    // The folder list goes by the name; what the file is, and so which codec it needs, by its bytes.
     const FormatFamily family = lx::core::format_family_of(m.path);
-    const lx::core::FormatInfo& format = lx::core::format_info(family);
+    const lx::core::FormatInfo& format = lx::core::format_info(lx::core::reported_family(m.path, m.content));
     if (family == FormatFamily::none) {
         checks.push_back(check(m, L"열림", Verdict::not_applicable, L"목록에 담지 않는 형식이다"));
         return checks;
@@ -134,7 +175,8 @@ std::vector<CheckResult> file_checks(const FileMeasure& m) {
     }
 
     checks.push_back(check(m, L"열림", Verdict::pass,
-                           format_line(L"%ls · %d×%d", format.display_name, m.source_size.width, m.source_size.height)));
+                           format_line(L"%ls · %d×%d%ls", format.display_name, m.source_size.width,
+                                       m.source_size.height, content_note(m).c_str())));
     if (family == FormatFamily::camera_raw) {
         if (m.raw_preview)
             checks.push_back(check(m, L"RAW 프리뷰", Verdict::pass, L"임베디드 프리뷰로 열렸다. 코덱이 없어도 열린다"));
@@ -190,6 +232,10 @@ std::vector<CheckResult> file_checks(const FileMeasure& m) {
     return checks;
 }
 
+int self_check_exit_code(SelfCheckTarget target, const std::vector<FileMeasure>& files) {
+    return target == SelfCheckTarget::missing || picture_count(files) == 0 ? 1 : 0;
+}
+
 std::vector<CheckResult> human_only_checks() {
     struct Item { const wchar_t* label; const wchar_t* text; };
     static constexpr Item items[] = {
@@ -235,6 +281,7 @@ std::wstring self_check_text(std::wstring_view folder, SelfCheckTarget target, c
     text += format_line(L"파일 %d 개 · 통과 %d · 실패 %d · 사람이 봐야 함 %d · 해당 없음 %d\n\n",
                         static_cast<int>(files.size()), counts.of(Verdict::pass), counts.of(Verdict::fail),
                         counts.of(Verdict::look), counts.of(Verdict::not_applicable));
+    if (self_check_exit_code(target, files) != 0) text.insert(text.size() - 1, nothing_checked_verdict(target));
 
     text += format_line(L"[실패 %d]\n", counts.of(Verdict::fail));
     bool any = false;
@@ -288,7 +335,8 @@ std::wstring self_check_text(std::wstring_view folder, SelfCheckTarget target, c
             text += format_line(L"  %-24ls %5d×%-5d %8ls %2dbit %8.1f ms  통과 %d", name.c_str(), m.source_size.width,
                                 m.source_size.height, size.c_str(), m.bit_depth, m.decode_ms, own.of(Verdict::pass));
             if (own.of(Verdict::fail) != 0) text += format_line(L"  실패 %d", own.of(Verdict::fail));
-            text += L"\n";
+            // Passed checks are not listed: a name that hides another format is said here.
+            text += content_note(m) + L"\n";
         } else {
             text += format_line(L"  %-24ls %8ls  열지 못함\n", name.c_str(), size.c_str());
         }

@@ -3,6 +3,7 @@
 // of checks on what came out, and the checks that only a person can make. This half holds the
 // rules and texts; the Windows half (self_check_win) only measures the files.
 
+#include "lx/core/files/format_signature.h"
 #include "lx/core/view/viewport.h"
 
 #include <cstdint>
@@ -30,6 +31,7 @@ struct CheckResult {
 struct FileMeasure {
     std::wstring path;
     std::uint64_t file_size = 0;
+    lx::core::FileContent content;  // what the file's first bytes say; nullopt when none were read
     bool opened = false;  // decoded, with a source and a size above 0 x 0
     std::int32_t result = 0;  // the decode's HRESULT
     lx::core::PixelSize source_size;
@@ -71,6 +73,10 @@ std::vector<CheckResult> human_only_checks();
 
 // The whole report text, from the target folder and the measures of its files in report order.
 std::wstring self_check_text(std::wstring_view folder, SelfCheckTarget target, const std::vector<FileMeasure>& files);
+
+// 0 when at least one picture was checked; 1 when nothing was there to check (no such path, or no
+// file the folder list would take), so that a script sees it as well as a person.
+int self_check_exit_code(SelfCheckTarget target, const std::vector<FileMeasure>& files);
 
 // The one line given when the imaging factory could not be made.
 inline constexpr std::wstring_view self_check_without_wic = L"WIC 을 열지 못해 자기 확인을 돌릴 수 없다.\n";

@@ -11,6 +11,7 @@
 #include "src/win/decode/decode_image.h"
 #include "src/win/decode/decode_requests.h"
 #include "src/win/decode/file_byte_source.h"
+#include "src/win/files/file_start.h"
 #include "src/win/files/folder_scan.h"
 #include "src/win/measure/start_clock.h"
 
@@ -23,12 +24,6 @@ namespace lx::reports {
 namespace {
 
 using Microsoft::WRL::ComPtr;
-
-std::uint64_t size_of_file(const std::wstring& path) {
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (path.empty() || !GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return 0;
-    return (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
-}
 
 // The codec's frame count and whether the first frame carries colour information, each from a
 // decoder of its own; 0 and false on any failure.
@@ -68,7 +63,9 @@ std::wstring executable_folder() {
 FileMeasure measure_file(IWICImagingFactory* factory, const std::wstring& path, const SelfCheckOptions& options) {
     FileMeasure m;
     m.path = path;
-    m.file_size = size_of_file(path);
+    const lx::win::FileStart file = lx::win::read_file_start(path);
+    m.file_size = file.size;
+    m.content = file.content();
 
     const lx::win::DecodeRequest request =
         lx::win::report_request(options.high_quality, options.color_mode, options.precision);
@@ -92,8 +89,8 @@ FileMeasure measure_file(IWICImagingFactory* factory, const std::wstring& path, 
     return m;
 }
 
-std::string self_check_report(IWICImagingFactory* factory, const std::wstring& path, const SelfCheckOptions& options) {
-    if (factory == nullptr) return lx::core::to_utf8(self_check_without_wic);
+SelfCheckRun self_check_report(IWICImagingFactory* factory, const std::wstring& path, const SelfCheckOptions& options) {
+    if (factory == nullptr) return {lx::core::to_utf8(self_check_without_wic), 1};
     const std::wstring target = path.empty() ? executable_folder() : path;
 
     std::wstring folder;
@@ -115,7 +112,7 @@ std::string self_check_report(IWICImagingFactory* factory, const std::wstring& p
     std::vector<FileMeasure> files;
     files.reserve(names.size());
     for (const std::wstring& name : names) files.push_back(measure_file(factory, lx::core::join_path(folder, name), options));
-    return lx::core::to_utf8(self_check_text(folder, kind, files));
+    return {lx::core::to_utf8(self_check_text(folder, kind, files)), self_check_exit_code(kind, files)};
 }
 
 }  // namespace lx::reports

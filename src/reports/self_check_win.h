@@ -16,8 +16,13 @@ namespace lx::reports {
 // reader's frames.
 FileMeasure measure_file(IWICImagingFactory* factory, const std::wstring& path, const SelfCheckOptions& options);
 
-// The whole report as UTF-8. `path` is a folder (all of its files), a file, or empty (the folder of
-// the running executable). A null factory gives the one line that says WIC could not be opened.
-std::string self_check_report(IWICImagingFactory* factory, const std::wstring& path, const SelfCheckOptions& options);
+struct SelfCheckRun {
+    std::string report;  // UTF-8
+    int exit_code = 0;   // self_check_exit_code; 1 as well when WIC could not be opened
+};
+
+// The whole report. `path` is a folder (all of its files), a file, or empty (the folder of the
+// running executable). A null factory gives the one line that says WIC could not be opened.
+SelfCheckRun self_check_report(IWICImagingFactory* factory, const std::wstring& path, const SelfCheckOptions& options);
 
 }  // namespace lx::reports

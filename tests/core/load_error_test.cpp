@@ -21,6 +21,8 @@ TEST(LoadError, KindFromExistenceAndCode) {
         {true, 0x80070005, LoadErrorKind::access_denied},
         {true, 0x80004005, LoadErrorKind::failed},  // E_FAIL, e.g. a frame of width 0
         {true, 0x88982F51, LoadErrorKind::failed},
+        {true, 0x80070026, LoadErrorKind::empty_file},  // the decode chain's code for a file of 0 bytes
+        {false, 0x80070026, LoadErrorKind::missing_file},
     };
     for (const auto& c : cases) EXPECT_EQ(load_error_kind(c.exists, code(c.code)), c.kind) << std::hex << c.code;
 }
@@ -39,6 +41,25 @@ TEST(LoadError, CodecHintByFamily) {
         {L"C:\\my.pictures\\readme", L"이 형식을 읽을 수 있는 코덱이 시스템에 없습니다."},
     };
     for (const auto& c : cases) EXPECT_EQ(codec_hint(c.path), c.hint) << c.path;
+}
+
+// Once the first bytes are read, the hint is for what the file holds, and a name that says otherwise
+// is named.
+TEST(LoadError, CodecHintByTheFirstBytes) {
+    struct Case { const wchar_t* path; FileContent content; const wchar_t* hint; } cases[] = {
+        {L"webp-named.png", FormatFamily::webp,
+         L"WebP 을 읽을 코덱이 시스템에 없습니다.\nMicrosoft Store 의 \"WebP Image Extensions\" 을 설치하면 열 수 있습니다."
+         L"\n확장자는 .png 이지만 내용은 WebP 입니다."},
+        {L"scan.png", FormatFamily::png, L"PNG 은 Windows 가 기본으로 읽는 형식인데, 코덱을 찾지 못했습니다."},
+        {L"shot.NEF", FormatFamily::tiff,  // a NEF is TIFF inside
+         L"카메라 RAW 을 읽을 코덱이 시스템에 없습니다.\nMicrosoft Store 의 \"Raw Image Extension\" 을 설치하면 열 수 있습니다."},
+        {L"notes.jpg", FormatFamily::none,
+         L"이 파일의 내용은 아는 그림 형식이 아닙니다.\n확장자는 .jpg 이지만 처음 바이트가 JPEG 의 것이 아닙니다."},
+        {L"x.xyz", FormatFamily::none, L"이 형식을 읽을 수 있는 코덱이 시스템에 없습니다."},
+        {L"x.xyz", FormatFamily::png, L"PNG 은 Windows 가 기본으로 읽는 형식인데, 코덱을 찾지 못했습니다."},
+        {L"scan.png", std::nullopt, L"PNG 은 Windows 가 기본으로 읽는 형식인데, 코덱을 찾지 못했습니다.\n파일이 확장자와 다른 형식일 수 있습니다."},
+    };
+    for (const auto& c : cases) EXPECT_EQ(codec_hint(c.path, c.content), c.hint) << c.path;
 }
 
 TEST(LoadError, UnlistedStoreFamilySaysSupportComesLater) {
@@ -76,6 +97,15 @@ TEST(LoadError, FullTexts) {
     for (const auto& c : cases)
         EXPECT_EQ(load_error_text(c.kind, L"p", -2147467259), std::wstring(c.first_line) + L"\n\np\n\n오류 코드: 0x80004005");
     EXPECT_EQ(empty_folder_text, L"이 폴더에는 표시할 수 있는 이미지가 없습니다.");
+
+    EXPECT_EQ(load_error_text(load_error_kind(true, empty_file_code), L"C:\\empty.jpg", empty_file_code),
+              L"파일이 비어 있습니다 (0 바이트).\n\nC:\\empty.jpg\n\n오류 코드: 0x80070026");
+    // Any other reason keeps its words and adds what the bytes are.
+    EXPECT_EQ(load_error_text(LoadErrorKind::damaged, L"C:\\png-named.jpg", code(0x88982F61), FormatFamily::png),
+              L"파일이 손상되었거나 형식이 맞지 않습니다.\n확장자는 .jpg 이지만 내용은 PNG 입니다.\n\nC:\\png-named.jpg\n\n"
+              L"오류 코드: 0x88982F61");
+    EXPECT_EQ(load_error_text(LoadErrorKind::damaged, L"a.jpg", -1, FormatFamily::jpeg),
+              load_error_text(LoadErrorKind::damaged, L"a.jpg", -1));
 }
 
 // The lines drawn in the window are the box's text, line for line, blank lines kept as spacing.

@@ -2,14 +2,17 @@
 # --self-check over the generated test pictures (scripts/make_test_pictures.sh): the counts, the exact
 # list of failures, the exact list of what a person must look at in the files (every turned JPEG and
 # TIFF among them), and each file's own verdict line; the text file not applicable, the GIF's frame
-# count agreed by the own reader and the codec, the two JPEGs without EXIF grouped; an empty and a
-# missing folder answered with a clear line. Bounded in time.
+# count agreed by the own reader and the codec, the two JPEGs without EXIF grouped; an empty file
+# said to be empty and a PNG behind a .jpg name said to be a PNG; an empty folder, a folder of no
+# pictures and a missing path answered with a verdict that nothing was checked and a failing exit
+# code, where a normal run exits with 0. Bounded in time.
 set -eu
 dir=$VESK_TEST_PICTURES
 win() { printf 'Z:%s' "$(printf '%s' "$1" | tr / '\\')"; }
 report=$(mktemp)
 empty=$(mktemp -d)
-trap 'rm -f "$report"; rmdir "$empty"' EXIT
+odd=$(mktemp -d)
+trap 'rm -f "$report"; rmdir "$empty"; rm -rf "$odd"' EXIT
 failed=0
 expect() {  # expect <what> <fixed text>
   grep -qF -- "$2" "$report" || { echo "FAIL: $1: no line with \"$2\""; failed=1; }
@@ -115,9 +118,29 @@ grep -A1 -F "EXIF 자리가 없는 파일이라" "$report" | grep -q "no-exif-1.
   { echo "FAIL: the JPEGs without EXIF are not one group"; failed=1; }
 expect "RAW preview" "raw-preview-full.dng"
 
-timeout 60 "$WINE_RUN" "$VESK_EXE" --self-check "$(win "$empty")" </dev/null >"$report" 2>&1
+# nothing_checked <what> <path> <verdict>: the run names its target, says nothing was checked, and fails.
+nothing_checked() {
+  rc=0
+  timeout 60 "$WINE_RUN" "$VESK_EXE" --self-check "$(win "$2")" </dev/null >"$report" 2>&1 || rc=$?
+  [ "$rc" -eq 1 ] || { echo "FAIL: $1: --self-check exited with $rc, not 1"; failed=1; }
+  expect "$1" "  판정: **확인한 그림이 없다.** $3"
+}
+nothing_checked "empty folder" "$empty" "폴더에 이 프로그램이 여는 그림 파일이 없다"
 expect "empty folder" "폴더에 파일이 없다."
 expect "empty folder counts" "파일 0 개 · 통과 0 · 실패 0 · 사람이 봐야 함 12 · 해당 없음 0"
-timeout 60 "$WINE_RUN" "$VESK_EXE" --self-check "$(win "$empty/none")" </dev/null >"$report" 2>&1
+nothing_checked "missing folder" "$empty/none" "그 경로에는 폴더도 파일도 없다"
 expect "missing folder" "그 경로에는 폴더도 파일도 없다."
+cp "$dir/notes.txt" "$odd/"
+nothing_checked "folder of no pictures" "$odd" "폴더에 이 프로그램이 여는 그림 파일이 없다"
+
+# An empty file and a disguised one: what they are is said by their bytes.
+: >"$odd/empty.jpg"
+cp "$dir/transparent.png" "$odd/png-named.jpg"
+rc=0
+timeout 60 "$WINE_RUN" "$VESK_EXE" --self-check "$(win "$odd")" </dev/null >"$report" 2>&1 || rc=$?
+[ "$rc" -eq 0 ] || { echo "FAIL: --self-check of pictures exited with $rc"; failed=1; }
+expect "empty file" "  empty.jpg · 열림 — 빈 파일이다 (0 바이트). 열 그림이 없다"
+grep -q "^  png-named.jpg .* 800×800 .*통과 [0-9]* · 확장자는 .jpg 인데 내용은 PNG 다\$" "$report" ||
+  { echo "FAIL: the PNG named .jpg is not said to be a PNG:"; sed -n '/^\[파일별\]/,/^$/p' "$report"; failed=1; }
+grep -q "판정:" "$report" && { echo "FAIL: a run that checked pictures says it checked none"; failed=1; }
 exit "$failed"

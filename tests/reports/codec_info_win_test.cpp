@@ -27,8 +27,13 @@ TEST_F(CodecInfo, ListsTheInstalledDecoders) {
     const std::vector<DecoderEntry> decoders = installed_decoders(factory.Get());
     ASSERT_FALSE(decoders.empty());
     for (const wchar_t* extension : {L"png", L"gif", L"bmp", L"dib"}) EXPECT_TRUE(claims(decoders, extension)) << extension;
-    // Wine separates some extension lists with ";" where Windows uses ","; such a list still ends
-    // in an extension that places the decoder in its table row.
+    for (const DecoderEntry& d : decoders) {
+        for (const std::wstring& e : d.extensions) EXPECT_EQ(e.find_first_of(L",; "), std::wstring::npos) << d.name.size();
+    }
+    // Wine separates its extension lists with ";" where Windows uses ",": each extension is still
+    // one of the decoder's, and the row's first extension finds the decoder.
+    for (const wchar_t* extension : {L"jpg", L"jpeg", L"jfif", L"tif", L"tiff"})
+        EXPECT_TRUE(claims(decoders, extension)) << extension;
     const std::wstring text = lx::core::from_utf8(codec_report(decoders, ProbeResult{}));
     const std::wstring unclaimed = L"    등록된 디코더: 없음\n";
     for (const wchar_t* row : {L"  JPEG (", L"  PNG (", L"  GIF (", L"  BMP (", L"  TIFF ("}) {

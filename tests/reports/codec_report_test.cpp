@@ -31,6 +31,11 @@ TEST(CodecReport, SplitExtensions) {
         {L".jpg,.jpeg,.jpe,.jfif", {L"jpg", L"jpeg", L"jpe", L"jfif"}},
         {L"", {}},
         {L"tif", {L"tif"}},
+        // Wine's lists: semicolons, and both separators in one list.
+        {L".jpeg;.jpg;.jpe;.jfif", {L"jpeg", L"jpg", L"jpe", L"jfif"}},
+        {L".tif; .TIFF ;", {L"tif", L"tiff"}},
+        {L"\t.bmp;\t.dib,.rle", {L"bmp", L"dib", L"rle"}},
+        {L";;,", {}},
     };
     for (const auto& c : cases) EXPECT_EQ(split_extensions(c.in), c.out) << lx::core::to_utf8(c.in);
 }
@@ -97,6 +102,8 @@ TEST(CodecReport, ProbeSections) {
          L"    결과: 열지 못했다 (0x80070002)\n\n읽는 방법"},
         {probe(L"file.xyz", false, {}, false, 0x88982F50u),
          L"  file.xyz\n    형식 판단: 알 수 없음\n"},
+        {probe(L"empty.jpg", false, {}, false, 0x80070026u),
+         L"    형식 판단: JPEG\n    결과: 열지 못했다 (0x80070026)\n    이유: 빈 파일이다 (0 바이트)\n\n"},
     };
     for (const auto& c : cases) {
         const std::wstring text = from_utf8(codec_report(decoders, c.probe));
@@ -105,6 +112,21 @@ TEST(CodecReport, ProbeSections) {
     }
     // A picture opened from a JPEG file says nothing about a road.
     EXPECT_FALSE(contains(from_utf8(codec_report(decoders, cases[0].probe)), L"경로:"));
+
+    // The format is judged by the first bytes, and a name that disagrees is named.
+    struct Judged { const wchar_t* path; lx::core::FileContent content; std::wstring line; } judged[] = {
+        {L"png-named.jpg", FormatFamily::png, L"    형식 판단: PNG (처음 바이트로 본 것. 확장자 .jpg 와 다르다)\n"},
+        {L"text-named.jpg", FormatFamily::none,
+         L"    형식 판단: 알 수 없음 (확장자는 .jpg 인데 처음 바이트가 JPEG 의 것이 아니다)\n"},
+        {L"a.jpg", FormatFamily::jpeg, L"    형식 판단: JPEG\n"},
+        {L"b.dng", FormatFamily::tiff, L"    형식 판단: 카메라 RAW\n"},
+        {L"x.xyz", FormatFamily::png, L"    형식 판단: PNG\n"},
+    };
+    for (const auto& j : judged) {
+        ProbeResult p = probe(j.path, true, {8, 8}, false, 0);
+        p.content = j.content;
+        EXPECT_TRUE(contains(from_utf8(codec_report(decoders, p)), j.line)) << lx::core::to_utf8(j.path);
+    }
 }
 
 }  // namespace

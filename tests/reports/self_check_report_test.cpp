@@ -53,6 +53,40 @@ TEST(SelfCheck, FilesThatDidNotOpenOrAreNoPictures) {
     expect_checks(failed(L"a.webp", 0x80004005u),
                   {{L"열림", Verdict::not_applicable,
                     L"WebP 코덱은 있는데 이 파일을 받지 않았다 (0x80004005). --codec-info 에 그 파일 경로를 주면 더 볼 수 있다"}});
+    // An empty file has nothing to open, and no codec is to blame.
+    FileMeasure empty = failed(L"empty.jpg", 0x80070026u);
+    empty.file_size = 0;
+    expect_checks(empty, {{L"열림", Verdict::not_applicable, L"빈 파일이다 (0 바이트). 열 그림이 없다"}});
+}
+
+// What a file is, the report tells by its first bytes, and says when the name disagrees.
+TEST(SelfCheck, FormatByTheFirstBytes) {
+    FileMeasure png = opened(L"png-named.jpg");
+    png.content = lx::core::FormatFamily::png;
+    ASSERT_FALSE(file_checks(png).empty());
+    EXPECT_EQ(file_checks(png)[0].text, L"PNG · 64×48 · 확장자는 .jpg 인데 내용은 PNG 다");
+    FileMeasure honest = opened(L"photo.jpg");
+    honest.content = lx::core::FormatFamily::jpeg;
+    EXPECT_EQ(file_checks(honest)[0].text, L"JPEG · 64×48");
+    FileMeasure dng = opened(L"shot.dng");
+    dng.content = lx::core::FormatFamily::tiff;
+    EXPECT_EQ(file_checks(dng)[0].text, L"카메라 RAW · 64×48");
+    EXPECT_TRUE(contains(self_check_text(L"C:\\pics", SelfCheckTarget::folder, {honest, png}),
+                         L"\n[파일별]\n  photo.jpg                   64×48        2 KB  8bit     12.5 ms  통과 2\n"
+                         L"  png-named.jpg               64×48        2 KB  8bit     12.5 ms  통과 2 · 확장자는 .jpg 인데 "
+                         L"내용은 PNG 다\n"));
+
+    // Not opened: the codec that is missing is the one for what the bytes are.
+    FileMeasure webp = failed(L"webp-named.png", 0x88982F50u);
+    webp.content = lx::core::FormatFamily::webp;
+    expect_checks(webp, {{L"열림", Verdict::not_applicable,
+                          L"WebP 코덱이 이 PC 에 없다. WebP Image Extensions 을 설치하면 열린다 · 확장자는 .png 인데 "
+                          L"내용은 WebP 다"}});
+    FileMeasure text = failed(L"text-named.jpg", 0x88982F50u);
+    text.content = lx::core::FormatFamily::none;
+    expect_checks(text, {{L"열림", Verdict::fail,
+                          L"Windows 가 늘 갖고 있는 형식인데 열지 못했다 (0x88982F50) · 확장자는 .jpg 인데 처음 바이트가 "
+                          L"JPEG 의 것이 아니다"}});
 }
 
 TEST(SelfCheck, OpenedFilesInOrder) {
@@ -156,11 +190,32 @@ TEST(SelfCheck, ReportGroupsAndCounts) {
 TEST(SelfCheck, EmptyAndMissingTargets) {
     const std::wstring empty = self_check_text(L"C:\\empty", SelfCheckTarget::folder, {});
     EXPECT_TRUE(empty.starts_with(L"대상 폴더: C:\\empty\n폴더에 파일이 없다.\n=== 자동 확인 보고서 ===\n"
-                                  L"파일 0 개 · 통과 0 · 실패 0 · 사람이 봐야 함 12 · 해당 없음 0\n\n[실패 0]\n  없다.\n"
+                                  L"파일 0 개 · 통과 0 · 실패 0 · 사람이 봐야 함 12 · 해당 없음 0\n"
+                                  L"  판정: **확인한 그림이 없다.** 폴더에 이 프로그램이 여는 그림 파일이 없다\n\n[실패 0]\n  없다.\n"
                                   L"\n[파일에서 사람이 봐야 하는 것]\n  없다.\n\n[해당 없음]\n  없다.\n"
                                   L"\n[파일별]\n\n[사람만 답할 수 있는 것]\n"));
     const std::wstring missing = self_check_text(L"C:\\nope", SelfCheckTarget::missing, {});
     EXPECT_TRUE(missing.starts_with(L"대상 폴더: C:\\nope\n그 경로에는 폴더도 파일도 없다. 경로를 확인한다.\n"));
+
+    // Nothing checked is no pass: the verdict says so beneath the counts, and the run fails.
+    struct Case { SelfCheckTarget target; std::vector<FileMeasure> files; const wchar_t* verdict; } cases[] = {
+        {SelfCheckTarget::folder, {}, L"폴더에 이 프로그램이 여는 그림 파일이 없다"},
+        {SelfCheckTarget::folder, {opened(L"notes.txt")}, L"폴더에 이 프로그램이 여는 그림 파일이 없다"},
+        {SelfCheckTarget::file, {opened(L"notes.txt")}, L"그 파일은 이 프로그램이 여는 그림 형식이 아니다"},
+        {SelfCheckTarget::missing, {}, L"그 경로에는 폴더도 파일도 없다"},
+    };
+    for (const auto& c : cases) {
+        const std::wstring text = self_check_text(L"C:\\x", c.target, c.files);
+        EXPECT_TRUE(contains(text, L" · 해당 없음 " + std::to_wstring(c.files.size()) +
+                                       L"\n  판정: **확인한 그림이 없다.** " + c.verdict + L"\n\n[실패 0]\n"))
+            << c.verdict;
+        EXPECT_EQ(self_check_exit_code(c.target, c.files), 1) << c.verdict;
+    }
+    // A run that checked a picture keeps its counts as its verdict, even when it opened nothing.
+    const std::vector<FileMeasure> cut = {failed(L"cut.png", 0x88982F61u), opened(L"notes.txt")};
+    EXPECT_FALSE(contains(self_check_text(L"C:\\pics", SelfCheckTarget::folder, cut), L"판정:"));
+    EXPECT_EQ(self_check_exit_code(SelfCheckTarget::folder, cut), 0);
+    EXPECT_EQ(self_check_exit_code(SelfCheckTarget::file, {opened(L"a.jpg")}), 0);
 }
 
 TEST(SelfCheck, ProgramWideChecksNameWhatTheProjectHas) {

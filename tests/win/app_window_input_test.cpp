@@ -11,6 +11,7 @@
 #include "src/win/window/app_window.h"
 #include "tests/win/allocation_failure.h"
 #include "tests/win/picture_writer.h"
+#include "tests/win/screen_pixels.h"
 #include "tests/win/temp_files.h"
 #include "tests/win/window_test_support.h"
 
@@ -169,6 +170,55 @@ TEST_F(InputTest, InformationAndHelpPanelsShareTheCornerAndFollowThePicture) {
     EXPECT_NE(app.hwnd(), nullptr);
     key('I');
     EXPECT_TRUE(app.panel_lines().empty());
+}
+
+// Tab in a window of 600 x 400 brings up the help panel whole: it starts below the client's top
+// edge (the heading is there to read, not cut off), ends above its bottom, and its key lines stand
+// in two columns, the right half of the window carrying text.
+TEST(HelpPanel, FitsASmallWindowWithItsHeadingInSight) {
+    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    {
+        const std::wstring picture = lx::test::temp_path(L"vesk_help_small.png");
+        ASSERT_TRUE(lx::test::write_png(picture, 1600, 800, [](int, int) { return 0x3C64B4u; }));
+        AppWindow app(lx::test::options_at({40, 40, 600, 400}));
+        ASSERT_TRUE(app.create_window(GetModuleHandleW(nullptr)));
+        app.show(SW_SHOWNORMAL);
+        app.open_path(picture);
+        ASSERT_TRUE(lx::test::wait_for_picture(app));
+        SendMessageW(app.hwnd(), WM_KEYDOWN, VK_TAB, 0);
+        ASSERT_EQ(app.panel_lines(), lx::core::build_help_lines());
+
+        std::string problem = "not painted";
+        const auto whole = [&] {
+            InvalidateRect(app.hwnd(), nullptr, FALSE);
+            const lx::test::ScreenPixels shot = lx::test::capture_client(app.hwnd());
+            if (shot.width < 500 || shot.height < 300) return false;
+            // Column 12 lies inside the panel's left edge and left of its text: there the panel darkens
+            // what the right edge of the same row shows unshaded.
+            int top = -1;
+            int bottom = -1;
+            for (int y = 0; y < shot.height; ++y) {
+                const lx::test::Rgb open = shot.at(shot.width - 3, y);
+                const lx::test::Rgb dark{open.r * 55 / 100, open.g * 55 / 100, open.b * 55 / 100};
+                if (!lx::test::close_to(shot.at(12, y), dark, 6) || lx::test::close_to(open, dark, 6)) continue;
+                if (top < 0) top = y;
+                bottom = y;
+            }
+            int right_half = 0;
+            for (int y = 0; y < shot.height; ++y)
+                for (int x = shot.width / 2; x < shot.width; ++x) {
+                    const lx::test::Rgb c = shot.at(x, y);
+                    if (c.r > 150 && c.g > 150 && c.b > 150) ++right_half;
+                }
+            problem = "panel rows " + std::to_string(top) + ".." + std::to_string(bottom) + " of " +
+                      std::to_string(shot.height) + ", light pixels on the right " + std::to_string(right_half);
+            return top >= 3 && bottom > shot.height * 3 / 4 && bottom <= shot.height - 3 && right_half > 300;
+        };
+        EXPECT_TRUE(pump_until(whole, 5000)) << problem;
+        app.destroy();
+        DeleteFileW(picture.c_str());
+    }
+    CoUninitialize();
 }
 
 TEST_F(InputTest, EscapeInAWindowCloses) {

@@ -7,12 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
+#include "lx/core/files/path_helpers.h"
 #include "lx/core/input/key_commands.h"
 #include "lx/core/decode/pixel_ops.h"
 #include "lx/core/text/utf8.h"
@@ -20,6 +24,7 @@
 #include "tests/win/allocation_failure.h"
 #include "tests/win/picture_writer.h"
 #include "tests/win/raw_style_file.h"
+#include "tests/win/run_program.h"
 #include "tests/win/screen_pixels.h"
 #include "tests/win/temp_files.h"
 #include "tests/win/wic_test_support.h"
@@ -167,12 +172,70 @@ TEST_F(ShowRoads, KeptOneToOneViewOverAPanoramaWiderThanTheDeviceShowsItAtTheLar
     EXPECT_NE(app->title().find(L"30000×2000"), std::wstring::npos) << lx::core::to_utf8(app->title());
 }
 
+// The text of the first message box this process puts up within 10 s, which is then closed; `done`
+// is set either way.
+std::thread read_box(std::wstring& text, std::atomic<bool>& done) {
+    return std::thread([&text, &done] {
+        for (int i = 0; i < 500 && !done; ++i) {
+            Sleep(20);
+            const std::vector<HWND> boxes = lx::test::process_windows(GetCurrentProcessId(), L"#32770", true);
+            if (boxes.empty()) continue;
+            text = lx::test::message_box_text(boxes.front());
+            PostMessageW(boxes.front(), WM_COMMAND, IDOK, 0);
+            break;
+        }
+        done = true;
+    });
+}
+
+// A file the user opens that holds no picture says, in its box and in the window, what it holds:
+// an empty file is empty (no codec is missing), a WebP behind a .png name is named a WebP.
+TEST_F(ShowRoads, AFileThatFailsIsToldByWhatItHoldsNotByItsName) {
+    const std::wstring folder = fresh_folder(L"vesk_told_by_bytes");
+    ASSERT_TRUE(plain_png(folder + L"\\a.png", 300, 200, blue));
+    ASSERT_TRUE(plain_png(folder + L"\\b.png", 300, 200, blue));
+    // Each opened from a folder of its own, as a file from elsewhere is.
+    const std::wstring empty = fresh_folder(L"vesk_told_empty") + L"\\empty.jpg";
+    const std::wstring webp = fresh_folder(L"vesk_told_webp") + L"\\webp-named.png";
+    // A second picture beside each: its folder read is seen done before the next file is opened.
+    for (const std::wstring& beside : {empty, webp})
+        ASSERT_TRUE(plain_png(lx::core::parent_folder(beside) + L"\\z.png", 30, 20, blue));
+    ASSERT_TRUE(lx::test::write_file(empty, std::string_view{}));
+    ASSERT_TRUE(lx::test::write_file(webp, std::string_view("RIFF\x1a\0\0\0WEBPVP8 \x0e\0\0\0not a picture", 33)));
+    open_in_window(folder + L"\\a.png");
+    ASSERT_FALSE(app->entry().failed);
+    ASSERT_TRUE(pump_until([&] { return app->file_list().size() == 2; }));  // the folder is read
+
+    struct Case { std::wstring path; std::wstring part; } cases[] = {
+        {empty, L"파일이 비어 있습니다 (0 바이트).\n\n" + empty + L"\n\n오류 코드: 0x80070026"},
+        {webp, L"\n확장자는 .png 이지만 내용은 WebP 입니다.\n\n" + webp},
+    };
+    for (const Case& c : cases) {
+        std::wstring text;
+        std::atomic<bool> done = false;
+        std::thread watcher = read_box(text, done);
+        app->open_path(c.path);  // the box comes when the worker's decode does
+        pump_until([&] { return done.load(); }, 12000);
+        watcher.join();
+        EXPECT_NE(text.find(c.part), std::wstring::npos) << lx::core::to_utf8(text);
+        EXPECT_EQ(text.find(L"코덱을 찾지 못했습니다"), std::wstring::npos) << lx::core::to_utf8(text);
+        ASSERT_TRUE(pump_until([&] { return app->entry().path == c.path && app->entry().failed; }));
+        ASSERT_TRUE(pump_until([&] { return app->file_list().size() == 2; }));
+        std::wstring drawn;
+        for (const std::wstring& line : app->message_lines()) drawn += line + L"\n";
+        EXPECT_NE(drawn.find(c.part), std::wstring::npos) << "the window's message: " << lx::core::to_utf8(drawn);
+    }
+}
+
 // A picture met while flipping that cannot be opened says why in the window, in its place: the
-// text of the error box, light on the dark window; the next picture takes it down.
+// text of the error box, light on the dark window (an empty file says it is empty); the next
+// picture takes it down.
 TEST_F(ShowRoads, DamagedPictureMetWhileFlippingSaysWhyInThePicturesPlace) {
     const std::wstring folder = fresh_folder(L"vesk_damaged_flip");
     const std::wstring damaged = folder + L"\\b.png";
+    const std::wstring empty = folder + L"\\b2.png";
     ASSERT_TRUE(plain_png(folder + L"\\a.png", 300, 200, blue));
+    CloseHandle(CreateFileW(empty.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
     ASSERT_TRUE(plain_png(folder + L"\\c.png", 300, 200, blue));
     {
         const HANDLE file = CreateFileW(damaged.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
@@ -183,7 +246,7 @@ TEST_F(ShowRoads, DamagedPictureMetWhileFlippingSaysWhyInThePicturesPlace) {
         CloseHandle(file);
     }
     open_in_window(folder + L"\\a.png");
-    ASSERT_TRUE(pump_until([&] { return app->file_list().size() == 3; }));
+    ASSERT_TRUE(pump_until([&] { return app->file_list().size() == 4; }));
     EXPECT_TRUE(app->message_lines().empty());
 
     app->execute(lx::core::command_next);
@@ -206,6 +269,13 @@ TEST_F(ShowRoads, DamagedPictureMetWhileFlippingSaysWhyInThePicturesPlace) {
         return false;
     };
     EXPECT_TRUE(pump_until(text_in_the_middle, 3000));
+
+    // An empty file is said to be empty, not to want a codec.
+    app->execute(lx::core::command_next);
+    ASSERT_TRUE(pump_until([&] { return app->entry().path == empty && app->entry().failed; }));
+    ASSERT_FALSE(app->message_lines().empty());
+    EXPECT_EQ(app->message_lines().front(), L"파일이 비어 있습니다 (0 바이트).");
+    EXPECT_EQ(app->message_lines().back(), L"오류 코드: 0x80070026");
 
     app->execute(lx::core::command_next);
     ASSERT_TRUE(pump_until([&] { return app->entry().path.ends_with(L"c.png") && !app->entry().failed; }));

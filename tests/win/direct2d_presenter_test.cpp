@@ -145,6 +145,13 @@ TEST_F(Direct2DPresenterTest, SameSizedPictureReusesTheSpareBitmap) {
     EXPECT_EQ(presenter.spare_reuses(), 2u);
 }
 
+TEST_F(Direct2DPresenterTest, HelpPanelFitsASmallWindowWithItsTopInSight) {
+    Direct2DPresenter& presenter = open(600, 400);
+    expect_help_panel_fits_a_small_window(presenter, window());
+    EXPECT_EQ(presenter.overlay().fit().columns, 2);
+    EXPECT_LT(presenter.overlay().fit().scale, 1.0f);
+}
+
 TEST_F(Direct2DPresenterTest, MessageIsDrawnLightInThePicturesPlaceUntilAPictureComes) {
     Direct2DPresenter& presenter = open(480, 300);
     expect_message_until_a_picture(presenter, window());

@@ -89,6 +89,13 @@ TEST_F(GdiPresenterTest, MessageIsDrawnLightInThePicturesPlaceUntilAPictureComes
     EXPECT_EQ(gdi.largest_picture(), PixelSize{}) << "no limit of its sides";
 }
 
+TEST_F(GdiPresenterTest, HelpPanelFitsASmallWindowWithItsTopInSight) {
+    lx::test::PresenterWindow window(600, 400);
+    GdiPresenter gdi({.render = lx::core::RenderChoice::gdi});
+    gdi.attach_window(window.hwnd, {600, 400});
+    expect_help_panel_fits_a_small_window(gdi, window.hwnd);
+}
+
 TEST_F(GdiPresenterTest, PictureTheWorkerLaidOutIsPutUpAsItIsWhileShownAtFit) {
     struct Case {
         const char* name;

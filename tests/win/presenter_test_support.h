@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "lx/core/text/key_help.h"
 #include "lx/core/text/load_error.h"
 #include "lx/core/view/viewport.h"
 #include "src/win/decode/decoded_image.h"
@@ -234,6 +235,37 @@ struct PresenterTest : lx::win::testing::WindowThreadWicTest {
         ASSERT_TRUE(paint_until(presenter, window, message_in_the_middle));
         presenter.set_message({});
         EXPECT_TRUE(paint_until(presenter, window, no_text));
+    }
+    // On a 600 × 400 window over the quadrant picture: the help panel of the key table's lines lies
+    // wholly inside the window, its top edge below the window's and its heading there to read (the
+    // top never cut off), its key lines in two columns, its last line above the bottom edge.
+    void expect_help_panel_fits_a_small_window(lx::win::Presenter& presenter, HWND window) {
+        presenter.set_image(quadrant_picture(factory.Get(), 600, 400));
+        presenter.set_overlay_lines(lx::core::build_help_lines());
+        const auto shaded = [](Rgb c) { return Rgb{c.r * 55 / 100, c.g * 55 / 100, c.b * 55 / 100}; };
+        std::string problem;
+        const auto fits = [&](const ScreenPixels& shot) {
+            // The panel's left edge runs down column 12: shaded red above the middle, shaded blue below.
+            int top = -1;
+            int bottom = -1;
+            for (int y = 0; y < shot.height; ++y) {
+                const Rgb under = y < shot.height / 2 ? red : blue;
+                if (!close_to(shot.at(12, y), shaded(under), 12)) continue;
+                if (top < 0) top = y;
+                bottom = y;
+            }
+            if (top < 0) return problem = "no panel", false;
+            if (top < 3) return problem = "the panel's top cut off at " + std::to_string(top), false;
+            if (bottom < 360 || bottom > 397) return problem = "the panel's bottom at " + std::to_string(bottom), false;
+            if (light_pixels(shot, 12, top, 300, top + 20) < 30) return problem = "no heading at the top", false;
+            if (light_pixels(shot, 300, top + 20, 600, bottom - 40) < 200) return problem = "no second column", false;
+            if (light_pixels(shot, 12, bottom - 20, 300, bottom) < 30) return problem = "no last line", false;
+            if (close_to(shot.at(597, 150), shaded(green), 12)) return problem = "the panel runs past the right edge", false;
+            problem.clear();
+            return true;
+        };
+        EXPECT_TRUE(paint_until(presenter, window, fits)) << problem;
+        presenter.set_overlay_lines({});
     }
 };
 

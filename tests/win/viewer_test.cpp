@@ -17,6 +17,7 @@
 #include "src/app/settings_file_win.h"
 #include "src/win/measure/system_facts.h"
 #include "tests/win/gif_writer.h"
+#include "tests/win/picture_writer.h"
 #include "tests/win/run_program.h"
 #include "tests/win/screen_pixels.h"
 #include "tests/win/temp_files.h"
@@ -207,6 +208,32 @@ TEST_F(Viewer, GifStartingWithAnEmptyImageOpensAndPlays) {
         EXPECT_TRUE(green_seen) << road;
     }
     DeleteFileW(path.c_str());
+}
+
+// A PNG behind a .jpg name opens: the system codec reads its bytes, not its name.
+TEST_F(Viewer, APngNamedJpgOpens) {
+    const std::wstring png = temp_path(L"vesk_png-named.jpg");
+    ASSERT_EQ(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED), S_OK);
+    const bool png_written = write_png(png, 300, 200, [](int, int) { return 0x2040E0u; });
+    CoUninitialize();
+    ASSERT_TRUE(png_written);
+    bool box_seen = false;
+    std::wstring title;
+    const ProgramRun run = run_program(vesk_exe_path(), {L"--no-settings", png}, time_limit_ms, [&](DWORD pid) {
+        if (const HWND box = find_message_box(pid)) {
+            box_seen = true;
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+        }
+        const HWND w = find_viewer(pid);
+        if (w == nullptr || window_title(w).find(L"300×200") == std::wstring::npos) return true;
+        title = window_title(w);
+        PostMessageW(w, WM_CLOSE, 0, 0);
+        return false;
+    });
+    EXPECT_FALSE(run.timed_out);
+    EXPECT_FALSE(box_seen);
+    EXPECT_NE(title.find(L"vesk_png-named.jpg"), std::wstring::npos) << lx::core::to_utf8(title);
+    DeleteFileW(png.c_str());
 }
 
 // Whether the process has mapped a DLL of this name.

@@ -4,6 +4,7 @@
 #include "lx/core/files/format_table.h"
 #include "lx/core/decode/pixel_ops.h"
 #include "lx/core/files/path_helpers.h"
+#include "lx/core/text/load_error.h"
 #include "lx/core/text/utf8.h"
 #include "lx/core/view/viewport.h"
 #include "src/win/colour/color_transform.h"
@@ -12,6 +13,7 @@
 #include "src/win/decode/frame_orientation.h"
 #include "src/win/decode/materialize.h"
 #include "src/win/decode/source_size.h"
+#include "src/win/files/file_start.h"
 #include "src/win/decode/pixel_format_bits.h"
 #include "src/win/measure/process_memory.h"
 #include "src/win/preview/raw_preview_decoder.h"
@@ -193,7 +195,8 @@ HRESULT run_chain(IWICImagingFactory* factory, const std::wstring& path, const D
     if (!decoder) {
         hr = factory->CreateDecoderFromFilename(path.c_str(), nullptr, GENERIC_READ, WICDecodeMetadataCacheOnDemand,
                                                 &decoder);
-        if (FAILED(hr)) return hr;
+        // No codec takes a file of 0 bytes; it is said to be empty rather than without a codec.
+        if (FAILED(hr)) return is_empty_file(path) ? lx::core::empty_file_code : hr;
     }
 
     UINT frames = 0;

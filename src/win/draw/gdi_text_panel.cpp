@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "lx/core/decode/pixel_ops.h"
 
@@ -22,46 +23,49 @@ bool GdiTextPanel::set_lines(std::vector<std::wstring> lines) {
     return true;
 }
 
-bool GdiTextPanel::ensure_measures(HDC dc, float max_width, const lx::core::OverlaySizes& sizes) {
-    if (!dirty_ && max_width == measured_width_) return true;
-    widths_.clear();
-    heights_.clear();
-
-    // The key column: every description starts past the widest text before a tab.
-    SelectObject(dc, faces_.body());
-    float widest_key = 0.0f;
-    bool tabbed = false;
-    for (std::size_t i = 1; i < lines_.size(); ++i) {
-        const std::size_t tab = lines_[i].find(L'\t');
-        if (tab == std::wstring::npos) continue;
-        tabbed = true;
-        SIZE key{};
-        if (GetTextExtentPoint32W(dc, lines_[i].c_str(), static_cast<int>(tab), &key)) {
-            widest_key = std::max(widest_key, static_cast<float>(key.cx));
-        }
-    }
-    tab_stop_ = tabbed && widest_key > 0.0f
-                    ? static_cast<int>(std::lround(lx::core::overlay_description_column(widest_key, sizes)))
-                    : 0;
-
+bool GdiTextPanel::measure(HDC dc) {
+    measured_.clear();
+    const auto extent = [&](std::wstring_view text, float& width) {
+        SIZE size{};
+        if (text.empty()) return true;
+        if (!GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &size)) return false;
+        width = static_cast<float>(size.cx);
+        return true;
+    };
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         SelectObject(dc, i == 0 ? faces_.first() : faces_.body());
         TEXTMETRICW metrics{};
         if (!GetTextMetricsW(dc, &metrics)) return false;
-        const std::wstring& line = lines_[i];
-        float width = 0.0f;
-        if (!line.empty()) {
-            const int stops = tab_stop_ > 0 ? 1 : 0;
-            const DWORD extent =
-                GetTabbedTextExtentW(dc, line.c_str(), static_cast<int>(line.size()), stops, &tab_stop_);
-            if (extent == 0) return false;
-            width = static_cast<float>(LOWORD(extent));
+        const std::wstring_view line = lines_[i];
+        // The first line is the heading; any other "key<TAB>description" is measured in two parts.
+        const std::size_t tab = i == 0 ? std::wstring_view::npos : line.find(L'\t');
+        lx::core::OverlayLine measured;
+        measured.height = static_cast<float>(metrics.tmHeight);
+        if (tab == std::wstring_view::npos) {
+            if (!extent(line, measured.width)) return false;
+        } else {
+            measured.key_width = 0.0f;
+            if (!extent(line.substr(0, tab), measured.key_width) || !extent(line.substr(tab + 1), measured.width))
+                return false;
         }
-        widths_.push_back(width);
-        heights_.push_back(static_cast<float>(metrics.tmHeight));
+        measured_.push_back(measured);
+    }
+    return true;
+}
+
+bool GdiTextPanel::fit_lines(HDC dc, lx::core::PixelSize client_size, std::uint32_t dpi) {
+    if (!dirty_ && client_size == fitted_client_ && dpi == fitted_dpi_) return true;
+    const lx::core::OverlaySizes own = lx::core::overlay_sizes(dpi);
+    bool remade = false;
+    if (!faces_.ensure(own.title_font, own.body_font, remade) || !measure(dc)) return false;
+    fit_ = lx::core::fit_overlay(own, client_size, measured_);
+    if (fit_.scale != 1.0f) {
+        const lx::core::OverlaySizes sizes = lx::core::scaled_overlay_sizes(own, fit_.scale);
+        if (!faces_.ensure(sizes.title_font, sizes.body_font, remade) || !measure(dc)) return false;
     }
     dirty_ = false;
-    measured_width_ = max_width;
+    fitted_client_ = client_size;
+    fitted_dpi_ = dpi;
     ++layout_builds_;
     return true;
 }
@@ -69,18 +73,14 @@ bool GdiTextPanel::ensure_measures(HDC dc, float max_width, const lx::core::Over
 void GdiTextPanel::draw(HDC dc, std::span<std::uint32_t> pixels, lx::core::PixelSize client_size,
                         std::uint32_t dpi) {
     if (dc == nullptr || lines_.empty() || !client_size.valid()) return;
-    const lx::core::OverlaySizes sizes = lx::core::overlay_sizes(dpi);
-    bool remade = false;
-    if (!faces_.ensure(sizes.title_font, sizes.body_font, remade)) return;
-    if (remade) dirty_ = true;
-    const float max_width = lx::core::overlay_text_width(client_size.width, sizes);
-    if (max_width <= 0.0f) return;
+    if (lx::core::overlay_text_width(client_size.width, lx::core::overlay_sizes(dpi)) <= 0.0f) return;
     const int saved = SaveDC(dc);
     if (saved == 0) return;
-    if (ensure_measures(dc, max_width, sizes)) {
-        const float widest = widths_.empty() ? 0.0f : *std::max_element(widths_.begin(), widths_.end());
+    if (fit_lines(dc, client_size, dpi)) {
+        const lx::core::OverlaySizes sizes = lx::core::scaled_overlay_sizes(lx::core::overlay_sizes(dpi), fit_.scale);
+        const float max_width = std::max(lx::core::overlay_text_width(client_size.width, sizes), 1.0f);
         const lx::core::OverlayPlacement placement =
-            lx::core::place_overlay(sizes, client_size.height, widest, heights_);
+            lx::core::place_overlay(sizes, client_size.height, measured_, fit_);
         GdiFlush();
         lx::core::shade_rounded_rect(pixels, client_size.width, client_size.height, client_size.width,
                                      placement.panel, sizes.radius, panel_opacity);
@@ -91,16 +91,25 @@ void GdiTextPanel::draw(HDC dc, std::span<std::uint32_t> pixels, lx::core::Pixel
         IntersectClipRect(dc, left, 0, left + static_cast<int>(std::lround(max_width)) + shadow, client_size.height);
         SetBkMode(dc, TRANSPARENT);
         SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
-        const int stops = tab_stop_ > 0 ? 1 : 0;
-        for (std::size_t i = 0; i < lines_.size(); ++i) {
-            const std::wstring& line = lines_[i];
-            const int top = static_cast<int>(std::lround(placement.line_tops[i]));
-            SelectObject(dc, i == 0 ? faces_.first() : faces_.body());
+        const auto text_at = [&](float x, float y, std::wstring_view text) {
+            const int px = static_cast<int>(std::lround(x));
+            const int py = static_cast<int>(std::lround(y));
             SetTextColor(dc, shadow_colour);
-            TabbedTextOutW(dc, left + shadow, top + shadow, line.c_str(), static_cast<int>(line.size()), stops,
-                           &tab_stop_, left + shadow);
+            TextOutW(dc, px + shadow, py + shadow, text.data(), static_cast<int>(text.size()));
             SetTextColor(dc, text_colour);
-            TabbedTextOutW(dc, left, top, line.c_str(), static_cast<int>(line.size()), stops, &tab_stop_, left);
+            TextOutW(dc, px, py, text.data(), static_cast<int>(text.size()));
+        };
+        for (std::size_t i = 0; i < lines_.size(); ++i) {
+            const std::wstring_view line = lines_[i];
+            SelectObject(dc, i == 0 ? faces_.first() : faces_.body());
+            const float top = placement.line_tops[i];
+            if (measured_[i].keyed()) {
+                const std::size_t tab = line.find(L'\t');
+                text_at(placement.line_lefts[i], top, line.substr(0, tab));
+                text_at(placement.description_lefts[i], top, line.substr(tab + 1));
+            } else {
+                text_at(placement.line_lefts[i], top, line);
+            }
         }
     }
     RestoreDC(dc, saved);

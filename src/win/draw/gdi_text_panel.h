@@ -1,8 +1,8 @@
 #pragma once
 // The window's text panel drawn with GDI's own text functions, for the GDI presenter: the same
-// lines, sizes and place as the Direct2D panel (lx/core/text/overlay_layout), a translucent rounded
-// panel shaded into the back buffer's pixels and shadowed white text over it. Only the window's
-// thread uses it.
+// lines, sizes, fit to the window and place as the Direct2D panel (lx/core/text/overlay_layout), a
+// translucent rounded panel shaded into the back buffer's pixels and shadowed white text over it.
+// Only the window's thread uses it.
 
 #include <windows.h>
 
@@ -30,15 +30,18 @@ public:
     std::uint64_t layout_builds() const { return layout_builds_; }
 
 private:
-    bool ensure_measures(HDC dc, float max_width, const lx::core::OverlaySizes& sizes);
+    // Measures the lines, then fits them to the client area (smaller text, the key lines in
+    // columns) and measures them again at the size that fits.
+    bool fit_lines(HDC dc, lx::core::PixelSize client_size, std::uint32_t dpi);
+    bool measure(HDC dc);
 
     GdiFaces faces_;
     std::vector<std::wstring> lines_;
     bool dirty_ = false;
-    float measured_width_ = 0.0f;
-    std::vector<float> widths_;
-    std::vector<float> heights_;
-    int tab_stop_ = 0;  // 0: no line has a key column
+    lx::core::PixelSize fitted_client_;
+    std::uint32_t fitted_dpi_ = 0;
+    lx::core::OverlayFit fit_;
+    std::vector<lx::core::OverlayLine> measured_;
     std::uint64_t layout_builds_ = 0;
 };
 

@@ -23,48 +23,55 @@ bool TextOverlay::set_lines(std::vector<std::wstring> lines) {
     return true;
 }
 
-HRESULT TextOverlay::ensure_faces(const lx::core::OverlaySizes& sizes) {
+HRESULT TextOverlay::build_layouts(const lx::core::OverlaySizes& sizes, float max_width) {
     bool remade = false;
-    const HRESULT hr = faces_.ensure(sizes.title_font, sizes.body_font, remade);
-    if (remade) dirty_ = true;
-    return hr;
-}
-
-HRESULT TextOverlay::ensure_layouts(float max_width, const lx::core::OverlaySizes& sizes) {
-    if (!dirty_ && max_width == layout_width_) return S_OK;
+    if (const HRESULT hr = faces_.ensure(sizes.title_font, sizes.body_font, remade); FAILED(hr)) return hr;
     layouts_.clear();
-    const auto make = [&](std::wstring_view text, IDWriteTextFormat* format, float width,
-                          ComPtr<IDWriteTextLayout>& layout) {
-        return faces_.factory()->CreateTextLayout(text.data(), static_cast<UINT32>(text.size()), format, width,
-                                         layout_height_limit, &layout);
+    measured_.clear();
+    const auto make = [&](std::wstring_view text, IDWriteTextFormat* format, ComPtr<IDWriteTextLayout>& layout) {
+        return faces_.factory()->CreateTextLayout(text.data(), static_cast<UINT32>(text.size()), format, max_width,
+                                                  layout_height_limit, &layout);
     };
     std::vector<LineLayout> made(lines_.size());
-    // The key column: every description starts past the widest text before a tab.
-    float widest_key = 0.0f;
-    bool tabbed = false;
+    std::vector<lx::core::OverlayLine> measured(lines_.size());
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         const std::wstring_view line = lines_[i];
+        // The first line is the heading; any other "key<TAB>description" is two layouts.
         const std::size_t tab = i == 0 ? std::wstring_view::npos : line.find(L'\t');
         IDWriteTextFormat* format = i == 0 ? faces_.first() : faces_.body();
-        if (const HRESULT hr = make(line.substr(0, tab), format, max_width, made[i].text); FAILED(hr)) return hr;
-        if (tab == std::wstring_view::npos) continue;
-        tabbed = true;
+        if (const HRESULT hr = make(line.substr(0, tab), format, made[i].text); FAILED(hr)) return hr;
         DWRITE_TEXT_METRICS metrics{};
         if (const HRESULT hr = made[i].text->GetMetrics(&metrics); FAILED(hr)) return hr;
-        widest_key = std::max(widest_key, metrics.widthIncludingTrailingWhitespace);
-    }
-    const float column = tabbed ? lx::core::overlay_description_column(widest_key, sizes) : 0.0f;
-    for (std::size_t i = 1; i < lines_.size(); ++i) {
-        const std::size_t tab = lines_[i].find(L'\t');
-        if (tab == std::wstring::npos) continue;
-        const std::wstring_view description = std::wstring_view(lines_[i]).substr(tab + 1);
-        const float width = std::max(max_width - column, 1.0f);
-        if (const HRESULT hr = make(description, faces_.body(), width, made[i].description); FAILED(hr)) return hr;
+        measured[i].height = metrics.height;
+        if (tab == std::wstring_view::npos) {
+            measured[i].width = metrics.width;
+            continue;
+        }
+        measured[i].key_width = metrics.widthIncludingTrailingWhitespace;
+        if (const HRESULT hr = make(line.substr(tab + 1), faces_.body(), made[i].description); FAILED(hr)) return hr;
+        DWRITE_TEXT_METRICS beside{};
+        if (const HRESULT hr = made[i].description->GetMetrics(&beside); FAILED(hr)) return hr;
+        measured[i].width = beside.width;
+        measured[i].height = std::max(measured[i].height, beside.height);
     }
     layouts_ = std::move(made);
-    column_ = column;
+    measured_ = std::move(measured);
+    return S_OK;
+}
+
+HRESULT TextOverlay::fit_layouts(lx::core::PixelSize client_size, std::uint32_t dpi) {
+    if (!dirty_ && client_size == fitted_client_ && dpi == fitted_dpi_ && !layouts_.empty()) return S_OK;
+    const lx::core::OverlaySizes own = lx::core::overlay_sizes(dpi);
+    HRESULT hr = build_layouts(own, lx::core::overlay_text_width(client_size.width, own));
+    if (FAILED(hr)) return hr;
+    fit_ = lx::core::fit_overlay(own, client_size, measured_);
+    if (fit_.scale != 1.0f) {
+        const lx::core::OverlaySizes sizes = lx::core::scaled_overlay_sizes(own, fit_.scale);
+        if (FAILED(hr = build_layouts(sizes, lx::core::overlay_text_width(client_size.width, sizes)))) return hr;
+    }
     dirty_ = false;
-    layout_width_ = max_width;
+    fitted_client_ = client_size;
+    fitted_dpi_ = dpi;
     ++layout_builds_;
     return S_OK;
 }
@@ -79,31 +86,16 @@ HRESULT TextOverlay::ensure_brushes(ID2D1RenderTarget* target) {
 
 void TextOverlay::draw(ID2D1RenderTarget* target, lx::core::PixelSize client_size, std::uint32_t dpi) {
     if (target == nullptr || lines_.empty() || !client_size.valid()) return;
-    const lx::core::OverlaySizes sizes = lx::core::overlay_sizes(dpi);
-    if (FAILED(ensure_faces(sizes))) return;
-    const float max_width = lx::core::overlay_text_width(client_size.width, sizes);
-    if (max_width <= 0.0f) return;
-    if (FAILED(ensure_layouts(max_width, sizes)) || layouts_.empty()) return;
-
-    float widest = 0.0f;
-    std::vector<float> heights;
-    heights.reserve(layouts_.size());
-    for (const LineLayout& line : layouts_) {
-        DWRITE_TEXT_METRICS metrics{};
-        if (FAILED(line.text->GetMetrics(&metrics))) return;
-        float width = metrics.width;
-        float height = metrics.height;
-        if (line.description) {
-            DWRITE_TEXT_METRICS beside{};
-            if (FAILED(line.description->GetMetrics(&beside))) return;
-            width = column_ + beside.width;
-            height = std::max(height, beside.height);
-        }
-        widest = std::max(widest, width);
-        heights.push_back(height);
+    if (lx::core::overlay_text_width(client_size.width, lx::core::overlay_sizes(dpi)) <= 0.0f) return;
+    if (FAILED(fit_layouts(client_size, dpi)) || layouts_.empty()) return;
+    const lx::core::OverlaySizes sizes = lx::core::scaled_overlay_sizes(lx::core::overlay_sizes(dpi), fit_.scale);
+    const lx::core::OverlayPlacement placement = lx::core::place_overlay(sizes, client_size.height, measured_, fit_);
+    column_ = 0.0f;
+    for (std::size_t i = 0; i < measured_.size(); ++i) {
+        if (!measured_[i].keyed()) continue;
+        column_ = placement.description_lefts[i] - placement.text_left;
+        break;
     }
-    const lx::core::OverlayPlacement placement =
-        lx::core::place_overlay(sizes, client_size.height, widest, heights);
     if (FAILED(ensure_brushes(target))) return;
 
     const lx::core::RectF& panel = placement.panel;
@@ -118,8 +110,8 @@ void TextOverlay::draw(ID2D1RenderTarget* target, lx::core::PixelSize client_siz
     };
     for (std::size_t i = 0; i < layouts_.size(); ++i) {
         const float y = placement.line_tops[i];
-        draw_text(placement.text_left, y, layouts_[i].text.Get());
-        if (layouts_[i].description) draw_text(placement.text_left + column_, y, layouts_[i].description.Get());
+        draw_text(placement.line_lefts[i], y, layouts_[i].text.Get());
+        if (layouts_[i].description) draw_text(placement.description_lefts[i], y, layouts_[i].description.Get());
     }
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The window's one text panel, drawn over the picture in the lower-left corner as the last step of
 // every frame: the information lines or the help lines, each a DirectWrite layout, on a translucent
-// rounded panel measured to its text. A line "key<TAB>description" is two layouts, the description
-// placed at one measured column for all such lines. Only the window's thread uses it.
+// rounded panel measured to its text and fitted to the window (smaller text, the key lines in
+// columns: lx/core/text/overlay_layout). A line "key<TAB>description" is two layouts, the
+// description placed at its column's measured place. Only the window's thread uses it.
 
 #include <d2d1.h>
 #include <dwrite.h>
@@ -30,12 +31,17 @@ public:
 
     // How many times the layouts were built, so that an unchanged panel can be seen to reuse them.
     std::uint64_t layout_builds() const { return layout_builds_; }
-    // Where the descriptions start, in pixels from the text's left edge; 0 without tabbed lines.
+    // Where the first column's descriptions start, in pixels from the text's left edge; 0 without
+    // tabbed lines.
     float description_column() const { return column_; }
+    // How the last drawn panel fitted its window.
+    lx::core::OverlayFit fit() const { return fit_; }
 
 private:
-    HRESULT ensure_faces(const lx::core::OverlaySizes& sizes);
-    HRESULT ensure_layouts(float max_width, const lx::core::OverlaySizes& sizes);
+    // Builds and measures the layouts, fits them to the client area and, when the text must be
+    // smaller, builds and measures them again at that size.
+    HRESULT fit_layouts(lx::core::PixelSize client_size, std::uint32_t dpi);
+    HRESULT build_layouts(const lx::core::OverlaySizes& sizes, float max_width);
     HRESULT ensure_brushes(ID2D1RenderTarget* target);
 
     DirectWriteFaces faces_;
@@ -50,7 +56,10 @@ private:
     Microsoft::WRL::ComPtr<ID2D1SolidColorBrush> panel_brush_;
     std::vector<std::wstring> lines_;
     bool dirty_ = false;
-    float layout_width_ = 0.0f;
+    lx::core::PixelSize fitted_client_;
+    std::uint32_t fitted_dpi_ = 0;
+    lx::core::OverlayFit fit_;
+    std::vector<lx::core::OverlayLine> measured_;
     float column_ = 0.0f;
     std::uint64_t layout_builds_ = 0;
 };

@@ -17,6 +17,7 @@
 #include "src/win/window/app_window.h"
 #include "src/win/decode/decode_image.h"
 #include "src/win/decode/decode_requests.h"
+#include "src/win/files/file_start.h"
 #include "src/win/files/folder_scan.h"
 
 namespace lx::win {
@@ -111,14 +112,17 @@ void AppWindow::place(std::int32_t orientation, const lx::core::ViewState& view)
 
 void AppWindow::take_down() { presenter_->clear_image(); }
 
+// The failure's words need the file's first bytes: what it holds when its name says otherwise.
 void AppWindow::show_failure(const std::wstring& path, std::int32_t code) {
-    const bool exists = GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-    presenter_->set_message(lx::core::load_error_lines(lx::core::load_error_kind(exists, code), path, code));
+    const FileStart start = read_file_start(path);
+    presenter_->set_message(
+        lx::core::load_error_lines(lx::core::load_error_kind(start.exists, code), path, code, start.content()));
 }
 
 void AppWindow::failure_box(const std::wstring& path, std::int32_t code) {
-    const bool exists = GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-    message_box(lx::core::load_error_text(lx::core::load_error_kind(exists, code), path, code), MB_ICONWARNING);
+    const FileStart start = read_file_start(path);
+    message_box(lx::core::load_error_text(lx::core::load_error_kind(start.exists, code), path, code, start.content()),
+                MB_ICONWARNING);
 }
 
 void AppWindow::empty_folder_box() { message_box(std::wstring(lx::core::empty_folder_text), MB_ICONINFORMATION); }

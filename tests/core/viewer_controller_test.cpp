@@ -610,6 +610,30 @@ TEST(ViewerOpen, AnOpenedFileIsWatchedAtOnceAndItsFolderListedByTheFollowerOnceI
     EXPECT_TRUE(effects_in_order(run.window.log, {"list-later", "-put a.jpg"}));
 }
 
+// A key pressed the moment the opened file is up, before the rest of its folder is listed, is not
+// lost: the step is taken when the listing comes. Its auto-repeats add nothing.
+TEST(ViewerOpen, AStepPressedBeforeTheFolderIsListedIsTakenWhenTheListingComes) {
+    StoryRun run;
+    run.window.names = {"a.jpg", "b.jpg", "c.jpg"};
+    run.controller.emplace(run.window, run.cache, run.clock, run.options);
+    run.controller->resized({1000, 750});
+    run.controller->open(at("b.jpg"), false);
+    run.cache.stored.insert(first_variant(at("b.jpg"), run.window.stamp_of("b.jpg")));
+    run.controller->image_ready();
+    ASSERT_TRUE(run.window.listing_asked);
+    bool handled = false;
+    run.controller->command(command_next, {}, handled);
+    run.controller->command(command_next, {true, false}, handled);
+    EXPECT_EQ(run.controller->list().size(), 1);
+    EXPECT_EQ(run.window.on_screen, "b.jpg");
+    FolderNews news;
+    news.listing = run.window.listing();
+    run.controller->folder_news(std::move(news));
+    EXPECT_EQ(run.controller->list().current(), 2) << "one step forwards, to c.jpg";
+    run.feed("ready c.jpg");
+    EXPECT_EQ(run.window.on_screen, "c.jpg");
+}
+
 TEST(ViewerOpen, AFolderIsWatchedBeforeItIsListed) {
     StoryRun run;
     run.window.names = {"a.jpg", "b.jpg"};

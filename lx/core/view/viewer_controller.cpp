@@ -83,6 +83,7 @@ void ViewerController::open(const std::wstring& path, bool listed) {
     show_.set_direction(1);
     shown_left_ = step_from_gap_ = shown_restamped_ = reshowing_ = folder_unreadable_ = false;
     held_news_ = {};
+    steps_before_listing_ = 0;
     // A run that ends after its first frame reads no folder, so it follows none either.
     const bool follow = !options_.exit_after_first_frame;
     if (listed) {
@@ -330,6 +331,12 @@ void ViewerController::flip(std::int32_t delta, const CommandInput& input) {
         const std::int64_t target = static_cast<std::int64_t>(list_.current()) + delta;
         if (target < 0 || target >= list_.size()) return;
     }
+    if (!folder_scanned_ && !options_.exit_after_first_frame && list_.size() < 2) {
+        // The rest of the folder is on its way: the step is taken when it comes. A held key's
+        // repeats add nothing (the screen leads).
+        if (!input.repeat) steps_before_listing_ += delta > 0 ? 1 : -1;
+        return;
+    }
     show_.begin_flip(delta);
     // The file on screen left the folder and the index names the one that followed it: forwards,
     // that one is the next picture; backwards, the one before it.
@@ -522,6 +529,10 @@ void ViewerController::folder_news(FolderNews news) {
         // No memory for the news: the list stays as far as it got.
     }
     settle_after_news(first_listing);
+    if (first_listing && steps_before_listing_ != 0) {
+        const std::int32_t steps = std::exchange(steps_before_listing_, 0);
+        flip(steps, CommandInput{});
+    }
 }
 
 void ViewerController::take_listing(std::vector<ListedFile> files) {

@@ -333,6 +333,9 @@ private:
     // The pending show is the picture on screen decoded anew, not a flip.
     bool reshowing_ = false;
     bool folder_unreadable_ = false;
+    // Steps pressed while an opened file's folder was still being listed (its list holds that file
+    // alone): taken once the listing is in, so that a key pressed right away is not lost.
+    std::int32_t steps_before_listing_ = 0;
     // News that came while a modal loop ran, merged.
     FolderNews held_news_;
     // The picture pending is one the user opened (a box says a failure), not a flip.

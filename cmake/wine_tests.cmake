@@ -28,7 +28,9 @@ if(TARGET win_tests)
                              VESK_VIEWER_FIXTURES="${VESK_VIEWER_FIXTURES}"
                              VESK_LARGE_PICTURES="${VESK_LARGE_PICTURES}")
   add_dependencies(win_tests vesk)
-  # The window tests' deletes go to the desktop's trash under this folder (Wine's Recycle Bin).
+  # The window tests' deletes go to the desktop's trash under this folder (Wine's Recycle Bin),
+  # which Wine finds only when the folder exists.
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/win_tests_xdg)
   set_property(TEST win_tests APPEND PROPERTY ENVIRONMENT "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/win_tests_xdg")
 endif()
 

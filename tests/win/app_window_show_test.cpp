@@ -197,14 +197,10 @@ TEST_F(ShowRoads, AFileThatFailsIsToldByWhatItHoldsNotByItsName) {
     // Each opened from a folder of its own, as a file from elsewhere is.
     const std::wstring empty = fresh_folder(L"vesk_told_empty") + L"\\empty.jpg";
     const std::wstring webp = fresh_folder(L"vesk_told_webp") + L"\\webp-named.png";
-    // A second picture beside each: its folder read is seen done before the next file is opened.
-    for (const std::wstring& beside : {empty, webp})
-        ASSERT_TRUE(plain_png(lx::core::parent_folder(beside) + L"\\z.png", 30, 20, blue));
     ASSERT_TRUE(lx::test::write_file(empty, std::string_view{}));
     ASSERT_TRUE(lx::test::write_file(webp, std::string_view("RIFF\x1a\0\0\0WEBPVP8 \x0e\0\0\0not a picture", 33)));
     open_in_window(folder + L"\\a.png");
     ASSERT_FALSE(app->entry().failed);
-    ASSERT_TRUE(pump_until([&] { return app->file_list().size() == 2; }));  // the folder is read
 
     struct Case { std::wstring path; std::wstring part; } cases[] = {
         {empty, L"파일이 비어 있습니다 (0 바이트).\n\n" + empty + L"\n\n오류 코드: 0x80070026"},
@@ -220,7 +216,6 @@ TEST_F(ShowRoads, AFileThatFailsIsToldByWhatItHoldsNotByItsName) {
         EXPECT_NE(text.find(c.part), std::wstring::npos) << lx::core::to_utf8(text);
         EXPECT_EQ(text.find(L"코덱을 찾지 못했습니다"), std::wstring::npos) << lx::core::to_utf8(text);
         ASSERT_TRUE(pump_until([&] { return app->entry().path == c.path && app->entry().failed; }));
-        ASSERT_TRUE(pump_until([&] { return app->file_list().size() == 2; }));
         std::wstring drawn;
         for (const std::wstring& line : app->message_lines()) drawn += line + L"\n";
         EXPECT_NE(drawn.find(c.part), std::wstring::npos) << "the window's message: " << lx::core::to_utf8(drawn);

@@ -141,6 +141,7 @@ struct FakeWindow final : ViewerWindow {
         log.push_back("transition " + name_of(path) + (t.hit ? " hit" : ""));
     }
     void watch_folder(const std::wstring&) override { log.push_back("watch"); }
+    void unwatch_folder() override { log.push_back("unwatch"); }
     void file_renamed(const std::wstring& old_path, const std::wstring& new_path) override {
         log.push_back("rekey " + name_of(old_path) + " " + name_of(new_path));
         std::set<CacheKey> kept;
@@ -593,21 +594,26 @@ TEST(ViewerOpen, AFirstPictureThatNeverComesIsSaidAsAFailureNotWaitedFor) {
     EXPECT_TRUE(run.controller->entry().failed);
 }
 
-TEST(ViewerOpen, AnOpenedFileIsWatchedAtOnceAndItsFolderListedByTheFollowerOnceItsPictureIsUp) {
+TEST(ViewerOpen, AnOpenedFileIsWatchedThenItsFolderListedByTheFollowerOnceItsPictureIsUp) {
     StoryRun run;
     run.window.names = {"a.jpg", "b.jpg"};
     run.controller.emplace(run.window, run.cache, run.clock, run.options);
     run.controller->resized({1000, 750});
     run.controller->open(at("a.jpg"), false);
-    EXPECT_TRUE(effects_in_order(run.window.log, {"watch", "plan a.jpg", "-list-later", "-list-now", "-shown"}));
+    EXPECT_TRUE(effects_in_order(run.window.log, {"plan a.jpg", "-watch", "-list-later", "-list-now", "-shown"}));
     EXPECT_TRUE(run.controller->awaiting_first_picture());
     run.feed("ready a.jpg");
-    EXPECT_TRUE(effects_in_order(run.window.log, {"put a.jpg", "shown", "list-later", "plan a.jpg b.jpg"}));
+    EXPECT_TRUE(effects_in_order(run.window.log, {"put a.jpg", "shown", "watch", "list-later", "plan a.jpg b.jpg"}));
     EXPECT_EQ(run.controller->list().size(), 2);
     // The listing's stamp of the picture on screen is the one read when it was opened: the plan
     // asks for the very picture the cache holds, not for a second decode of it.
     EXPECT_EQ(run.cache.plan.front().key, first_variant(at("a.jpg"), run.window.stamp_of("a.jpg")));
     EXPECT_TRUE(effects_in_order(run.window.log, {"list-later", "-put a.jpg"}));
+    // Another file opened: the folder followed so far is left before the new list is made, so
+    // none of its news reaches the new list.
+    run.window.log.clear();
+    run.controller->open(at("b.jpg"), false);
+    EXPECT_TRUE(effects_in_order(run.window.log, {"unwatch", "plan b.jpg", "-watch"}));
 }
 
 // A key pressed the moment the opened file is up, before the rest of its folder is listed, is not

@@ -86,17 +86,24 @@ void ViewerController::open(const std::wstring& path, bool listed) {
     steps_before_listing_ = 0;
     // A run that ends after its first frame reads no folder, so it follows none either.
     const bool follow = !options_.exit_after_first_frame;
+    // A folder is watched before it is read, so that a file written meanwhile, or while the first
+    // picture decodes, is not missed. An opened file's folder is watched, then listed, once its
+    // picture is up (`picture_up`): what was written before is in that listing, and arming the
+    // watch costs the first picture nothing.
     if (listed) {
-        if (follow) {
+        if (follow && folder_scanned_) {
             window_.watch_folder(list_.folder());
             // Listed before the window could watch: what changed meanwhile comes with a listing.
-            if (folder_scanned_) window_.list_folder_later();
+            window_.list_folder_later();
         }
     } else {
         const PathFacts facts = window_.path_facts(path);
-        // Watched before it is read, so that a file written meanwhile, or while the first picture
-        // decodes, is not missed.
-        if (follow) window_.watch_folder(facts.directory ? path : parent_folder(path));
+        if (follow && facts.directory) {
+            window_.watch_folder(path);
+        } else {
+            // The folder followed so far is left at once: its news must not reach the new list.
+            window_.unwatch_folder();
+        }
         build_list(path, facts);
     }
     if (list_.empty()) {
@@ -225,9 +232,10 @@ void ViewerController::picture_up() {
         first_up_ = true;
         window_.first_picture_up();
     }
-    // The rest of the folder of an opened file is listed once its picture is on screen.
+    // The rest of the folder of an opened file is watched and listed once its picture is on screen.
     if (list_after_show_) {
         list_after_show_ = false;
+        window_.watch_folder(list_.folder());
         window_.list_folder_later();
     }
 }

@@ -117,6 +117,8 @@ public:
     // The folder's changes are to be followed from now on, in place of any folder followed before;
     // they come back as `folder_news`.
     virtual void watch_folder(const std::wstring& folder) = 0;
+    // No folder is followed any more: nothing of the folder left comes as `folder_news`.
+    virtual void unwatch_folder() = 0;
     // Another program renamed the file on screen: the cache keeps its pictures under the new name.
     virtual void file_renamed(const std::wstring& old_path, const std::wstring& new_path) = 0;
     // The folder followed is to be listed off the window's thread; the listing comes back as

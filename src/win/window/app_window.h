@@ -206,6 +206,7 @@ private:
     void first_picture_up() override;
     void transition_ended(const std::wstring& path, const lx::core::Transition& transition) override;
     void watch_folder(const std::wstring& folder) override;
+    void unwatch_folder() override;
     void file_renamed(const std::wstring& old_path, const std::wstring& new_path) override;
     void list_folder_later() override;
     void close() override;

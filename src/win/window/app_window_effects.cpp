@@ -210,6 +210,8 @@ void AppWindow::watch_folder(const std::wstring& folder) {
     follower_.start(folder, hwnd_, message_folder_changed);
 }
 
+void AppWindow::unwatch_folder() { follower_.stop(); }
+
 void AppWindow::file_renamed(const std::wstring& old_path, const std::wstring& new_path) {
     cache_.rename_file(old_path, new_path);
 }

@@ -54,8 +54,16 @@ TEST(NaturalSort, MatchesTheComparisonOverGeneratedNames) {
     }
     std::shuffle(names.begin(), names.end(), random);
     const Names expected = compare_sorted(names);
+    // The order as positions leaves the names where they are and names them in the same order.
+    const std::vector<std::uint32_t> order = natural_order_of(names);
+    ASSERT_EQ(order.size(), names.size());
+    Names by_order;
+    for (const std::uint32_t at : order) by_order.push_back(names[at]);
+    EXPECT_EQ(by_order, expected);
     natural_sort(names);
     EXPECT_EQ(names, expected);
+    EXPECT_TRUE(natural_order_of({}).empty());
+    EXPECT_EQ(natural_order_of({L"b"}), (std::vector<std::uint32_t>{0}));
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "lx/core/files/listed_order.h"
 
-#include <unordered_map>
 #include <utility>
 
 #include "lx/core/files/format_table.h"
@@ -9,25 +8,27 @@
 namespace lx::core {
 
 std::vector<ListedFile> pictures_in_order(std::vector<ListedFile> files) {
-    // The fast sort orders names alone; a folder holds each name once, so the stamps are found
-    // again by name.
+    // The fast sort orders names alone; each name's stamp follows it through the order's positions.
     std::vector<std::wstring> names;
+    std::vector<FileStamp> stamps;
     names.reserve(files.size());
-    std::unordered_map<std::wstring, FileStamp> stamps;
     stamps.reserve(files.size());
     for (ListedFile& file : files) {
         if (!is_listed_path(file.name)) continue;
-        stamps.emplace(file.name, file.stamp);
         names.push_back(std::move(file.name));
+        stamps.push_back(file.stamp);
     }
     files.clear();
-    natural_sort(names);
-    std::vector<ListedFile> ordered;
-    ordered.reserve(names.size());
-    for (std::wstring& name : names) {
-        const FileStamp stamp = stamps[name];
-        ordered.push_back({std::move(name), stamp});
+    // The list's index is 32 bits wide: a folder beyond that is cut, as the list cuts it.
+    constexpr std::size_t limit = 0x7FFFFFFF;
+    if (names.size() > limit) {
+        names.resize(limit);
+        stamps.resize(limit);
     }
+    const std::vector<std::uint32_t> order = natural_order_of(names);
+    std::vector<ListedFile> ordered;
+    ordered.reserve(order.size());
+    for (const std::uint32_t at : order) ordered.push_back({std::move(names[at]), stamps[at]});
     return ordered;
 }
 

@@ -206,6 +206,15 @@ void apply_order(std::vector<std::wstring>& names, std::vector<Item>& order) {
 
 }  // namespace
 
+std::vector<std::uint32_t> natural_order_of(const std::vector<std::wstring>& names) {
+    std::vector<Item> items(names.size());
+    for (std::size_t i = 0; i < items.size(); ++i) items[i].index = static_cast<std::uint32_t>(i);
+    if (items.size() >= 2) KeySorter(names).sort(items.data(), items.data() + items.size(), 0);
+    std::vector<std::uint32_t> order(items.size());
+    for (std::size_t k = 0; k < items.size(); ++k) order[k] = items[k].index;
+    return order;
+}
+
 void natural_sort(std::vector<std::wstring>& names) {
     if (names.size() < 2) return;
     if (names.size() > UINT32_MAX) {

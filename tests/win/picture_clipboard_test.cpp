@@ -18,6 +18,7 @@
 
 #include "lx/core/input/key_commands.h"
 #include "lx/core/text/utf8.h"
+#include "src/win/files/folder_scan.h"
 #include "src/win/files/picture_clipboard.h"
 #include "src/win/window/app_window.h"
 #include "tests/win/run_program.h"

@@ -117,7 +117,7 @@ void FileList::select_name(std::wstring_view name, FileStamp stamp) {
     const NamePlace place = place_of(files_, name);
     if (!place.found) {
         if (files_.size() >= index_limit) return;
-        files_.insert(files_.begin() + static_cast<std::ptrdiff_t>(place.index), ListedFile{std::wstring(name), stamp});
+        insert_at(place.index, ListedFile{std::wstring(name), stamp});
     }
     current_ = static_cast<std::int32_t>(place.index);
 }

@@ -11,6 +11,7 @@
 #include "lx/core/files/format_table.h"
 #include "src/win/decode/frame_orientation.h"
 #include "src/win/decode/source_size.h"
+#include "src/win/files/folder_scan.h"
 #include "src/win/preview/raw_preview_decoder.h"
 
 namespace lx::win {
@@ -130,13 +131,6 @@ RenderedDib fill(IWICImagingFactory* factory, const CopiedPicture& picture, std:
 }
 
 }  // namespace
-
-lx::core::FileStamp file_stamp(const std::wstring& path) {
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return {};
-    return {(static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow,
-            (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime};
-}
 
 RenderedDib render_clipboard_dib(IWICImagingFactory* factory, const CopiedPicture& picture,
                                  std::uint64_t limit_bytes, const std::atomic<bool>& cancelled) {

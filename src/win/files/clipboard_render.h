@@ -27,9 +27,6 @@ struct CopiedPicture {
     lx::core::FileStamp stamp;       // the file's when copied
 };
 
-// The file's size and last-write time now; all zero when they cannot be read.
-lx::core::FileStamp file_stamp(const std::wstring& path);
-
 enum class RenderOutcome : std::int32_t {
     rendered,
     too_large,     // the bitmap would pass the clipboard's limit

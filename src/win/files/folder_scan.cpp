@@ -77,6 +77,13 @@ std::optional<std::vector<lx::core::ListedFile>> list_files(const std::wstring& 
     return files;
 }
 
+PathAttributes read_attributes(const std::wstring& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (path.empty() || !GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return {};
+    if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return {true, true, {}};
+    return {true, false, stamp_of(data.nFileSizeHigh, data.nFileSizeLow, data.ftLastWriteTime)};
+}
+
 std::optional<lx::core::FileStamp> read_stamp(const std::wstring& folder, const std::wstring& name) {
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!GetFileAttributesExW(lx::core::join_path(folder, name).c_str(), GetFileExInfoStandard, &data)) {

@@ -21,6 +21,17 @@ std::vector<std::wstring> list_directory(const std::wstring& folder);
 // not fit in memory: unlike an empty folder, the caller then knows it lost the folder.
 std::optional<std::vector<lx::core::ListedFile>> list_files(const std::wstring& folder);
 
+// One attributes query of `path`: whether it is there, whether it is a folder, and a file's stamp as
+// the folder's listing gives it (all zero for a folder, or for a path that cannot be read).
+struct PathAttributes {
+    bool exists = false;
+    bool directory = false;
+    lx::core::FileStamp stamp;
+};
+PathAttributes read_attributes(const std::wstring& path);
+// The stamp of the file at `path`; all zero when it cannot be read.
+inline lx::core::FileStamp file_stamp(const std::wstring& path) { return read_attributes(path).stamp; }
+
 // The stamp of one file in `folder`; none when it cannot be read or is not a file the listing
 // would give (a folder, a hidden or system file).
 std::optional<lx::core::FileStamp> read_stamp(const std::wstring& folder, const std::wstring& name);

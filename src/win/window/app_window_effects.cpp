@@ -29,14 +29,10 @@ using lx::core::PixelSize;
 bool AppWindow::is_file(const std::wstring& path) const { return lx::win::is_file(path); }
 
 lx::core::PathFacts AppWindow::path_facts(const std::wstring& path) const {
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (path.empty() || !GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return {};
-    if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return {true, {}};
     // The same size and write time the folder's listing gives, so that the first picture's key
     // stays the same once the folder is listed.
-    return {false,
-            {(static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow,
-             (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime}};
+    const PathAttributes attributes = read_attributes(path);
+    return {attributes.directory, attributes.stamp};
 }
 
 std::vector<lx::core::ListedFile> AppWindow::list_directory(const std::wstring& folder) const {

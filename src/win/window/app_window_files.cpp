@@ -7,6 +7,7 @@
 #include "lx/core/text/delete_text.h"
 #include "lx/core/files/path_helpers.h"
 #include "src/win/files/absolute_path.h"
+#include "src/win/files/folder_scan.h"
 #include "src/win/window/app_window.h"
 #include "src/win/dialogs/delete_confirmation.h"
 #include "src/win/dialogs/open_dialog.h"

@@ -31,14 +31,13 @@ cp "$work/originals/"*.jpg "$work/pictures/"
 convert -size 300x500 'xc:rgb(200,200,200)' "$work/other/opened.png"
 winpath() { printf 'Z:%s' "$1" | tr / '\\'; }
 
-"$WINE_RUN" "$VESK_EXE" ${VESK_VIEWER_OPTIONS:-} --no-settings "$(winpath "$work/pictures")" </dev/null >/dev/null 2>&1 &
-pid=$!
-holder=
-trap 'kill "$pid" 2>/dev/null || true; [ -z "$holder" ] || kill "$holder" 2>/dev/null || true' EXIT
-
 . "$(dirname "$0")/support/interactive.sh"
-found() { W=$(xdotool search --all --pid "$pid" --name '^1/4 — a\.jpg' 2>/dev/null | head -n 1); [ -n "$W" ]; }
-poll 40 found || { echo "FAIL: the viewer's window never showed 1/4 — a.jpg"; exit 1; }
+pid=
+holder=
+trap '[ -z "$pid" ] || kill "$pid" 2>/dev/null || true; [ -z "$holder" ] || kill "$holder" 2>/dev/null || true' EXIT
+
+start_viewer '^1/4 — a\.jpg' --no-settings "$(winpath "$work/pictures")" ||
+  { echo "FAIL: the viewer's window never showed 1/4 — a.jpg"; exit 1; }
 title() { xdotool getwindowname "$W"; }
 title_is() { title | grep -Eq "$1"; }
 press() { xdotool windowfocus "$W" 2>/dev/null || true; xdotool key "$1"; }
@@ -141,10 +140,7 @@ poll 20 sh -c "! kill -0 $pid 2>/dev/null" || fail "Esc did not quit"
 mkdir -p "$work/gif"
 convert -delay 10 -size 120x80 'xc:rgb(220,30,30)' 'xc:rgb(30,200,40)' -loop 0 "$work/gif/anim.gif"
 cp "$work/gif/anim.gif" "$work/originals/anim.gif"
-"$WINE_RUN" "$VESK_EXE" ${VESK_VIEWER_OPTIONS:-} --no-settings "$(winpath "$work/gif/anim.gif")" </dev/null >/dev/null 2>&1 &
-pid=$!
-animated() { W=$(xdotool search --all --pid "$pid" --name '^anim\.gif — ' 2>/dev/null | head -n 1); [ -n "$W" ]; }
-poll 40 animated || fail "the viewer did not show anim.gif"
+start_viewer '^anim\.gif — ' --no-settings "$(winpath "$work/gif/anim.gif")" || fail "the viewer did not show anim.gif"
 press Delete
 poll 20 box || fail "Delete asked nothing"
 answer_box Return
@@ -158,10 +154,7 @@ poll 20 sh -c "! kill -0 $pid 2>/dev/null" || fail "Esc did not quit"
 # Where the file has no Recycle Bin (here: the desktop has no data folder for its trash), the
 # shell's own warning decides; answered No, the file stays.
 export XDG_DATA_HOME="$work/no-such-folder"
-"$WINE_RUN" "$VESK_EXE" ${VESK_VIEWER_OPTIONS:-} --no-settings "$(winpath "$work/pictures/d.jpg")" </dev/null >/dev/null 2>&1 &
-pid=$!
-one() { W=$(xdotool search --all --pid "$pid" --name '^d\.jpg — ' 2>/dev/null | head -n 1); [ -n "$W" ]; }
-poll 40 one || fail "the viewer did not show d.jpg again"
+start_viewer '^d\.jpg — ' --no-settings "$(winpath "$work/pictures/d.jpg")" || fail "the viewer did not show d.jpg again"
 press Delete
 poll 20 box || fail "Delete asked nothing"
 answer_box Return
@@ -183,9 +176,9 @@ poll 20 sh -c "! kill -0 $pid 2>/dev/null" || fail "Esc did not quit"
 # Started from the picture's own folder with a relative name, as typed in a console: the clipboard
 # and the Recycle Bin get the whole path.
 export XDG_DATA_HOME="$work/xdg"
-(cd "$work/pictures" && exec "$WINE_RUN" "$VESK_EXE" ${VESK_VIEWER_OPTIONS:-} --no-settings d.jpg </dev/null >/dev/null 2>&1) &
-pid=$!
-poll 40 one || fail "the viewer started with the relative name d.jpg did not show it"
+viewer_dir="$work/pictures"
+start_viewer '^d\.jpg — ' --no-settings d.jpg || fail "the viewer started with the relative name d.jpg did not show it"
+viewer_dir=
 press ctrl+shift+c
 d_path=$(winpath "$work/pictures/d.jpg")
 poll 20 clipboard_has "text: $d_path" || fail "Ctrl+Shift+C after a relative start: $(peer clipboard)"

@@ -17,6 +17,10 @@
 #     then filled in pieces), the whole process's CPU share (in % of one processor) from the first
 #     write until the title shows the final count, the time from the last file written until then,
 #     and how many distinct counts the title showed meanwhile.
+# Beside them, in each round, two bare programs give Wine's floor for the same work: reading the
+# 100,000 names and putting them in order (folder_listing_bench), which a key pressed before the
+# folder is listed waits for, and setting a window's title to a new count (title_change_bench),
+# which every added or removed file costs the window thread.
 # The folders are made once per build folder and kept; what a round adds is taken away after it.
 # Not a test: it prints figures and judges nothing.
 # Usage: bench_folder_follow.sh [rounds]   (uses the Windows build in build/windows; VESK_EXE names
@@ -33,7 +37,11 @@ changes=30 spacing=0.5 imports=500 import_rate=100
 cd "$root"
 "$root/scripts/setup.sh"
 [ -f "$build/build.ninja" ] || cmake --preset windows >/dev/null
-[ -n "${VESK_EXE:-}" ] || cmake --build "$build" -j4 --target vesk >/dev/null
+if [ -n "${VESK_EXE:-}" ]; then
+  cmake --build "$build" -j4 --target folder_listing_bench title_change_bench >/dev/null
+else
+  cmake --build "$build" -j4 --target vesk folder_listing_bench title_change_bench >/dev/null
+fi
 work=$build/bench/follow
 mkdir -p "$work"
 # One run at a time on a build: the runs share the folders and the display.
@@ -304,6 +312,10 @@ while [ $r -le "$rounds" ]; do
     run_small "$who" "$exe"
     run_big "$who" "$exe"
   done
+  "$wine_run" "$build/folder_listing_bench.exe" "$(winpath "$big")" 1 </dev/null 2>/dev/null | tr -d '\r' |
+    awk '/^  total/ { print "bare listing100000", $3 }' >>"$results"
+  "$wine_run" "$build/title_change_bench.exe" 60 </dev/null 2>/dev/null | tr -d '\r' |
+    awk '/^title set/ { print "bare title-window", $NF == "ms" ? $(NF - 1) : $NF }' >>"$results"
   echo "round $r of $rounds done" >&2
   r=$((r + 1))
 done
@@ -338,10 +350,12 @@ END {
             "first100000|the same, 100,000 files;" \
             "title100|from the start until the title shows the count (ms), 100 files;" \
             "title100000|the same, 100,000 files;" \
+            "listing100000|a bare program reading the 100,000 names and putting them in order (ms);" \
             "idle-window|window thread CPU per 0.5 s with nothing changed (ms), 100,000 files;" \
             "add-window|window thread CPU per file added (ms), 100,000 files;" \
             "remove-window|window thread CPU per file removed (ms);" \
             "rename-window|window thread CPU per file renamed (ms);" \
+            "title-window|a bare window'"'"'s thread CPU per title set to a new count (ms);" \
             "idle-process|whole process CPU per 0.5 s with nothing changed (ms);" \
             "add-process|whole process CPU per file added (ms);" \
             "remove-process|whole process CPU per file removed (ms);" \
@@ -351,12 +365,14 @@ END {
             "import-cpu|camera import of 500 files at 100 a second: whole process CPU (% of one processor);" \
             "import-lag|from the last file written until the title shows the final count (ms);" \
             "import-counts|distinct counts the title showed during the import", rows, ";")
-  np = split("vesk before", order, " ")
+  np = split("vesk before bare", order, " ")
   printf "%-44s %-7s %9s %-19s %2s\n", "", "", "median", "range", "n"
   for (r = 1; r <= n; r++) {
     split(rows[r], f, "|")
     printf "%s\n", f[2]
-    for (p = 1; p <= np; p++) if (order[p] in programs)
+    # The bare programs measure only their own two rows, which no viewer measures.
+    bare_row = (f[1] == "listing100000" || f[1] == "title-window")
+    for (p = 1; p <= np; p++) if ((order[p] in programs) && ((order[p] == "bare") == bare_row))
       printf "%-44s %-7s %s\n", "", order[p], stats(order[p] " " f[1])
   }
   for (p = 1; p <= np; p++) for (c = 1; c <= 2; c++) {

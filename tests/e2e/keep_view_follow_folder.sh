@@ -12,13 +12,11 @@ work=$(mktemp -d)
 for n in 01 02 03 04 05; do cp "$VESK_VIEWER_FIXTURES/twenty/t$n.jpg" "$work/"; done
 folder="Z:$(printf '%s' "$work" | tr / '\\')"
 
-"$WINE_RUN" "$VESK_EXE" ${VESK_VIEWER_OPTIONS:-} --no-settings "$folder" </dev/null >/dev/null 2>&1 &
-pid=$!
-trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
+pid=
+trap '[ -z "$pid" ] || kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 
 . "$(dirname "$0")/support/interactive.sh"
-found() { W=$(xdotool search --name '^1/5 — t01\.jpg — [0-9]' 2>/dev/null | head -n 1); [ -n "$W" ]; }
-poll 40 found || { echo "FAIL: the viewer's window never showed 1/5 — t01.jpg"; exit 1; }
+start_viewer '^1/5 — t01\.jpg — [0-9]' --no-settings "$folder" || { echo "FAIL: the viewer's window never showed 1/5 — t01.jpg"; exit 1; }
 xdotool windowfocus "$W" 2>/dev/null || true
 title() { xdotool getwindowname "$W"; }
 title_is() { title | grep -Eq "$1"; }

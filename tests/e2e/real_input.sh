@@ -13,14 +13,12 @@ DISPLAY=$(cat "$VESK_BUILD_DIR/wine/display")
 export DISPLAY
 folder="Z:$(printf '%s' "$VESK_VIEWER_FIXTURES/twenty" | tr / '\\')"
 
-"$WINE_RUN" "$VESK_EXE" ${VESK_VIEWER_OPTIONS:-} --no-settings "$folder" </dev/null >/dev/null 2>&1 &
-pid=$!
-trap 'xdotool keyup ctrl shift >/dev/null 2>&1 || true; kill "$pid" 2>/dev/null || true' EXIT
+pid=
+trap 'xdotool keyup ctrl shift >/dev/null 2>&1 || true; [ -z "$pid" ] || kill "$pid" 2>/dev/null || true' EXIT
 
 . "$(dirname "$0")/support/interactive.sh"
 
-found() { W=$(xdotool search --name '^1/20 — t01\.jpg — [0-9]' 2>/dev/null | head -n 1); [ -n "$W" ]; }
-poll 40 found || { echo "FAIL: the viewer's window never showed 1/20 — t01.jpg"; exit 1; }
+start_viewer '^1/20 — t01\.jpg — [0-9]' --no-settings "$folder" || { echo "FAIL: the viewer's window never showed 1/20 — t01.jpg"; exit 1; }
 xdotool windowfocus "$W" 2>/dev/null || true
 
 title() { xdotool getwindowname "$W"; }

@@ -178,7 +178,8 @@ public:
 
     UINT last_frame_index = 0xFFFFFFFFu;
     GUID container = GUID_NULL;  // GUID_NULL: the decoder does not name its container
-    ComPtr<IWICBitmapSource> preview;  // null: the codec offers no preview
+    ComPtr<IWICBitmapSource> preview;    // null: the codec offers no preview
+    ComPtr<IWICBitmapSource> thumbnail;  // null: the container holds no thumbnail
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
         if (out == nullptr) return E_POINTER;
@@ -210,7 +211,11 @@ public:
     HRESULT STDMETHODCALLTYPE GetColorContexts(UINT, IWICColorContext**, UINT*) override {
         return WINCODEC_ERR_UNSUPPORTEDOPERATION;
     }
-    HRESULT STDMETHODCALLTYPE GetThumbnail(IWICBitmapSource**) override { return WINCODEC_ERR_CODECNOTHUMBNAIL; }
+    HRESULT STDMETHODCALLTYPE GetThumbnail(IWICBitmapSource** out) override {
+        if (out == nullptr) return E_INVALIDARG;
+        if (!thumbnail) return WINCODEC_ERR_CODECNOTHUMBNAIL;
+        return thumbnail.CopyTo(out);
+    }
     HRESULT STDMETHODCALLTYPE GetFrameCount(UINT* count) override {
         if (FAILED(count_result_)) return count_result_;
         *count = static_cast<UINT>(frames_.size());

@@ -184,6 +184,8 @@ HRESULT run_chain(IWICImagingFactory* factory, const std::wstring& path, const D
     EmbeddedPreview cached;
     if (request.preview != lx::core::PreviewNeed::none) {
         if (plan.own_preview) return run_jpeg_stand_in(factory, path, request, image, marks);
+        // A camera RAW file's own preview is already its first decode, marked as such: nothing else
+        // stands in for it.
         if (!plan.codec_thumbnail && !plan.shell_cache) return WINCODEC_ERR_CODECNOTHUMBNAIL;
         if (plan.codec_after_cache) {
             cached = cached_shell_thumbnail(factory, path, lx::core::shell_thumbnail_side(request.target));
@@ -236,8 +238,8 @@ HRESULT run_chain(IWICImagingFactory* factory, const std::wstring& path, const D
             fit = on_screen;
     }
     // A preview stands in for the picture as a much reduced decode of it: the same layout size, the
-    // picture's colour profile and orientation.
-    // The shell's thumbnail is upright: it is laid out as the picture turned.
+    // picture's colour profile and orientation. The codec's offers come first; the shell's thumbnail
+    // is upright, so it is laid out as the picture turned.
     EmbeddedPreview stand_in;
     bool upright = false;
     if (request.preview != lx::core::PreviewNeed::none) {

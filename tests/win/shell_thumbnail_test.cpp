@@ -159,6 +159,40 @@ TEST_F(ShellThumbnail, NoneForACameraRawFile) {
     EXPECT_FALSE(cache);
 }
 
+// The cache handed in through the opener: every failure on the way is no thumbnail, never an error
+// of the decode; an answer of either alpha type is copied at its size.
+vesk_test::CachedAnswer seam_answer;
+HRESULT seam_result = S_OK;
+HRESULT open_seam_cache(IThumbnailCache** cache) {
+    if (FAILED(seam_result)) return seam_result;
+    *cache = new ThumbnailCacheDouble([](const std::wstring&, UINT) { return seam_answer; });
+    return S_OK;
+}
+
+TEST_F(ShellThumbnail, EveryFailureOnTheWayIsNoThumbnail) {
+    struct Case { const char* name; HRESULT opened; CachedAnswer answer; PixelSize size; } cases[] = {
+        {"no cache", REGDB_E_CLASSNOTREG, {S_OK, 96, 64}, {}},
+        {"nothing held", S_OK, {WTS_E_FAILEDEXTRACTION}, {}},
+        {"timed out", S_OK, {WTS_E_EXTRACTIONTIMEDOUT}, {}},
+        {"a success that is not S_OK", S_OK, {S_FALSE, 96, 64}, {}},
+        {"no bitmap behind the shared one", S_OK, {S_OK, 0, 0}, {}},
+        {"an opaque bitmap", S_OK, {S_OK, 96, 64, 0x3070D0, WTSAT_RGB}, {96, 64}},
+        {"a bitmap with alpha", S_OK, {S_OK, 96, 64, 0x3070D0, WTSAT_ARGB}, {96, 64}},
+    };
+    for (const Case& c : cases) {
+        seam_result = c.opened;
+        seam_answer = c.answer;
+        const EmbeddedPreview got = cached_shell_thumbnail(factory.Get(), fixture_path(L"wide.jpg"), 960, open_seam_cache);
+        EXPECT_EQ(got.size, c.size) << c.name;
+        EXPECT_EQ(got.source != nullptr, c.size.valid()) << c.name;
+        if (!got.source) continue;
+        image = DecodedImage{};
+        image.source = got.source;
+        image.decoded_size = got.size;
+        EXPECT_EQ(middle_bgr(), 0x3070D0u) << c.name;  // opaque: alpha 255 leaves the colour as it is
+    }
+}
+
 // What Wine does without the double: there is no cache, and no stand-in.
 TEST(ShellThumbnailOnThisSystem, NoCacheGivesNoStandIn) {
     ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));

@@ -120,3 +120,18 @@ foreach(name IN ITEMS e2e_file_commands e2e_file_commands_direct2d)
     set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "VESK_FILE_PEER=$<TARGET_FILE:file_peer>")
   endif()
 endforeach()
+
+# The shell thumbnail cache's double as a COM server, registered in the prefix by the whole-program
+# test of cached thumbnails only while it runs (Wine has no cache of its own).
+add_library(thumbnail_cache_server SHARED tests/tools/thumbnail_cache_server.cpp)
+target_include_directories(thumbnail_cache_server PRIVATE ${CMAKE_SOURCE_DIR})
+target_compile_definitions(thumbnail_cache_server PRIVATE UNICODE _UNICODE _WIN32_WINNT=0x0A00)
+target_link_options(thumbnail_cache_server PRIVATE -static)
+target_link_libraries(thumbnail_cache_server PRIVATE ole32 shell32 gdi32 uuid)
+set_target_properties(thumbnail_cache_server PROPERTIES PREFIX "")
+foreach(name IN ITEMS e2e_cached_thumbnail e2e_cached_thumbnail_direct2d)
+  if(TEST ${name})
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
+                 "VESK_THUMBNAIL_CACHE_SERVER=$<TARGET_FILE:thumbnail_cache_server>")
+  endif()
+endforeach()

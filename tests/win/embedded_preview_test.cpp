@@ -134,12 +134,13 @@ TEST_F(EmbeddedPreview, OtherFormatsTakeTheCodecsPreviewOrThumbnail) {
         EXPECT_TRUE(SUCCEEDED(factory->CreateBitmap(w, h, GUID_WICPixelFormat32bppPBGRA, WICBitmapCacheOnLoad, &b)));
         return ComPtr<IWICBitmapSource>(b);
     };
-    struct Case { const char* name; PixelSize preview, thumbnail; PreviewNeed need; HRESULT result; PixelSize size; } cases[] = {
-        {"container preview, large enough", {300, 200}, {60, 40}, PreviewNeed::large, S_OK, {300, 200}},
-        {"small thumbnail while a key is held", {}, {150, 100}, PreviewNeed::any, S_OK, {150, 100}},
-        {"small thumbnail for a single flip", {}, {150, 100}, PreviewNeed::large, WINCODEC_ERR_CODECNOTHUMBNAIL, {}},
-        {"stale preview of another aspect", {300, 300}, {}, PreviewNeed::any, WINCODEC_ERR_CODECNOTHUMBNAIL, {}},
-        {"nothing offered", {}, {}, PreviewNeed::any, WINCODEC_ERR_CODECNOTHUMBNAIL, {}},
+    struct Case { const char* name; PixelSize preview, thumbnail, container_thumbnail; PreviewNeed need; HRESULT result; PixelSize size; } cases[] = {
+        {"container preview, large enough", {300, 200}, {60, 40}, {}, PreviewNeed::large, S_OK, {300, 200}},
+        {"the container's thumbnail, larger than the frame's", {}, {60, 40}, {330, 220}, PreviewNeed::large, S_OK, {330, 220}},
+        {"small thumbnail while a key is held", {}, {150, 100}, {}, PreviewNeed::any, S_OK, {150, 100}},
+        {"small thumbnail for a single flip", {}, {150, 100}, {}, PreviewNeed::large, WINCODEC_ERR_CODECNOTHUMBNAIL, {}},
+        {"stale preview of another aspect", {300, 300}, {}, {}, PreviewNeed::any, WINCODEC_ERR_CODECNOTHUMBNAIL, {}},
+        {"nothing offered", {}, {}, {}, PreviewNeed::any, WINCODEC_ERR_CODECNOTHUMBNAIL, {}},
     };
     for (const Case& c : cases) {
         FrameSpec shape;
@@ -150,6 +151,8 @@ TEST_F(EmbeddedPreview, OtherFormatsTakeTheCodecsPreviewOrThumbnail) {
         if (c.thumbnail.valid()) shape.thumbnail = bitmap(c.thumbnail.width, c.thumbnail.height);
         auto decoder = make<FakeDecoder>(std::vector<ComPtr<IWICBitmapFrameDecode>>{make<FakeFrame>(shape)});
         if (c.preview.valid()) decoder->preview = bitmap(c.preview.width, c.preview.height);
+        if (c.container_thumbnail.valid())
+            decoder->thumbnail = bitmap(c.container_thumbnail.width, c.container_thumbnail.height);
         steering->decoder = decoder;
         steering->color_contexts = 0;
         EXPECT_EQ(decode(L"C:\\scan.tif", c.need), c.result) << c.name;

@@ -1,5 +1,5 @@
 #pragma once
-// Pictures the window tests draw for themselves, written with the system's PNG encoder.
+// Pictures the window tests draw for themselves, written with the system's PNG and TIFF encoders.
 
 #include <windows.h>
 #include <wincodec.h>
@@ -15,9 +15,10 @@ namespace lx::test {
 // The colour of a pixel as 0xRRGGBB.
 using PixelPaint = std::function<std::uint32_t(int x, int y)>;
 
-// Writes a 24-bit PNG of `width` × `height` painted by `paint`; false on any failure. The calling
-// thread has joined COM.
-inline bool write_png(const std::wstring& path, int width, int height, const PixelPaint& paint) {
+// Writes a 24-bit picture of `width` × `height` painted by `paint` in the `container` format (PNG,
+// TIFF); false on any failure. The calling thread has joined COM.
+inline bool write_picture(const std::wstring& path, int width, int height, const PixelPaint& paint,
+                          const GUID& container) {
     using Microsoft::WRL::ComPtr;
     ComPtr<IWICImagingFactory> factory;
     if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&factory))))
@@ -27,7 +28,7 @@ inline bool write_png(const std::wstring& path, int width, int height, const Pix
     ComPtr<IWICBitmapFrameEncode> frame;
     if (FAILED(factory->CreateStream(&stream)) ||
         FAILED(stream->InitializeFromFilename(path.c_str(), GENERIC_WRITE)) ||
-        FAILED(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, &encoder)) ||
+        FAILED(factory->CreateEncoder(container, nullptr, &encoder)) ||
         FAILED(encoder->Initialize(stream.Get(), WICBitmapEncoderNoCache)) ||
         FAILED(encoder->CreateNewFrame(&frame, nullptr)) || FAILED(frame->Initialize(nullptr)) ||
         FAILED(frame->SetSize(static_cast<UINT>(width), static_cast<UINT>(height))))
@@ -48,6 +49,11 @@ inline bool write_png(const std::wstring& path, int width, int height, const Pix
     return SUCCEEDED(frame->WritePixels(static_cast<UINT>(height), stride, static_cast<UINT>(rows.size()),
                                         rows.data())) &&
            SUCCEEDED(frame->Commit()) && SUCCEEDED(encoder->Commit());
+}
+
+// A 24-bit PNG, as write_picture writes it.
+inline bool write_png(const std::wstring& path, int width, int height, const PixelPaint& paint) {
+    return write_picture(path, width, height, paint, GUID_ContainerFormatPng);
 }
 
 }  // namespace lx::test

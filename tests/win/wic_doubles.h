@@ -1,7 +1,8 @@
 #pragma once
 // Test doubles for the WIC roads that Wine does not have: a frame that can decode itself reduced
-// (IWICBitmapSourceTransform), a decoder that hands out such frames, a metadata query reader with
-// chosen answers, and a factory that forwards to the real one except where a test steers it.
+// (IWICBitmapSourceTransform), a decoder that hands out such frames, a real decoder whose frames
+// offer a thumbnail, a metadata query reader with chosen answers, and a factory that forwards to
+// the real one except where a test steers it.
 
 #include "src/win/win_missing.h"
 
@@ -178,7 +179,8 @@ public:
 
     UINT last_frame_index = 0xFFFFFFFFu;
     GUID container = GUID_NULL;  // GUID_NULL: the decoder does not name its container
-    ComPtr<IWICBitmapSource> preview;  // null: the codec offers no preview
+    ComPtr<IWICBitmapSource> preview;    // null: the codec offers no preview
+    ComPtr<IWICBitmapSource> thumbnail;  // null: the container holds no thumbnail
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
         if (out == nullptr) return E_POINTER;
@@ -210,7 +212,11 @@ public:
     HRESULT STDMETHODCALLTYPE GetColorContexts(UINT, IWICColorContext**, UINT*) override {
         return WINCODEC_ERR_UNSUPPORTEDOPERATION;
     }
-    HRESULT STDMETHODCALLTYPE GetThumbnail(IWICBitmapSource**) override { return WINCODEC_ERR_CODECNOTHUMBNAIL; }
+    HRESULT STDMETHODCALLTYPE GetThumbnail(IWICBitmapSource** out) override {
+        if (out == nullptr) return E_INVALIDARG;
+        if (!thumbnail) return WINCODEC_ERR_CODECNOTHUMBNAIL;
+        return thumbnail.CopyTo(out);
+    }
     HRESULT STDMETHODCALLTYPE GetFrameCount(UINT* count) override {
         if (FAILED(count_result_)) return count_result_;
         *count = static_cast<UINT>(frames_.size());
@@ -379,11 +385,102 @@ private:
 
 // The real factory, except that a test may hand out its own decoder for every path, give out 8-bit
 // colour transformers, and count what the chain created.
+// A real frame that offers `thumbnail` as its own, as a TIFF's reduced subfile or EXIF thumbnail
+// does on Windows (Wine's codecs offer none).
+class ThumbnailedFrame final : public IWICBitmapFrameDecode {
+public:
+    ThumbnailedFrame(ComPtr<IWICBitmapFrameDecode> real, ComPtr<IWICBitmapSource> thumbnail)
+        : real_(std::move(real)), thumbnail_(std::move(thumbnail)) {}
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
+        if (out == nullptr) return E_POINTER;
+        *out = nullptr;
+        if (riid != __uuidof(IUnknown) && riid != __uuidof(IWICBitmapSource) &&
+            riid != __uuidof(IWICBitmapFrameDecode))
+            return E_NOINTERFACE;
+        *out = static_cast<IWICBitmapFrameDecode*>(this);
+        AddRef();
+        return S_OK;
+    }
+    VESK_DOUBLE_REFCOUNT
+
+    HRESULT STDMETHODCALLTYPE GetSize(UINT* w, UINT* h) override { return real_->GetSize(w, h); }
+    HRESULT STDMETHODCALLTYPE GetPixelFormat(WICPixelFormatGUID* f) override { return real_->GetPixelFormat(f); }
+    HRESULT STDMETHODCALLTYPE GetResolution(double* x, double* y) override { return real_->GetResolution(x, y); }
+    HRESULT STDMETHODCALLTYPE CopyPalette(IWICPalette* p) override { return real_->CopyPalette(p); }
+    HRESULT STDMETHODCALLTYPE CopyPixels(const WICRect* r, UINT stride, UINT size, BYTE* buffer) override {
+        return real_->CopyPixels(r, stride, size, buffer);
+    }
+    HRESULT STDMETHODCALLTYPE GetMetadataQueryReader(IWICMetadataQueryReader** out) override {
+        return real_->GetMetadataQueryReader(out);
+    }
+    HRESULT STDMETHODCALLTYPE GetColorContexts(UINT n, IWICColorContext** c, UINT* got) override {
+        return real_->GetColorContexts(n, c, got);
+    }
+    HRESULT STDMETHODCALLTYPE GetThumbnail(IWICBitmapSource** out) override {
+        if (out == nullptr) return E_INVALIDARG;
+        return thumbnail_.CopyTo(out);
+    }
+
+private:
+    ~ThumbnailedFrame() = default;
+    ComPtr<IWICBitmapFrameDecode> real_;
+    ComPtr<IWICBitmapSource> thumbnail_;
+};
+
+// A real decoder whose frames offer `thumbnail` (ThumbnailedFrame).
+class ThumbnailedDecoder final : public IWICBitmapDecoder {
+public:
+    ThumbnailedDecoder(ComPtr<IWICBitmapDecoder> real, ComPtr<IWICBitmapSource> thumbnail)
+        : real_(std::move(real)), thumbnail_(std::move(thumbnail)) {}
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
+        if (out == nullptr) return E_POINTER;
+        *out = nullptr;
+        if (riid != __uuidof(IUnknown) && riid != __uuidof(IWICBitmapDecoder)) return E_NOINTERFACE;
+        *out = static_cast<IWICBitmapDecoder*>(this);
+        AddRef();
+        return S_OK;
+    }
+    VESK_DOUBLE_REFCOUNT
+
+    HRESULT STDMETHODCALLTYPE QueryCapability(IStream* s, DWORD* c) override { return real_->QueryCapability(s, c); }
+    HRESULT STDMETHODCALLTYPE Initialize(IStream* s, WICDecodeOptions o) override { return real_->Initialize(s, o); }
+    HRESULT STDMETHODCALLTYPE GetContainerFormat(GUID* f) override { return real_->GetContainerFormat(f); }
+    HRESULT STDMETHODCALLTYPE GetDecoderInfo(IWICBitmapDecoderInfo** i) override { return real_->GetDecoderInfo(i); }
+    HRESULT STDMETHODCALLTYPE CopyPalette(IWICPalette* p) override { return real_->CopyPalette(p); }
+    HRESULT STDMETHODCALLTYPE GetMetadataQueryReader(IWICMetadataQueryReader** r) override {
+        return real_->GetMetadataQueryReader(r);
+    }
+    HRESULT STDMETHODCALLTYPE GetPreview(IWICBitmapSource** p) override { return real_->GetPreview(p); }
+    HRESULT STDMETHODCALLTYPE GetColorContexts(UINT n, IWICColorContext** c, UINT* got) override {
+        return real_->GetColorContexts(n, c, got);
+    }
+    HRESULT STDMETHODCALLTYPE GetThumbnail(IWICBitmapSource** t) override { return real_->GetThumbnail(t); }
+    HRESULT STDMETHODCALLTYPE GetFrameCount(UINT* count) override { return real_->GetFrameCount(count); }
+    HRESULT STDMETHODCALLTYPE GetFrame(UINT index, IWICBitmapFrameDecode** frame) override {
+        if (frame == nullptr) return E_INVALIDARG;
+        *frame = nullptr;
+        ComPtr<IWICBitmapFrameDecode> real;
+        const HRESULT hr = real_->GetFrame(index, &real);
+        if (FAILED(hr)) return hr;
+        *frame = new ThumbnailedFrame(real, thumbnail_);
+        return S_OK;
+    }
+
+private:
+    ~ThumbnailedDecoder() = default;
+    ComPtr<IWICBitmapDecoder> real_;
+    ComPtr<IWICBitmapSource> thumbnail_;
+};
+
 class SteeringFactory final : public IWICImagingFactory {
 public:
     explicit SteeringFactory(ComPtr<IWICImagingFactory> real) : real_(std::move(real)) {}
 
     ComPtr<IWICBitmapDecoder> decoder;  // when set, CreateDecoderFromFilename gives this one
+    // When set, CreateDecoderFromFilename gives what this makes of the real decoder of the file.
+    std::function<ComPtr<IWICBitmapDecoder>(const std::wstring& name, ComPtr<IWICBitmapDecoder> real)> wrap;
     bool eight_bit_transforms = false;  // colour transformers are EightBitTransform doubles
     ComPtr<EightBitTransform> last_transform;
     int scalers = 0;
@@ -405,6 +502,12 @@ public:
                                                         WICDecodeOptions options, IWICBitmapDecoder** out) override {
         opened_path = name;
         if (decoder) return decoder.CopyTo(out);
+        if (wrap) {
+            ComPtr<IWICBitmapDecoder> real;
+            const HRESULT hr = real_->CreateDecoderFromFilename(name, vendor, access, options, &real);
+            if (FAILED(hr)) return hr;
+            return wrap(name, real).CopyTo(out);
+        }
         return real_->CreateDecoderFromFilename(name, vendor, access, options, out);
     }
     HRESULT STDMETHODCALLTYPE CreateDecoderFromStream(IStream* s, const GUID* v, WICDecodeOptions o,

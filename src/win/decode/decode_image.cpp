@@ -3,6 +3,7 @@
 #include "lx/core/decode/decode_rules.h"
 #include "lx/core/files/format_table.h"
 #include "lx/core/decode/pixel_ops.h"
+#include "lx/core/decode/stand_in_plan.h"
 #include "lx/core/files/path_helpers.h"
 #include "lx/core/text/load_error.h"
 #include "lx/core/text/utf8.h"
@@ -17,6 +18,7 @@
 #include "src/win/decode/pixel_format_bits.h"
 #include "src/win/measure/process_memory.h"
 #include "src/win/preview/raw_preview_decoder.h"
+#include "src/win/preview/shell_thumbnail.h"
 #include "src/win/draw/screen_picture.h"
 #include "src/win/measure/start_clock.h"
 #include "src/win/win_missing.h"
@@ -116,6 +118,7 @@ HRESULT pull_into_memory(IWICImagingFactory* factory, ComPtr<IWICBitmapSource>& 
 HRESULT run_jpeg_stand_in(IWICImagingFactory* factory, const std::wstring& path, const DecodeRequest& request,
                           DecodedImage& image, StageMarks& marks) {
     JpegStandIn stand_in = open_jpeg_stand_in(factory, path, request.target, request.preview);
+    take_cached_thumbnail(factory, path, request.target, request.preview, stand_in);
     if (!stand_in.preview.source) return WINCODEC_ERR_CODECNOTHUMBNAIL;
     marks.mark(DecodeStage::open_decoder);
 
@@ -175,16 +178,18 @@ HRESULT run_jpeg_stand_in(IWICImagingFactory* factory, const std::wstring& path,
 // Writes the picture fields of `image` only at the end, so a failure leaves the record as it was.
 HRESULT run_chain(IWICImagingFactory* factory, const std::wstring& path, const DecodeRequest& request,
                   DecodedImage& image, StageMarks& marks) {
+    const lx::core::StandInPlan plan = lx::core::stand_in_plan(lx::core::format_family_of(path));
+    // The shell cache's thumbnail, asked before the codec is opened where only the picture's facts
+    // would be read from it.
+    EmbeddedPreview cached;
     if (request.preview != lx::core::PreviewNeed::none) {
+        if (plan.own_preview) return run_jpeg_stand_in(factory, path, request, image, marks);
         // A camera RAW file's own preview is already its first decode, marked as such: nothing else
         // stands in for it.
-        switch (lx::core::format_family_of(path)) {
-            case lx::core::FormatFamily::camera_raw:
-                return WINCODEC_ERR_CODECNOTHUMBNAIL;
-            case lx::core::FormatFamily::jpeg:
-                return run_jpeg_stand_in(factory, path, request, image, marks);
-            default:
-                break;
+        if (!plan.codec_thumbnail && !plan.shell_cache) return WINCODEC_ERR_CODECNOTHUMBNAIL;
+        if (plan.codec_after_cache) {
+            cached = cached_shell_thumbnail(factory, path, lx::core::shell_thumbnail_side(request.target));
+            if (!cached.source) return WINCODEC_ERR_CODECNOTHUMBNAIL;
         }
     }
     RawPreviewDecoder preview;
@@ -233,10 +238,19 @@ HRESULT run_chain(IWICImagingFactory* factory, const std::wstring& path, const D
             fit = on_screen;
     }
     // A preview stands in for the picture as a much reduced decode of it: the same layout size, the
-    // picture's colour profile and orientation.
+    // picture's colour profile and orientation. The codec's offers come first; the shell's thumbnail
+    // is upright, so it is laid out as the picture turned.
     EmbeddedPreview stand_in;
+    bool upright = false;
     if (request.preview != lx::core::PreviewNeed::none) {
-        stand_in = open_codec_preview(decoder.Get(), frame.Get(), source_size, fit, request.preview);
+        if (plan.codec_thumbnail)
+            stand_in = open_codec_preview(decoder.Get(), frame.Get(), source_size, fit, request.preview);
+        if (!stand_in.source && plan.shell_cache) {
+            if (!cached.source)
+                cached = cached_shell_thumbnail(factory, path, lx::core::shell_thumbnail_side(fit));
+            upright = cached_thumbnail_stands_in(cached, source_size, orientation, fit, request.preview);
+            if (upright) stand_in = std::move(cached);
+        }
         if (!stand_in.source) return WINCODEC_ERR_CODECNOTHUMBNAIL;
         current = stand_in.size;
     }
@@ -346,8 +360,8 @@ HRESULT run_chain(IWICImagingFactory* factory, const std::wstring& path, const D
     image.source_in_screen = laid.source_in_screen;
     image.preview_bytes = in_memory ? nullptr : stand_in.source ? stand_in.bytes : preview.bytes;
     image.decoded_size = current;
-    image.source_size = source_size;
-    image.orientation = orientation;
+    image.source_size = upright ? lx::core::oriented_size(source_size, orientation) : source_size;
+    image.orientation = upright ? 1 : orientation;
     image.page_count = page_count;
     image.bit_depth = bit_depth;
     image.wide_pixels = wide_pixels;

@@ -54,15 +54,13 @@ JpegStandIn open_jpeg_stand_in(IWICImagingFactory* factory, const std::wstring& 
         FileByteSource file(path);
         if (!file.is_open()) return {};
         lx::core::JpegHeader found = lx::core::read_jpeg_header(file);
-        if (found.preview_count == 0) return {};
+        if (!found.jpeg) return {};
         result.picture = {found.width, found.height};
         result.orientation = found.orientation;
-        const int chosen = chosen_preview(found, result.picture, lx::core::fit_decode_size(result.picture, target), need);
-        if (chosen < 0) return {};
         // A damaged profile counts as none, as from a codec that refuses it.
         if (found.icc == lx::core::JpegIccScan::found) result.profile = std::move(found.icc_profile);
-        result.preview = decode_preview(factory, path, found.previews[static_cast<std::size_t>(chosen)]);
-        if (!result.preview.source) return {};
+        const int chosen = chosen_preview(found, result.picture, lx::core::fit_decode_size(result.picture, target), need);
+        if (chosen >= 0) result.preview = decode_preview(factory, path, found.previews[static_cast<std::size_t>(chosen)]);
         return result;
     } catch (const std::bad_alloc&) {
         return {};
@@ -72,11 +70,14 @@ JpegStandIn open_jpeg_stand_in(IWICImagingFactory* factory, const std::wstring& 
 EmbeddedPreview open_codec_preview(IWICBitmapDecoder* decoder, IWICBitmapFrameDecode* frame, PixelSize picture,
                                    PixelSize fit, lx::core::PreviewNeed need) {
     if (need == lx::core::PreviewNeed::none) return {};
-    ComPtr<IWICBitmapSource> sources[2];
-    if (decoder == nullptr || FAILED(decoder->GetPreview(&sources[0]))) sources[0].Reset();
-    if (frame == nullptr || FAILED(frame->GetThumbnail(&sources[1]))) sources[1].Reset();
-    PixelSize offers[2] = {size_of(sources[0].Get()), size_of(sources[1].Get())};
-    const int chosen = lx::core::choose_preview(offers, 2, picture, fit, need);
+    // The frame's thumbnail (a TIFF's reduced subfile or EXIF thumbnail), the container's, and its
+    // preview: the largest that may stand in is taken.
+    ComPtr<IWICBitmapSource> sources[3];
+    if (frame == nullptr || FAILED(frame->GetThumbnail(&sources[0]))) sources[0].Reset();
+    if (decoder == nullptr || FAILED(decoder->GetThumbnail(&sources[1]))) sources[1].Reset();
+    if (decoder == nullptr || FAILED(decoder->GetPreview(&sources[2]))) sources[2].Reset();
+    PixelSize offers[3] = {size_of(sources[0].Get()), size_of(sources[1].Get()), size_of(sources[2].Get())};
+    const int chosen = lx::core::choose_preview(offers, 3, picture, fit, need);
     if (chosen < 0) return {};
     EmbeddedPreview result;
     result.source = sources[chosen];

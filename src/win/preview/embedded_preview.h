@@ -40,14 +40,15 @@ struct JpegStandIn {
 inline constexpr std::uint64_t max_embedded_preview_bytes = 16ull * 1024 * 1024;
 
 // The preview of the JPEG at `path` that `need` accepts for the picture shown in the decode box
-// `target`, decoded by the system's codec from its own bytes. Best effort: any failure, or no such
+// `target`, decoded by the system's codec from its own bytes, with the picture's facts whenever its
+// header reads (the picture's size stays 0 x 0 otherwise). Best effort: any failure, or no such
 // preview, gives a null `preview.source` (and costs only the headers' reading).
 JpegStandIn open_jpeg_stand_in(IWICImagingFactory* factory, const std::wstring& path, lx::core::PixelSize target,
                                lx::core::PreviewNeed need);
 
-// The codec's own offers for the picture in `frame` of `decoder` (`picture` is the frame's size,
-// `fit` the picture fitted into the window) that `need` accepts. Best effort: any failure gives no
-// preview.
+// The codec's own offers for the picture in `frame` of `decoder` (the frame's thumbnail, the
+// container's thumbnail and preview; `picture` is the frame's size, `fit` the picture fitted into
+// the window) that `need` accepts. Best effort: any failure gives no preview.
 EmbeddedPreview open_codec_preview(IWICBitmapDecoder* decoder, IWICBitmapFrameDecode* frame,
                                    lx::core::PixelSize picture, lx::core::PixelSize fit, lx::core::PreviewNeed need);
 

@@ -136,7 +136,7 @@ std::vector<double> reference(const Source& s, PixelSize to) {
                      x < std::min<double>(s.size.width, std::ceil((tx + 1) * sx)); ++x) {
                     const double cover = (std::min((tx + 1) * sx, x + 1.0) - std::max(tx * sx, double(x))) *
                                          (std::min((ty + 1) * sy, y + 1.0) - std::max(ty * sy, double(y)));
-                    double level[4];
+                    double level[4] = {0, 0, 0, 0};
                     source_levels(s, x, y, level);
                     for (int c = 0; c < 4; ++c) sum[c] += cover * level[c];
                 }

@@ -13,6 +13,7 @@
 #include <wrl/client.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace lx::win {
@@ -65,5 +66,15 @@ struct LaidOutPicture {
 HRESULT materialize_for_screen(IWICImagingFactory* factory, IWICBitmapSource* chain, lx::core::PixelSize decoded,
                                lx::core::PixelSize source_size, std::int32_t orientation, lx::core::PixelSize area,
                                LaidOutPicture& out);
+
+// Writes the `decoded` picture's 32bppPBGRA pixels into `data`, rows `stride` bytes apart.
+using PixelFill = std::function<HRESULT(BYTE* data, UINT stride)>;
+
+// The layout that is the decoded picture itself (orientation 1, and fit_screen_size of `decoded`
+// is `decoded`): `fill` writes the pixels straight into the screen picture, held once as
+// materialize_for_screen says. S_FALSE, `out` untouched, when no DIB section can be had (GDI's own
+// limits); the fill's code when it fails.
+HRESULT lay_out_as_decoded(IWICImagingFactory* factory, lx::core::PixelSize decoded, const PixelFill& fill,
+                           LaidOutPicture& out);
 
 }  // namespace lx::win

@@ -101,19 +101,22 @@ ComPtr<IWICBitmap> reduced_decode(IWICImagingFactory* factory, IWICBitmapFrameDe
 }
 
 // The picture reduced to `fit` by the own area average from `rows` (the frame or the codec's reduced
-// decode, in its own pixel format) when the filter reads that format at the chain's depth: straight
-// into the window's layout (`laid`) when `straight_to_screen` says that layout is the reduced
-// picture itself and nothing more is done to it, else into a bitmap. `source` becomes the result.
-// S_FALSE, nothing done, for a format the filter does not read.
-HRESULT reduce_own(IWICImagingFactory* factory, IWICBitmapSource* rows, PixelSize current, PixelSize fit, bool wide,
-                   bool straight_to_screen, const DecodeRequest& request, ComPtr<IWICBitmapSource>& source,
-                   LaidOutPicture& laid) {
+// decode, in its own pixel format) when the filter reads that format: straight into the window's
+// layout (`laid`) when `straight_to_screen` says that layout is the reduced picture itself and
+// nothing more is done to it, else into a bitmap. `source` becomes the result. A 16-bit layout
+// keeps its depth when 16 bits are wanted (`wide` then becomes true even where WIC's converter
+// could not make the 16-bit chain); an 8-bit layout goes on the 8-bit chain. S_FALSE, nothing
+// done, for any other format or depth.
+HRESULT reduce_own(IWICImagingFactory* factory, IWICBitmapSource* rows, PixelSize current, PixelSize fit,
+                   bool wide_wanted, bool straight_to_screen, const DecodeRequest& request, bool& wide,
+                   ComPtr<IWICBitmapSource>& source, LaidOutPicture& laid) {
     WICPixelFormatGUID format = {};
     if (FAILED(rows->GetPixelFormat(&format))) return S_FALSE;
     const std::optional<lx::core::ReduceSource> layout = own_reduction_layout(format);
-    if (!layout || lx::core::reduce_keeps_16bit(*layout) != wide || fit.width > current.width ||
-        fit.height > current.height)
-        return S_FALSE;
+    if (!layout || fit.width > current.width || fit.height > current.height) return S_FALSE;
+    const bool deep = lx::core::reduce_keeps_16bit(*layout);
+    if (deep ? !wide_wanted : wide) return S_FALSE;
+    wide = deep;
     if (straight_to_screen && !wide) {
         const PixelFill fill = [&](BYTE* data, UINT stride) {
             const std::size_t bytes = static_cast<std::size_t>(stride) * static_cast<std::size_t>(fit.height - 1) +
@@ -293,7 +296,8 @@ HRESULT run_chain(IWICImagingFactory* factory, const std::wstring& path, const D
         const std::uint32_t bits = bits_per_channel(factory, frame_format);
         if (bits != 0) bit_depth = static_cast<std::int32_t>(bits);
     }
-    bool wide = !stand_in.source && lx::core::wants_16bit(bit_depth, request.precision);
+    const bool wide_wanted = !stand_in.source && lx::core::wants_16bit(bit_depth, request.precision);
+    bool wide = wide_wanted;
 
     ComPtr<IWICBitmapSource> source;
     const ComPtr<IWICBitmap> reduced =
@@ -330,15 +334,18 @@ HRESULT run_chain(IWICImagingFactory* factory, const std::wstring& path, const D
 
     const ComPtr<IWICColorContext> picture_colors = embedded_color_context(factory, frame.Get());
     LaidOutPicture laid;
+    // The own reduction made the final pixels in memory (nothing has been put over them since).
+    bool made_by_reduction = false;
     // A preview is small already: the presenter's own scaling is cheaper than a second pass here.
     if (!stand_in.source && lx::core::scaler_needed(request.high_quality, fit, current)) {
         // Put up as reduced when the layout is the reduced picture itself and its colours stay.
         const bool straight_to_screen = for_screen && orientation == 1 &&
                                         lx::core::fit_screen_size(fit, source_size, request.screen_area) == fit &&
                                         !color_transform_possible(request, picture_colors != nullptr);
-        hr = reduce_own(factory, rows.Get(), current, fit, wide, straight_to_screen, request, source, laid);
+        hr = reduce_own(factory, rows.Get(), current, fit, wide_wanted, straight_to_screen, request, wide, source,
+                        laid);
         if (FAILED(hr)) return hr;
-        in_memory = hr == S_OK;
+        in_memory = made_by_reduction = hr == S_OK;
         if (hr == S_FALSE && FAILED(hr = scale_with_codec(factory, fit, source))) return hr;
         current = fit;
         marks.mark(DecodeStage::quality_scale);
@@ -355,13 +362,14 @@ HRESULT run_chain(IWICImagingFactory* factory, const std::wstring& path, const D
                                     transform.Get(), &transformed);
         if (FAILED(hr)) return hr;
         source = transformed;
-        in_memory = false;
+        in_memory = made_by_reduction = false;
         marks.mark(DecodeStage::color_transform);
     }
 
     bool wide_pixels = false;
     if (wide) {
         ComPtr<IWICBitmap> dithered;
+        made_by_reduction = false;
         if (SUCCEEDED(dither_to_8bit(factory, source.Get(), dithered))) {
             source = dithered;
             in_memory = true;
@@ -386,6 +394,8 @@ HRESULT run_chain(IWICImagingFactory* factory, const std::wstring& path, const D
     } else if (!in_memory && request.materialize) {
         if (FAILED(hr = pull_into_memory(factory, source, marks))) return hr;
         in_memory = true;
+    } else if (made_by_reduction) {
+        marks.mark(DecodeStage::materialize);
     }
 
     image.source = source;

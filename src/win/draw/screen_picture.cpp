@@ -1,5 +1,6 @@
 #include "src/win/draw/screen_picture.h"
 
+#include "lx/core/decode/area_reduce.h"
 #include "lx/core/decode/pixel_ops.h"
 #include "src/win/decode/materialize.h"
 #include "src/win/draw/screen_picture_source.h"
@@ -38,8 +39,9 @@ bool lay_upright(IWICBitmapSource* source, PixelSize decoded, std::int32_t orien
     return true;
 }
 
-// The source's BGR rows scaled to the file's layout of `shown`, then laid upright into `into`. The
-// rows are copied a band at a time: the whole preview never sits in memory a second time.
+// The source's BGR rows scaled to the file's layout of `shown`, then laid upright into `into`: by
+// the own area average where the preview is reduced, bilinear where it is enlarged. The rows are
+// copied a band at a time: the whole preview never sits in memory a second time.
 bool lay_bgr_rows(IWICBitmapSource* source, PixelSize decoded, std::int32_t orientation, PixelSize shown,
                   DibSurface& into) {
     const std::size_t row_bytes = static_cast<std::size_t>(decoded.width) * 3;
@@ -50,9 +52,21 @@ bool lay_bgr_rows(IWICBitmapSource* source, PixelSize decoded, std::int32_t orie
                                             static_cast<UINT>(row_bytes * static_cast<std::size_t>(count)), rows));
     };
     const PixelSize scaled = lx::core::oriented_size(shown, orientation);
-    if (orientation == 1) return lx::core::scale_bgr_bands(decoded, scaled, bgr_band_rows, fetch, into.pixels());
+    const auto scale = [&](std::span<std::uint32_t> pixels) {
+        if (scaled.width > decoded.width || scaled.height > decoded.height)
+            return lx::core::scale_bgr_bands(decoded, scaled, bgr_band_rows, fetch, pixels);
+        lx::core::AreaReduction job;
+        job.from = decoded;
+        job.to = scaled;
+        job.format = lx::core::ReduceSource::bgr24;
+        job.band_rows = bgr_band_rows;
+        const std::span<std::uint8_t> bytes(reinterpret_cast<std::uint8_t*>(pixels.data()), pixels.size_bytes());
+        return lx::core::area_reduce(job, fetch, bytes, static_cast<std::size_t>(scaled.width) * 4) ==
+               lx::core::ReduceOutcome::done;
+    };
+    if (orientation == 1) return scale(into.pixels());
     std::vector<std::uint32_t> file_layout(area_of(scaled));
-    if (!lx::core::scale_bgr_bands(decoded, scaled, bgr_band_rows, fetch, file_layout)) return false;
+    if (!scale(file_layout)) return false;
     lx::core::orient_pixels(file_layout, scaled, orientation, into.pixels());
     return true;
 }

@@ -35,8 +35,9 @@ enum class ScreenScaling {
     halftone,  // GDI's halftone filter: the decoded picture, laid out on the worker's thread
     codec,     // the imaging factory's scaler, pulled through the source's chain in one pass: a
                // preview, laid out on the window's thread before it goes up
-    bgr_rows,  // the source's own 24-bit BGR rows (a JPEG's), copied once and scaled here: a
-               // preview with nothing to convert, without the factory's converter and scaler
+    bgr_rows,  // the source's own 24-bit BGR rows (a JPEG's), copied once and scaled here (the own
+               // area average when reduced): a preview with nothing to convert, without the
+               // factory's converter and scaler
 };
 
 // `source` (32bppPBGRA pixels of `decoded` size, 24bppBGR for `bgr_rows`, in the file's layout, standing for a picture of

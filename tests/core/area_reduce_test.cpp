@@ -111,6 +111,12 @@ void source_levels(const Source& s, std::int32_t x, std::int32_t y, double* leve
             for (int c = 0; c < 3; ++c) level[c] = p[c] * p[3] / 255.0;
             level[3] = p[3];
             break;
+        case ReduceSource::rgb48: {
+            std::uint16_t w[3];
+            std::memcpy(w, p, 6);
+            level[0] = w[2], level[1] = w[1], level[2] = w[0], level[3] = 65535;
+            break;
+        }
         case ReduceSource::rgba64:
         case ReduceSource::prgba64: {
             std::uint16_t w[4];
@@ -161,8 +167,8 @@ std::vector<std::uint8_t> reduced(Source& s, PixelSize to, std::int32_t band, bo
 
 TEST(AreaReduce, EveryLayoutMatchesTheExactAreaAverageWithinOneLevel) {
     const ReduceSource formats[] = {ReduceSource::bgr24,   ReduceSource::bgrx32, ReduceSource::bgra32,
-                                    ReduceSource::pbgra32, ReduceSource::grey8,  ReduceSource::rgba64,
-                                    ReduceSource::prgba64};
+                                    ReduceSource::pbgra32, ReduceSource::grey8,  ReduceSource::rgb48,
+                                    ReduceSource::rgba64,  ReduceSource::prgba64};
     // Down to 13 %, to a third and a half exactly, a little, not at all, to one pixel, and each side
     // on its own.
     const PixelSize from{103, 89};

@@ -38,6 +38,7 @@ Layout layout_of(ReduceSource format) {
         case ReduceSource::grey8: return {1, 1, false, true, 255, 1.0f, false};
         // Straight alpha is averaged premultiplied: colour times alpha, alpha times 255.
         case ReduceSource::bgra32: return {4, 4, true, false, 255 * 255, 255.0f, false};
+        case ReduceSource::rgb48: return {6, 3, true, true, 65535, 1.0f, true};
         case ReduceSource::rgba64: return {8, 4, true, false, 65535, 1.0f, true};
         case ReduceSource::prgba64: return {8, 4, true, false, 65535, 1.0f, true};
     }
@@ -219,7 +220,7 @@ private:
         const auto clamp = [&](std::int32_t v, std::int32_t most) { return static_cast<std::uint32_t>(std::clamp(v, 0, most)); };
         if (layout_.keeps_16bit) {
             // R, G, B, A words; premultiplied colour never above its alpha.
-            const std::uint32_t alpha = clamp(level[3], top);
+            const std::uint32_t alpha = layout_.opaque ? 65535u : clamp(level[3], top);
             std::uint16_t* pixel = reinterpret_cast<std::uint16_t*>(row) + 4 * x;
             for (std::size_t c = 0; c < 3; ++c) pixel[c] = static_cast<std::uint16_t>(clamp(level[c], static_cast<std::int32_t>(alpha)));
             pixel[3] = static_cast<std::uint16_t>(alpha);

@@ -23,6 +23,7 @@ enum class ReduceSource {
     bgra32,    // B, G, R, A, straight alpha
     pbgra32,   // B, G, R, A, premultiplied
     grey8,     // one grey byte; opaque
+    rgb48,     // R, G, B as 16-bit words; opaque
     rgba64,    // R, G, B, A as 16-bit words, straight alpha
     prgba64,   // R, G, B, A as 16-bit words, premultiplied
 };

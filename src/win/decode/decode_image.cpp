@@ -360,6 +360,11 @@ HRESULT run_chain(IWICImagingFactory* factory, const std::wstring& path, const D
         ComPtr<IWICBitmapSource> transformed;
         hr = WICConvertBitmapSource(wide ? GUID_WICPixelFormat64bppPRGBA : GUID_WICPixelFormat32bppPBGRA,
                                     transform.Get(), &transformed);
+        // The own reduction keeps 16 bits where WIC's converter may not (Wine's): 8 bits then.
+        if (FAILED(hr) && wide) {
+            wide = false;
+            hr = WICConvertBitmapSource(GUID_WICPixelFormat32bppPBGRA, transform.Get(), &transformed);
+        }
         if (FAILED(hr)) return hr;
         source = transformed;
         in_memory = made_by_reduction = false;

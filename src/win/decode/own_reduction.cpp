@@ -15,6 +15,7 @@ std::optional<ReduceSource> own_reduction_layout(const WICPixelFormatGUID& forma
     if (format == GUID_WICPixelFormat32bppBGRA) return ReduceSource::bgra32;
     if (format == GUID_WICPixelFormat32bppPBGRA) return ReduceSource::pbgra32;
     if (format == GUID_WICPixelFormat8bppGray) return ReduceSource::grey8;
+    if (format == GUID_WICPixelFormat48bppRGB) return ReduceSource::rgb48;
     if (format == GUID_WICPixelFormat64bppRGBA) return ReduceSource::rgba64;
     if (format == GUID_WICPixelFormat64bppPRGBA) return ReduceSource::prgba64;
     return std::nullopt;

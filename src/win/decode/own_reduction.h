@@ -20,7 +20,7 @@ namespace lx::win {
 inline constexpr std::int32_t own_reduction_band_rows = 32;
 
 // The own filter's reading of a WIC pixel format; none for the formats it does not read
-// (palettes, CMYK, 48-bit and the rest), which keep WIC's converter and scaler.
+// (palettes, CMYK and the rest), which keep WIC's converter and scaler.
 std::optional<lx::core::ReduceSource> own_reduction_layout(const WICPixelFormatGUID& format);
 
 // `source` (pixels of `from` size, laid out as `layout`) reduced to `to` into `data`: rows `stride`

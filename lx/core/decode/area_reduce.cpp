@@ -151,10 +151,10 @@ class Reducer {
 public:
     Reducer(const AreaReduction& job, const Layout& layout, std::span<std::uint8_t> target, std::size_t stride)
         : job_(job), layout_(layout), target_(target), stride_(stride), across_(across_of(job.from.width, job.to.width)),
-          sums_(static_cast<std::size_t>(job.from.width) * layout.lanes) {}
+          sums_(static_cast<std::size_t>(job.from.width) * layout.lanes + 1), lanes_used_(sums_.size() - 1) {}
 
     void add(const void* values, std::uint32_t weight) {
-        const std::size_t count = sums_.size();
+        const std::size_t count = lanes_used_;
 #if defined(__SSE2__)
         if (job_.simd) {
             if (layout_.wide_values)
@@ -180,8 +180,8 @@ public:
             const float* weight = across_.weights.data() + span.weights;
             const std::int32_t* sums = sums_.data() + span.first * lanes;
             std::int32_t level[4] = {0, 0, 0, 0};
-            if (lanes == 4)
-                mean_of_four(sums, weight, span.count, inverse, level);
+            if (lanes >= 3)
+                mean_of_four(sums, lanes, weight, span.count, inverse, level);
             else
                 for (std::size_t c = 0; c < lanes; ++c) {
                     float sum = 0.0f;
@@ -195,13 +195,16 @@ public:
     }
 
 private:
-    void mean_of_four(const std::int32_t* sums, const float* weight, std::size_t count, float inverse,
-                      std::int32_t* level) const {
+    // The means of a pixel's three or four lanes at once; with three, the fourth lane read is the
+    // next pixel's first (or the padding after the last) and is not used.
+    void mean_of_four(const std::int32_t* sums, std::size_t lanes, const float* weight, std::size_t count,
+                      float inverse, std::int32_t* level) const {
 #if defined(__SSE2__)
         if (job_.simd) {
             __m128 sum = _mm_setzero_ps();
             for (std::size_t k = 0; k < count; ++k) {
-                const __m128 values = _mm_cvtepi32_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(sums + 4 * k)));
+                const __m128 values =
+                    _mm_cvtepi32_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(sums + lanes * k)));
                 sum = _mm_add_ps(sum, _mm_mul_ps(values, _mm_set1_ps(weight[k])));
             }
             const __m128 mean = _mm_add_ps(_mm_mul_ps(sum, _mm_set1_ps(inverse)), _mm_set1_ps(0.5f));
@@ -211,8 +214,9 @@ private:
 #endif
         float sum[4] = {0.0f, 0.0f, 0.0f, 0.0f};
         for (std::size_t k = 0; k < count; ++k)
-            for (std::size_t c = 0; c < 4; ++c) sum[c] = sum[c] + static_cast<float>(sums[4 * k + c]) * weight[k];
-        for (std::size_t c = 0; c < 4; ++c) level[c] = static_cast<std::int32_t>(sum[c] * inverse + 0.5f);
+            for (std::size_t c = 0; c < lanes; ++c)
+                sum[c] = sum[c] + static_cast<float>(sums[lanes * k + c]) * weight[k];
+        for (std::size_t c = 0; c < lanes; ++c) level[c] = static_cast<std::int32_t>(sum[c] * inverse + 0.5f);
     }
 
     void write_pixel(std::uint8_t* row, std::size_t x, const std::int32_t* level) const {
@@ -251,7 +255,8 @@ private:
     std::span<std::uint8_t> target_;
     std::size_t stride_;
     Across across_;
-    std::vector<std::int32_t> sums_;
+    std::vector<std::int32_t> sums_;  // a lane of padding after the last pixel's
+    std::size_t lanes_used_;
 };
 
 ReduceOutcome reduce(const AreaReduction& job, const Layout& layout, const ReduceRowFetch& fetch,

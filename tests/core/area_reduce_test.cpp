@@ -193,6 +193,17 @@ TEST(AreaReduce, EveryLayoutMatchesTheExactAreaAverageWithinOneLevel) {
     }
 }
 
+TEST(AreaReduce, AColumnTooTallForExactWeightsStillMatchesTheAreaAverage) {
+    // 40,001 rows of 16-bit values into 3: the exact weights' sums would overflow, so the spans'
+    // ends are rounded to a shorter unit.
+    Source s = photo_like({2, 40001}, ReduceSource::prgba64);
+    const std::vector<std::uint8_t> simd = reduced(s, {1, 3}, 64, true);
+    EXPECT_EQ(reduced(s, {1, 3}, 64, false), simd);
+    const std::vector<double> got = target_levels(simd, ReduceSource::prgba64, 3);
+    const std::vector<double> want = reference(s, {1, 3});
+    for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], want[i], 1.0) << i;
+}
+
 TEST(AreaReduce, BandsOfAnyHeightGiveTheSamePixelsReadingEachRowOnceInOrder) {
     Source s = photo_like({61, 47}, ReduceSource::bgr24);
     for (const PixelSize to : {PixelSize{8, 6}, PixelSize{61, 47}, PixelSize{30, 46}}) {

@@ -5,11 +5,12 @@
 # of fifty pictures, one of twenty larger than the screen (they fit, or overflow at 1:1; a quarter
 # turn shows in the size), one whose second file is broken, and camera-style 24-megapixel JPEGs
 # (slow to decode, so their own previews show first): one with a magenta large preview and
-# thumbnail, one whose previews are stale (square, green), one without any.
+# thumbnail, one whose previews are stale (square, green), one without any; and a folder of large
+# pictures shown reduced: two smooth photos and a 1-pixel checkerboard between them.
 # Usage: make_viewer_fixtures.sh <folder>
 set -eu
 out=$1
-[ -f "$out/.complete.6" ] && exit 0
+[ -f "$out/.complete.7" ] && exit 0
 mkdir -p "$out/fifty" "$out/twenty" "$out/boxes" "$out/empty"
 quadrants() {  # quadrants <width> <height> <output> [convert options]
   w=$1 h=$2 f=$3
@@ -64,4 +65,12 @@ for pair in a-preview:large b-stale:stale-large; do
   python3 "$(dirname "$0")/camera_jpeg.py" mpf "$tmp/$name.jpg" "$tmp/${pair#*:}.jpg" "$out/camera/$name.jpg"
 done
 rm -rf "$tmp"
-touch "$out/.complete.6"
+mkdir -p "$out/reduced"
+convert -size 3000x2000 xc: -sparse-color bilinear \
+  '0,0 rgb(200,60,40) 2999,0 rgb(40,180,90) 0,1999 rgb(60,70,220) 2999,1999 rgb(230,210,60)' \
+  -quality 90 "$out/reduced/1-photo.jpg"
+convert -size 2000x1400 pattern:gray50 -define png:color-type=2 "PNG24:$out/reduced/2-checkers.png"
+convert -size 2400x1800 xc: -sparse-color bilinear \
+  '0,0 rgb(30,200,200) 2399,0 rgb(220,40,160) 0,1799 rgb(240,230,220) 2399,1799 rgb(20,30,40)' \
+  -quality 90 "$out/reduced/3-photo.jpg"
+touch "$out/.complete.7"

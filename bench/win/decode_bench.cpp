@@ -2,8 +2,10 @@
 // window's box through decode_image, against a bare WIC decode, conversion and scale of the same
 // file to the same size in the same run, alternating, several times. Prints the per-stage times,
 // the memory figures the chain records, and the process's peak working set.
-// Usage: decode_bench.exe <picture> <client width> <client height> <repeats> [both|chain|bare]
-// With "chain" or "bare" only that one runs, so the process's peak working set is its own.
+// Usage: decode_bench.exe <picture> <client width> <client height> <repeats> [both|chain|bare] [gdi]
+// With "chain" or "bare" only that one runs, so the process's peak working set is its own. With
+// "gdi" the chain also lays the picture out for a GDI presenter's client area, as the prefetch
+// worker does.
 
 #include "lx/core/decode/decode_memory.h"
 #include "lx/core/text/utf8.h"
@@ -62,7 +64,8 @@ double mb(std::uint64_t bytes) { return static_cast<double>(bytes) / 1048576.0; 
 
 int wmain(int argc, wchar_t** argv) {
     if (argc < 5) {
-        std::fprintf(stderr, "usage: decode_bench.exe <picture> <client width> <client height> <repeats> [both|chain|bare]\n");
+        std::fprintf(stderr,
+                     "usage: decode_bench.exe <picture> <client width> <client height> <repeats> [both|chain|bare] [gdi]\n");
         return 2;
     }
     const std::wstring mode = argc > 5 ? argv[5] : L"both";
@@ -77,9 +80,10 @@ int wmain(int argc, wchar_t** argv) {
     ComPtr<IWICImagingFactory> factory;
     if (FAILED(lx::win::create_imaging_factory(factory))) return 1;
 
-    const lx::win::DecodeRequest request = lx::win::show_request(
+    lx::win::DecodeRequest request = lx::win::show_request(
         {true, 1, lx::win::profile_for_monitor(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY)), 0},
         lx::core::decode_box(area), false, {});
+    if (argc > 6 && std::wstring(argv[6]) == L"gdi") request.screen_area = area;
 
     std::vector<double> bare_ms;
     std::vector<double> chain_ms;
@@ -132,7 +136,9 @@ int wmain(int argc, wchar_t** argv) {
         last = image;
     }
 
-    const PixelSize fit = lx::core::fit_decode_size(probe_size, request.target);
+    // The chain's own answer where it ran: laid out for GDI, a picture is decoded at its size on screen.
+    const PixelSize fit =
+        last.decoded_size.valid() ? last.decoded_size : lx::core::fit_decode_size(probe_size, request.target);
     std::printf("picture %s: %dx%d, client %dx%d, box %dx%d, decoded %dx%d, %d runs (%s)\n",
                 lx::core::to_utf8(path).c_str(), probe_size.width, probe_size.height, area.width, area.height,
                 request.target.width, request.target.height, fit.width, fit.height, repeats,

@@ -71,7 +71,7 @@ FrameSpec large_photo() {
     return frame_spec;
 }
 
-TEST_F(DecodeChain, ReducedDecodeThenQualityScalerToTheFitSize) {
+TEST_F(DecodeChain, ReducedDecodeThenTheOwnReductionToTheFitSize) {
     ComPtr<FakeFrame> frame = serve(large_photo());
     DecodeRequest request;
     request.target = {1024, 640};
@@ -81,6 +81,7 @@ TEST_F(DecodeChain, ReducedDecodeThenQualityScalerToTheFitSize) {
     EXPECT_EQ(frame->reduced_height, 1000u);
     EXPECT_EQ(frame->rows_copied, 0u);  // the full-size frame was never read
     EXPECT_EQ(steering->bitmaps, 2);    // the reduced decode and the final pixels, nothing full size
+    EXPECT_EQ(steering->scalers, 0);    // reduced by the own filter from the codec's reduced rows
     EXPECT_EQ(image.decoded_size, (PixelSize{960, 640}));
     EXPECT_EQ(image.source_size, (PixelSize{6000, 4000}));
     EXPECT_EQ(stage_names(image.stages),
@@ -95,6 +96,65 @@ TEST_F(DecodeChain, ReducedDecodeThenQualityScalerToTheFitSize) {
     EXPECT_TRUE(image.memory.valid);
     for (int s : {0, 1, 2, 3, 6}) EXPECT_TRUE(image.memory.stage_seen[s]) << s;
     for (int s : {4, 5}) EXPECT_FALSE(image.memory.stage_seen[s]) << s;
+}
+
+// Frames in the layouts the own filter reads are reduced by it from their own rows into
+// premultiplied pixels; the others (here CMYK) go through WIC's converter and scaler.
+TEST_F(DecodeChain, TheOwnReductionReadsTheCodecsRowsInTheirOwnFormat) {
+    struct Case {
+        const char* what;
+        WICPixelFormatGUID format;
+        std::vector<BYTE> pixel;
+        std::vector<std::uint8_t> want;  // the first pixel, B, G, R, A premultiplied
+        int scalers;
+        bool wide_pixels;
+    } cases[] = {
+        {"24-bit BGR", GUID_WICPixelFormat24bppBGR, {0x10, 0x20, 0x30}, {0x10, 0x20, 0x30, 0xFF}, 0, false},
+        {"straight BGRA", GUID_WICPixelFormat32bppBGRA, {0x40, 0x80, 0xFF, 0x80}, {0x20, 0x40, 0x80, 0x80}, 0, false},
+        {"grey", GUID_WICPixelFormat8bppGray, {0x40}, {0x40, 0x40, 0x40, 0xFF}, 0, false},
+        // 16 bits kept to the own ditherer.
+        {"64-bit RGBA", GUID_WICPixelFormat64bppRGBA, {0, 0x30, 0, 0x20, 0, 0x10, 0xFF, 0xFF}, {0x10, 0x20, 0x30, 0xFF},
+         0, true},
+        {"CMYK", GUID_WICPixelFormat32bppCMYK, {0, 0, 0, 0}, {0xFF, 0xFF, 0xFF, 0xFF}, 1, false},
+    };
+    for (const Case& c : cases) {
+        FrameSpec frame_spec;
+        frame_spec.width = 300;
+        frame_spec.height = 200;
+        frame_spec.format = c.format;
+        frame_spec.pixel = c.pixel;
+        ComPtr<FakeFrame> frame = serve(frame_spec);
+        steering->scalers = 0;
+        DecodeRequest request;
+        request.target = {128, 128};
+        ASSERT_EQ(decode(request), S_OK) << c.what;
+        EXPECT_EQ(image.decoded_size, (PixelSize{128, 86})) << c.what;
+        EXPECT_EQ(steering->scalers, c.scalers) << c.what;
+        EXPECT_EQ(image.wide_pixels, c.wide_pixels) << c.what;
+        const std::vector<std::uint8_t> px = lx::win::testing::pixels_of(image.source.Get());
+        ASSERT_EQ(px.size(), 128u * 86u * 4u) << c.what;
+        for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(px[i], c.want[i], 1) << c.what << " channel " << i;
+        if (c.scalers == 0) {
+            EXPECT_EQ(frame->rows_copied, 200u) << c.what;  // every row once
+        }
+    }
+}
+
+TEST_F(DecodeChain, APictureNoLongerWantedStopsBetweenBands) {
+    FrameSpec frame_spec;
+    frame_spec.width = 300;
+    frame_spec.height = 200;
+    frame_spec.format = GUID_WICPixelFormat24bppBGR;
+    frame_spec.pixel = {1, 2, 3};
+    ComPtr<FakeFrame> frame = serve(frame_spec);
+    DecodeRequest request;
+    request.target = {128, 128};
+    int asked = 0;
+    request.still_wanted = [&] { return ++asked < 2; };
+    EXPECT_EQ(decode(request), E_ABORT);
+    EXPECT_EQ(asked, 2);
+    EXPECT_LT(frame->rows_copied, 200u);  // stopped before the rest was read
+    EXPECT_FALSE(image.source);           // the record is left as it was
 }
 
 TEST_F(DecodeChain, FastKeepsTheCodecsReducedBitmapAsItIs) {
@@ -146,10 +206,13 @@ TEST_F(DecodeChain, CodecAnswersThatWouldNeedEnlargingAreDeclined) {
         request.materialize = false;
         ASSERT_EQ(decode(request), S_OK) << c.what;
         EXPECT_EQ(frame->reduced_copies, 0u) << c.what;
-        // The full frame goes to the high-quality scaler instead.
+        // The full frame is reduced instead, by the own filter, which makes the pixels as it goes
+        // even where the caller would have left the chain unevaluated.
+        EXPECT_EQ(frame->rows_copied, 4000u) << c.what;
         EXPECT_EQ(image.decoded_size, (PixelSize{960, 640})) << c.what;
         EXPECT_EQ(stage_names(image.stages),
-                  names_of({DecodeStage::open_decoder, DecodeStage::chain_format, DecodeStage::quality_scale}))
+                  names_of({DecodeStage::open_decoder, DecodeStage::chain_format, DecodeStage::quality_scale,
+                            DecodeStage::materialize}))
             << c.what;
     }
 }

@@ -192,6 +192,19 @@ TEST_F(DecodeFiles, SixteenBitPngUnderAutoAndEightBit) {
     ASSERT_EQ(decode(fixture_path(L"deep16.png"), eight), S_OK);
     EXPECT_EQ(image.bit_depth, 16);
     EXPECT_FALSE(image.wide_pixels);
+
+    // Reduced, the codec's 16-bit rows go through the own reduction, which keeps their depth to the
+    // ditherer on both: the gradient still runs from black to white.
+    DecodeRequest reduced;
+    reduced.target = {32, 32};
+    ASSERT_EQ(decode(fixture_path(L"deep16.png"), reduced), S_OK);
+    EXPECT_EQ(image.decoded_size, (PixelSize{32, 24}));
+    EXPECT_TRUE(image.wide_pixels);
+    const std::vector<std::uint8_t> px = lx::win::testing::pixels_of(image.source.Get());
+    ASSERT_EQ(px.size(), 32u * 24u * 4u);
+    EXPECT_LT(px[0], 16);
+    EXPECT_GT(px[px.size() - 4], 240);
+    EXPECT_EQ(px[px.size() - 1], 255);
 }
 
 TEST_F(DecodeFiles, FailuresLeaveTheRecordAlone) {

@@ -35,15 +35,18 @@ ComPtr<IWICColorContext> profile_color_context(IWICImagingFactory* factory, cons
     return context;
 }
 
+bool color_transform_possible(const DecodeRequest& request, bool picture_has_colors) {
+    return request.color_mode != 0 && !request.monitor_profile.empty() && (picture_has_colors || request.color_mode == 2);
+}
+
 ComPtr<IWICColorTransform> build_color_transform(IWICImagingFactory* factory, IWICColorContext* picture_colors,
                                                  IWICBitmapSource* source, const DecodeRequest& request,
                                                  bool wide_chain) {
-    if (factory == nullptr || source == nullptr || request.color_mode == 0 || request.monitor_profile.empty())
+    if (factory == nullptr || source == nullptr || !color_transform_possible(request, picture_colors != nullptr))
         return nullptr;
 
     ComPtr<IWICColorContext> from = picture_colors;
     if (!from) {
-        if (request.color_mode != 2) return nullptr;
         if (FAILED(factory->CreateColorContext(&from)) || FAILED(from->InitializeFromExifColorSpace(exif_srgb)))
             return nullptr;
     }

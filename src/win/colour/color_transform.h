@@ -22,6 +22,10 @@ Microsoft::WRL::ComPtr<IWICColorContext> embedded_color_context(IWICImagingFacto
 Microsoft::WRL::ComPtr<IWICColorContext> profile_color_context(IWICImagingFactory* factory,
                                                                 const std::vector<std::uint8_t>& profile);
 
+// Whether build_color_transform can make a transform at all for a picture with (or without) colours
+// of its own: false when it surely makes none, so the pixels are final once decoded.
+bool color_transform_possible(const DecodeRequest& request, bool picture_has_colors);
+
 // A transform of `source` from `picture_colors` (the picture's colour context; null: none, which
 // "always" takes as sRGB) into the request's monitor profile; none under "off", without a
 // profile, or when any step fails. The output format is the first the transformer accepts:

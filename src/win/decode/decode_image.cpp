@@ -13,6 +13,7 @@
 #include "src/win/preview/embedded_preview.h"
 #include "src/win/decode/frame_orientation.h"
 #include "src/win/decode/materialize.h"
+#include "src/win/decode/own_reduction.h"
 #include "src/win/decode/source_size.h"
 #include "src/win/files/file_start.h"
 #include "src/win/decode/pixel_format_bits.h"
@@ -99,6 +100,53 @@ ComPtr<IWICBitmap> reduced_decode(IWICImagingFactory* factory, IWICBitmapFrameDe
     if (FAILED(transform->CopyPixels(nullptr, width, height, &format, WICBitmapTransformRotate0, stride, size, data)))
         return nullptr;
     return bitmap;
+}
+
+// The picture reduced to `fit` by the own area average from `rows` (the frame or the codec's reduced
+// decode, in its own pixel format) when the filter reads that format: straight into the window's
+// layout (`laid`) when `straight_to_screen` says that layout is the reduced picture itself and
+// nothing more is done to it, else into a bitmap. `source` becomes the result. A 16-bit layout
+// keeps its depth when 16 bits are wanted (`wide` then becomes true even where WIC's converter
+// could not make the 16-bit chain); an 8-bit layout goes on the 8-bit chain. S_FALSE, nothing
+// done, for any other format or depth.
+HRESULT reduce_own(IWICImagingFactory* factory, IWICBitmapSource* rows, PixelSize current, PixelSize fit,
+                   bool wide_wanted, bool straight_to_screen, const DecodeRequest& request, bool& wide,
+                   ComPtr<IWICBitmapSource>& source, LaidOutPicture& laid) {
+    WICPixelFormatGUID format = {};
+    if (FAILED(rows->GetPixelFormat(&format))) return S_FALSE;
+    const std::optional<lx::core::ReduceSource> layout = own_reduction_layout(format);
+    if (!layout || fit.width > current.width || fit.height > current.height) return S_FALSE;
+    const bool deep = lx::core::reduce_keeps_16bit(*layout);
+    if (deep ? !wide_wanted : wide) return S_FALSE;
+    wide = deep;
+    if (straight_to_screen && !wide) {
+        const PixelFill fill = [&](BYTE* data, UINT stride) {
+            const std::size_t bytes = static_cast<std::size_t>(stride) * static_cast<std::size_t>(fit.height - 1) +
+                                      static_cast<std::size_t>(fit.width) * 4;
+            return reduce_rows(rows, *layout, current, fit, request.still_wanted, data, bytes, stride);
+        };
+        const HRESULT hr = lay_out_as_decoded(factory, fit, fill, laid);
+        if (hr == S_OK) source = laid.source;
+        if (hr != S_FALSE) return hr;
+    }
+    ComPtr<IWICBitmap> bitmap;
+    if (const HRESULT hr = reduce_to_bitmap(factory, rows, *layout, current, fit, request.still_wanted, bitmap);
+        FAILED(hr))
+        return hr;
+    source = bitmap;
+    return S_OK;
+}
+
+// WIC's own high-quality scaler over the chain, for what the own filter does not read.
+HRESULT scale_with_codec(IWICImagingFactory* factory, PixelSize fit, ComPtr<IWICBitmapSource>& source) {
+    ComPtr<IWICBitmapScaler> scaler;
+    HRESULT hr = factory->CreateBitmapScaler(&scaler);
+    if (FAILED(hr)) return hr;
+    hr = scaler->Initialize(source.Get(), static_cast<UINT>(fit.width), static_cast<UINT>(fit.height),
+                            WICBitmapInterpolationModeFant);
+    if (FAILED(hr)) return hr;
+    source = scaler;
+    return S_OK;
 }
 
 // A JPEG's own preview in place of the picture, laid out as the picture, in its colours and
@@ -262,7 +310,8 @@ HRESULT run_chain(IWICImagingFactory* factory, const std::wstring& path, const D
         const std::uint32_t bits = bits_per_channel(factory, frame_format);
         if (bits != 0) bit_depth = static_cast<std::int32_t>(bits);
     }
-    bool wide = !stand_in.source && lx::core::wants_16bit(bit_depth, request.precision);
+    const bool wide_wanted = !stand_in.source && lx::core::wants_16bit(bit_depth, request.precision);
+    bool wide = wide_wanted;
 
     ComPtr<IWICBitmapSource> source;
     const ComPtr<IWICBitmap> reduced =
@@ -282,6 +331,8 @@ HRESULT run_chain(IWICImagingFactory* factory, const std::wstring& path, const D
         source = frame;
     }
 
+    // The rows in the codec's own format, which the own reduction reads without the converter.
+    const ComPtr<IWICBitmapSource> rows = source;
     ComPtr<IWICBitmapSource> converted;
     hr = WICConvertBitmapSource(wide ? GUID_WICPixelFormat64bppPRGBA : GUID_WICPixelFormat32bppPBGRA, source.Get(),
                                 &converted);
@@ -295,23 +346,27 @@ HRESULT run_chain(IWICImagingFactory* factory, const std::wstring& path, const D
     source = converted;
     marks.mark(DecodeStage::chain_format);
 
+    const ComPtr<IWICColorContext> picture_colors = embedded_color_context(factory, frame.Get());
+    LaidOutPicture laid;
+    // The own reduction made the final pixels in memory (nothing has been put over them since).
+    bool made_by_reduction = false;
     // A preview is small already: the presenter's own scaling is cheaper than a second pass here.
     if (!stand_in.source && lx::core::scaler_needed(request.high_quality, fit, current)) {
-        ComPtr<IWICBitmapScaler> scaler;
-        hr = factory->CreateBitmapScaler(&scaler);
+        // Put up as reduced when the layout is the reduced picture itself and its colours stay.
+        const bool straight_to_screen = for_screen && orientation == 1 &&
+                                        lx::core::fit_screen_size(fit, source_size, request.screen_area) == fit &&
+                                        !color_transform_possible(request, picture_colors != nullptr);
+        hr = reduce_own(factory, rows.Get(), current, fit, wide_wanted, straight_to_screen, request, wide, source,
+                        laid);
         if (FAILED(hr)) return hr;
-        hr = scaler->Initialize(source.Get(), static_cast<UINT>(fit.width), static_cast<UINT>(fit.height),
-                                WICBitmapInterpolationModeFant);
-        if (FAILED(hr)) return hr;
-        source = scaler;
+        in_memory = made_by_reduction = hr == S_OK;
+        if (hr == S_FALSE && FAILED(hr = scale_with_codec(factory, fit, source))) return hr;
         current = fit;
-        in_memory = false;
         marks.mark(DecodeStage::quality_scale);
     }
 
     if (const ComPtr<IWICColorTransform> transform =
-            build_color_transform(factory, embedded_color_context(factory, frame.Get()).Get(), source.Get(), request,
-                                  wide)) {
+            build_color_transform(factory, picture_colors.Get(), source.Get(), request, wide)) {
         if (wide) {
             WICPixelFormatGUID output = {};
             if (FAILED(transform->GetPixelFormat(&output)) || bits_per_channel(factory, output) <= 8) wide = false;
@@ -319,15 +374,21 @@ HRESULT run_chain(IWICImagingFactory* factory, const std::wstring& path, const D
         ComPtr<IWICBitmapSource> transformed;
         hr = WICConvertBitmapSource(wide ? GUID_WICPixelFormat64bppPRGBA : GUID_WICPixelFormat32bppPBGRA,
                                     transform.Get(), &transformed);
+        // The own reduction keeps 16 bits where WIC's converter may not (Wine's): 8 bits then.
+        if (FAILED(hr) && wide) {
+            wide = false;
+            hr = WICConvertBitmapSource(GUID_WICPixelFormat32bppPBGRA, transform.Get(), &transformed);
+        }
         if (FAILED(hr)) return hr;
         source = transformed;
-        in_memory = false;
+        in_memory = made_by_reduction = false;
         marks.mark(DecodeStage::color_transform);
     }
 
     bool wide_pixels = false;
     if (wide) {
         ComPtr<IWICBitmap> dithered;
+        made_by_reduction = false;
         if (SUCCEEDED(dither_to_8bit(factory, source.Get(), dithered))) {
             source = dithered;
             in_memory = true;
@@ -342,10 +403,9 @@ HRESULT run_chain(IWICImagingFactory* factory, const std::wstring& path, const D
         marks.mark(DecodeStage::tone_reduction);
     }
 
-    LaidOutPicture laid;
     if (for_screen) {
-        if (FAILED(hr = materialize_for_screen(factory, source.Get(), current, source_size, orientation,
-                                               request.screen_area, laid)))
+        if (!laid.source && FAILED(hr = materialize_for_screen(factory, source.Get(), current, source_size,
+                                                               orientation, request.screen_area, laid)))
             return hr;
         source = laid.source;
         in_memory = true;
@@ -353,6 +413,8 @@ HRESULT run_chain(IWICImagingFactory* factory, const std::wstring& path, const D
     } else if (!in_memory && request.materialize) {
         if (FAILED(hr = pull_into_memory(factory, source, marks))) return hr;
         in_memory = true;
+    } else if (made_by_reduction) {
+        marks.mark(DecodeStage::materialize);
     }
 
     image.source = source;

@@ -13,6 +13,7 @@
 #include <wrl/client.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,6 +76,9 @@ struct DecodeRequest {
     // when that layout is its own pixels they are held once (see materialize_for_screen). A codec's
     // preview is not laid out. Empty: none.
     lx::core::PixelSize screen_area;
+    // Asked between bands of rows where the decode reduces them itself: false stops the decode with
+    // E_ABORT (the picture is no longer wanted). Empty: always wanted.
+    std::function<bool()> still_wanted;
 };
 
 }  // namespace lx::win

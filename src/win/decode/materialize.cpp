@@ -43,9 +43,10 @@ HRESULT pull_in_bands(IWICBitmapSource* source, UINT width, UINT height, UINT st
     return S_OK;
 }
 
-HRESULT create_writable_bitmap(IWICImagingFactory* factory, UINT width, UINT height, WritableBitmap& out) {
+HRESULT create_writable_bitmap(IWICImagingFactory* factory, UINT width, UINT height, WritableBitmap& out,
+                               const WICPixelFormatGUID& format, UINT bits_per_pixel) {
     WritableBitmap made;
-    HRESULT hr = factory->CreateBitmap(width, height, GUID_WICPixelFormat32bppPBGRA, WICBitmapCacheOnLoad, &made.bitmap);
+    HRESULT hr = factory->CreateBitmap(width, height, format, WICBitmapCacheOnLoad, &made.bitmap);
     if (FAILED(hr)) return hr;
     const WICRect whole = {0, 0, static_cast<INT>(width), static_cast<INT>(height)};
     hr = made.bitmap->Lock(&whole, WICBitmapLockWrite, &made.lock);
@@ -54,7 +55,7 @@ HRESULT create_writable_bitmap(IWICImagingFactory* factory, UINT width, UINT hei
     if (FAILED(made.lock->GetStride(&made.stride)) || FAILED(made.lock->GetDataPointer(&size, &made.data)) ||
         made.data == nullptr)
         return E_FAIL;
-    const std::uint64_t row_bytes = lx::core::pixel_rows_bytes(width, 1, 32);
+    const std::uint64_t row_bytes = lx::core::pixel_rows_bytes(width, 1, bits_per_pixel);
     if (row_bytes > made.stride || static_cast<std::uint64_t>(made.stride) * (height - 1) + row_bytes > size)
         return E_FAIL;
     out = std::move(made);

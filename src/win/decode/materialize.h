@@ -11,8 +11,8 @@ namespace lx::win {
 
 inline constexpr UINT materialize_band_rows = 64;
 
-// A new GUID_WICPixelFormat32bppPBGRA bitmap locked whole for writing. Release `lock` before
-// handing `bitmap` on.
+// A new bitmap (GUID_WICPixelFormat32bppPBGRA unless told) locked whole for writing. Release
+// `lock` before handing `bitmap` on.
 struct WritableBitmap {
     Microsoft::WRL::ComPtr<IWICBitmap> bitmap;
     Microsoft::WRL::ComPtr<IWICBitmapLock> lock;
@@ -22,7 +22,9 @@ struct WritableBitmap {
 
 // Creates and locks the bitmap; E_FAIL when the lock's buffer does not hold every row it claims
 // (counted in 64 bits), so that no band is ever written past its end.
-HRESULT create_writable_bitmap(IWICImagingFactory* factory, UINT width, UINT height, WritableBitmap& out);
+HRESULT create_writable_bitmap(IWICImagingFactory* factory, UINT width, UINT height, WritableBitmap& out,
+                               const WICPixelFormatGUID& format = GUID_WICPixelFormat32bppPBGRA,
+                               UINT bits_per_pixel = 32);
 
 // The `width` x `height` pixels of `source` (32 bits each) pulled in bands of rows into `data`, rows
 // `stride` bytes apart; the caller's buffer holds them all. The failing call's code, else S_OK.

@@ -1,5 +1,6 @@
 #include "src/win/draw/screen_picture.h"
 
+#include "lx/core/decode/area_reduce.h"
 #include "lx/core/decode/pixel_ops.h"
 #include "src/win/decode/materialize.h"
 #include "src/win/draw/screen_picture_source.h"
@@ -38,8 +39,9 @@ bool lay_upright(IWICBitmapSource* source, PixelSize decoded, std::int32_t orien
     return true;
 }
 
-// The source's BGR rows scaled to the file's layout of `shown`, then laid upright into `into`. The
-// rows are copied a band at a time: the whole preview never sits in memory a second time.
+// The source's BGR rows scaled to the file's layout of `shown`, then laid upright into `into`: by
+// the own area average where the preview is reduced, bilinear where it is enlarged. The rows are
+// copied a band at a time: the whole preview never sits in memory a second time.
 bool lay_bgr_rows(IWICBitmapSource* source, PixelSize decoded, std::int32_t orientation, PixelSize shown,
                   DibSurface& into) {
     const std::size_t row_bytes = static_cast<std::size_t>(decoded.width) * 3;
@@ -50,9 +52,21 @@ bool lay_bgr_rows(IWICBitmapSource* source, PixelSize decoded, std::int32_t orie
                                             static_cast<UINT>(row_bytes * static_cast<std::size_t>(count)), rows));
     };
     const PixelSize scaled = lx::core::oriented_size(shown, orientation);
-    if (orientation == 1) return lx::core::scale_bgr_bands(decoded, scaled, bgr_band_rows, fetch, into.pixels());
+    const auto scale = [&](std::span<std::uint32_t> pixels) {
+        if (scaled.width > decoded.width || scaled.height > decoded.height)
+            return lx::core::scale_bgr_bands(decoded, scaled, bgr_band_rows, fetch, pixels);
+        lx::core::AreaReduction job;
+        job.from = decoded;
+        job.to = scaled;
+        job.format = lx::core::ReduceSource::bgr24;
+        job.band_rows = bgr_band_rows;
+        const std::span<std::uint8_t> bytes(reinterpret_cast<std::uint8_t*>(pixels.data()), pixels.size_bytes());
+        return lx::core::area_reduce(job, fetch, bytes, static_cast<std::size_t>(scaled.width) * 4) ==
+               lx::core::ReduceOutcome::done;
+    };
+    if (orientation == 1) return scale(into.pixels());
     std::vector<std::uint32_t> file_layout(area_of(scaled));
-    if (!lx::core::scale_bgr_bands(decoded, scaled, bgr_band_rows, fetch, file_layout)) return false;
+    if (!scale(file_layout)) return false;
     lx::core::orient_pixels(file_layout, scaled, orientation, into.pixels());
     return true;
 }
@@ -117,44 +131,11 @@ HRESULT materialize_for_screen(IWICImagingFactory* factory, IWICBitmapSource* ch
     if (!decoded.valid() || area_of(decoded) > UINT32_MAX / 4) return E_INVALIDARG;
     orientation = lx::core::sanitize_orientation(orientation);
     if (orientation == 1 && lx::core::fit_screen_size(decoded, source_size, area) == decoded) {
-        std::shared_ptr<ScreenPicture> picture;
-        try {
-            picture = std::make_shared<ScreenPicture>();
-        } catch (const std::bad_alloc&) {
-            return E_OUTOFMEMORY;
-        }
-        // No DIB section to be had (GDI's own limits): the ordinary road below still gives the pixels.
-        if (SUCCEEDED(picture->surface.create(decoded))) {
-            const std::span<std::uint32_t> pixels = picture->surface.pixels();
-            const UINT stride = static_cast<UINT>(decoded.width) * 4;
-            if (const HRESULT hr = pull_in_bands(chain, static_cast<UINT>(decoded.width),
-                                                 static_cast<UINT>(decoded.height), stride,
-                                                 reinterpret_cast<BYTE*>(pixels.data()));
-                FAILED(hr))
-                return hr;
-            LaidOutPicture laid;
-            laid.source_in_screen =
-                std::all_of(pixels.begin(), pixels.end(), [](std::uint32_t p) { return (p >> 24) == 0xFFu; });
-            if (laid.source_in_screen) {
-                laid.screen = picture;
-                laid.source = make_screen_picture_source(std::move(picture));
-                if (!laid.source) return E_OUTOFMEMORY;
-            } else {
-                // The translucent pixels are kept as decoded; the layout puts them over the background.
-                Microsoft::WRL::ComPtr<IWICBitmap> copy;
-                if (const HRESULT hr = factory->CreateBitmapFromMemory(
-                        static_cast<UINT>(decoded.width), static_cast<UINT>(decoded.height),
-                        GUID_WICPixelFormat32bppPBGRA, stride, stride * static_cast<UINT>(decoded.height),
-                        reinterpret_cast<BYTE*>(pixels.data()), &copy);
-                    FAILED(hr))
-                    return hr;
-                lx::core::composite_over(pixels, window_background_pixel);
-                laid.source = copy;
-                laid.screen = std::move(picture);
-            }
-            out = std::move(laid);
-            return S_OK;
-        }
+        const PixelFill pull = [&](BYTE* data, UINT stride) {
+            return pull_in_bands(chain, static_cast<UINT>(decoded.width), static_cast<UINT>(decoded.height), stride,
+                                 data);
+        };
+        if (const HRESULT hr = lay_out_as_decoded(factory, decoded, pull, out); hr != S_FALSE) return hr;
     }
     LaidOutPicture laid;
     Microsoft::WRL::ComPtr<IWICBitmap> in_memory;
@@ -164,6 +145,42 @@ HRESULT materialize_for_screen(IWICImagingFactory* factory, IWICBitmapSource* ch
     laid.source = in_memory;
     laid.screen = make_screen_picture(factory, in_memory.Get(), decoded, source_size, orientation, area,
                                       ScreenScaling::halftone);
+    out = std::move(laid);
+    return S_OK;
+}
+
+HRESULT lay_out_as_decoded(IWICImagingFactory* factory, PixelSize decoded, const PixelFill& fill, LaidOutPicture& out) {
+    if (factory == nullptr) return E_POINTER;
+    if (!decoded.valid() || area_of(decoded) > UINT32_MAX / 4) return E_INVALIDARG;
+    std::shared_ptr<ScreenPicture> picture;
+    try {
+        picture = std::make_shared<ScreenPicture>();
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+    if (FAILED(picture->surface.create(decoded))) return S_FALSE;
+    const std::span<std::uint32_t> pixels = picture->surface.pixels();
+    const UINT stride = static_cast<UINT>(decoded.width) * 4;
+    if (const HRESULT hr = fill(reinterpret_cast<BYTE*>(pixels.data()), stride); FAILED(hr)) return hr;
+    LaidOutPicture laid;
+    laid.source_in_screen =
+        std::all_of(pixels.begin(), pixels.end(), [](std::uint32_t p) { return (p >> 24) == 0xFFu; });
+    if (laid.source_in_screen) {
+        laid.screen = picture;
+        laid.source = make_screen_picture_source(std::move(picture));
+        if (!laid.source) return E_OUTOFMEMORY;
+    } else {
+        // The translucent pixels are kept as decoded; the layout puts them over the background.
+        Microsoft::WRL::ComPtr<IWICBitmap> copy;
+        if (const HRESULT hr = factory->CreateBitmapFromMemory(
+                static_cast<UINT>(decoded.width), static_cast<UINT>(decoded.height), GUID_WICPixelFormat32bppPBGRA,
+                stride, stride * static_cast<UINT>(decoded.height), reinterpret_cast<BYTE*>(pixels.data()), &copy);
+            FAILED(hr))
+            return hr;
+        lx::core::composite_over(pixels, window_background_pixel);
+        laid.source = copy;
+        laid.screen = std::move(picture);
+    }
     out = std::move(laid);
     return S_OK;
 }

@@ -13,6 +13,7 @@
 #include <wrl/client.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace lx::win {
@@ -34,8 +35,9 @@ enum class ScreenScaling {
     halftone,  // GDI's halftone filter: the decoded picture, laid out on the worker's thread
     codec,     // the imaging factory's scaler, pulled through the source's chain in one pass: a
                // preview, laid out on the window's thread before it goes up
-    bgr_rows,  // the source's own 24-bit BGR rows (a JPEG's), copied once and scaled here: a
-               // preview with nothing to convert, without the factory's converter and scaler
+    bgr_rows,  // the source's own 24-bit BGR rows (a JPEG's), copied once and scaled here (the own
+               // area average when reduced): a preview with nothing to convert, without the
+               // factory's converter and scaler
 };
 
 // `source` (32bppPBGRA pixels of `decoded` size, 24bppBGR for `bgr_rows`, in the file's layout, standing for a picture of
@@ -65,5 +67,15 @@ struct LaidOutPicture {
 HRESULT materialize_for_screen(IWICImagingFactory* factory, IWICBitmapSource* chain, lx::core::PixelSize decoded,
                                lx::core::PixelSize source_size, std::int32_t orientation, lx::core::PixelSize area,
                                LaidOutPicture& out);
+
+// Writes the `decoded` picture's 32bppPBGRA pixels into `data`, rows `stride` bytes apart.
+using PixelFill = std::function<HRESULT(BYTE* data, UINT stride)>;
+
+// The layout that is the decoded picture itself (orientation 1, and fit_screen_size of `decoded`
+// is `decoded`): `fill` writes the pixels straight into the screen picture, held once as
+// materialize_for_screen says. S_FALSE, `out` untouched, when no DIB section can be had (GDI's own
+// limits); the fill's code when it fails.
+HRESULT lay_out_as_decoded(IWICImagingFactory* factory, lx::core::PixelSize decoded, const PixelFill& fill,
+                           LaidOutPicture& out);
 
 }  // namespace lx::win

@@ -9,11 +9,18 @@ constexpr std::uint32_t bad_header = 0x88982F61u;
 constexpr std::uint32_t bad_image = 0x88982F60u;
 constexpr std::uint32_t access_denied = 0x80070005u;
 
+std::wstring too_large_text(StatedSize stated) {
+    if (stated.width == 0 || stated.height == 0) return L"그림이 너무 커서 열 수 없습니다.";
+    return L"그림이 너무 커서(" + std::to_wstring(stated.width) + L"×" + std::to_wstring(stated.height) +
+           L") 열 수 없습니다.";
+}
+
 }  // namespace
 
 LoadErrorKind load_error_kind(bool file_exists, std::int32_t code) {
     if (!file_exists) return LoadErrorKind::missing_file;
     if (code == empty_file_code) return LoadErrorKind::empty_file;
+    if (code == too_large_code) return LoadErrorKind::too_large;
     switch (static_cast<std::uint32_t>(code)) {
         case component_not_found: return LoadErrorKind::no_codec;
         case unknown_image_format: return LoadErrorKind::unknown_format;
@@ -91,7 +98,8 @@ std::wstring error_text(std::wstring_view reason, std::wstring_view full_path, s
     return text;
 }
 
-std::wstring load_error_text(LoadErrorKind kind, std::wstring_view full_path, std::int32_t code, FileContent content) {
+std::wstring load_error_text(LoadErrorKind kind, std::wstring_view full_path, std::int32_t code, FileContent content,
+                             StatedSize stated) {
     std::wstring text;
     switch (kind) {
         case LoadErrorKind::missing_file: text = L"파일을 찾을 수 없습니다."; break;
@@ -101,6 +109,7 @@ std::wstring load_error_text(LoadErrorKind kind, std::wstring_view full_path, st
         case LoadErrorKind::damaged: text = L"파일이 손상되었거나 형식이 맞지 않습니다."; break;
         case LoadErrorKind::access_denied: text = L"파일을 읽을 권한이 없습니다."; break;
         case LoadErrorKind::failed: text = L"디코딩에 실패했습니다."; break;
+        case LoadErrorKind::too_large: text = too_large_text(stated); break;
     }
     // The codec hint already carries the note.
     if (kind != LoadErrorKind::no_codec) add_line(text, content_note(full_path, content));
@@ -108,8 +117,8 @@ std::wstring load_error_text(LoadErrorKind kind, std::wstring_view full_path, st
 }
 
 std::vector<std::wstring> load_error_lines(LoadErrorKind kind, std::wstring_view full_path, std::int32_t code,
-                                           FileContent content) {
-    const std::wstring text = load_error_text(kind, full_path, code, content);
+                                           FileContent content, StatedSize stated) {
+    const std::wstring text = load_error_text(kind, full_path, code, content, stated);
     std::vector<std::wstring> lines;
     std::size_t begin = 0;
     while (true) {

@@ -5,11 +5,12 @@
 # of fifty pictures, one of twenty larger than the screen (they fit, or overflow at 1:1; a quarter
 # turn shows in the size), one whose second file is broken, and camera-style 24-megapixel JPEGs
 # (slow to decode, so their own previews show first): one with a magenta large preview and
-# thumbnail, one whose previews are stale (square, green), one without any.
+# thumbnail, one whose previews are stale (square, green), one without any; and a PNG whose header
+# says 40000 × 40000 with its first 5000 rows (Wine's PNG codec writes past what it allocated on it).
 # Usage: make_viewer_fixtures.sh <folder>
 set -eu
 out=$1
-[ -f "$out/.complete.6" ] && exit 0
+[ -f "$out/.complete.7" ] && exit 0
 mkdir -p "$out/fifty" "$out/twenty" "$out/boxes" "$out/empty"
 quadrants() {  # quadrants <width> <height> <output> [convert options]
   w=$1 h=$2 f=$3
@@ -64,4 +65,5 @@ for pair in a-preview:large b-stale:stale-large; do
   python3 "$(dirname "$0")/camera_jpeg.py" mpf "$tmp/$name.jpg" "$tmp/${pair#*:}.jpg" "$out/camera/$name.jpg"
 done
 rm -rf "$tmp"
-touch "$out/.complete.6"
+python3 "$(dirname "$0")/huge_png.py" "$out/huge-40000.png" 40000 40000 5000
+touch "$out/.complete.7"

@@ -9,10 +9,23 @@ constexpr std::uint32_t bad_header = 0x88982F61u;
 constexpr std::uint32_t bad_image = 0x88982F60u;
 constexpr std::uint32_t access_denied = 0x80070005u;
 
+// "(40000×40000)", or nothing when the size is unknown.
+std::wstring stated_in_brackets(StatedSize stated) {
+    std::wstring text;
+    if (stated.width == 0 || stated.height == 0) return text;
+    text += L"(";
+    text += std::to_wstring(stated.width);
+    text += L"×";
+    text += std::to_wstring(stated.height);
+    text += L")";
+    return text;
+}
+
 std::wstring too_large_text(StatedSize stated) {
-    if (stated.width == 0 || stated.height == 0) return L"그림이 너무 커서 열 수 없습니다.";
-    return L"그림이 너무 커서(" + std::to_wstring(stated.width) + L"×" + std::to_wstring(stated.height) +
-           L") 열 수 없습니다.";
+    std::wstring text = L"그림이 너무 커서";
+    text += stated_in_brackets(stated);
+    text += L" 열 수 없습니다.";
+    return text;
 }
 
 }  // namespace
@@ -78,6 +91,13 @@ std::wstring content_note(std::wstring_view path, FileContent content) {
         text += format_info(*content).display_name;
         text += L" 입니다.";
     }
+    return text;
+}
+
+std::wstring too_large_reason(StatedSize stated) {
+    std::wstring text = L"그림이 너무 커서";
+    text += stated_in_brackets(stated);
+    text += L" 코덱에 넘기지 않았다. 다 풀면 비트맵 하나의 한도(4 GB)나 남은 메모리를 넘는다";
     return text;
 }
 

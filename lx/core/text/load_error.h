@@ -53,6 +53,10 @@ std::wstring codec_hint(std::wstring_view path, FileContent content = std::nullo
 // format. Empty when they agree, were not read, or the extension is not in the format table.
 std::wstring content_note(std::wstring_view path, FileContent content);
 
+// The same reason as the reports (codec report, self-check) word it: "그림이 너무 커서(40000×40000)
+// 코덱에 넘기지 않았다. ..."; the size left out when unknown.
+std::wstring too_large_reason(StatedSize stated);
+
 // "0x" and eight upper-case hexadecimal digits of the code taken as unsigned.
 std::wstring hresult_hex(std::int32_t code);
 

@@ -18,8 +18,9 @@ namespace lx::core {
 
 struct PictureHeader {
     FormatFamily family = FormatFamily::none;
-    std::uint32_t width = 0;  // both at least 1; a BMP stored top-down (negative height) as its
-    std::uint32_t height = 0; // rows count
+    // Both at least 1. A BMP stored top-down says so by a negative height: its rows are counted.
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
     // One pixel as the codec delivers it: channels × bits per channel as stored (a palette picture's
     // index, 8 for a GIF).
     std::uint32_t bits_per_pixel = 0;

@@ -39,7 +39,8 @@ void check_frame_size(ByteSource& file, std::uint64_t offset, std::uint64_t leng
 }
 
 bool same(const JpegHeader& a, const JpegHeader& b) {
-    if (a.jpeg != b.jpeg || a.width != b.width || a.height != b.height || a.orientation != b.orientation ||
+    if (a.jpeg != b.jpeg || a.width != b.width || a.height != b.height || a.components != b.components ||
+        a.orientation != b.orientation ||
         a.capture_status != b.capture_status || a.capture.taken != b.capture.taken || a.icc != b.icc ||
         a.icc_profile != b.icc_profile || a.preview_count != b.preview_count)
         return false;

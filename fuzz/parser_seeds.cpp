@@ -97,6 +97,22 @@ int main(int argc, char** argv) {
             return two;
         }()));
 
+    // One small file of each format whose header the size reader reads.
+    put("picture_header_fuzz", "png", png_file(640, 480, 16, 6));
+    put("picture_header_fuzz", "gif", GifWriter(20, 10, 2).comment("seed").control(5).image(2, 2, 30, 10).done());
+    put("picture_header_fuzz", "jpeg", jpeg(6000, 4000));
+    {
+        TiffWriter t(true);
+        const std::uint32_t bits = t.data({0, 16, 0, 16, 0, 16});
+        t.first_ifd(t.ifd({{256, kLong, 1, 70000}, {257, kShort, 1, 500}, {258, kShort, 3, bits}, {277, kShort, 1, 3}}));
+        put("picture_header_fuzz", "tiff_mm", t.bytes());
+    }
+    {
+        ByteWriter b;
+        b.text("BM"), b.u32(70), b.u32(0), b.u32(54), b.u32(40), b.u32(4), b.u32(static_cast<std::uint32_t>(-2));
+        b.u16(1), b.u16(24), b.fill(24 + 16);
+        put("picture_header_fuzz", "bmp_top_down", b.bytes);
+    }
     put("gif_info_fuzz", "three_frames", GifWriter(20, 10, 2).loop(3).control(0, 2).image(0, 0, 20, 10)
                                              .control(1, 3, true).image(2, 3, 4, 5, 3).control(200, 1).image(0, 0, 20, 10)
                                              .done());

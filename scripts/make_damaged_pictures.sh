@@ -3,14 +3,17 @@
 # each picture cut at many lengths, bytes inverted in its head and in its body, a block of its body
 # overwritten, its declared width and height made huge or zero; right bytes behind a wrong
 # extension; empty files of every family; camera-style JPEGs whose preview structures lie (a
-# thumbnail past the end, a thumbnail length that overflows, a Multi-Picture index that loops). Well over 200 files, none of which may take the viewer
-# down. Made again whenever either script is newer than the folder's last making.
+# thumbnail past the end, a thumbnail length that overflows, a Multi-Picture index that loops); a
+# sound PNG whose header says 40000 × 40000, too large to decode (Wine's PNG codec writes past what
+# it allocated on it). Well over 200 files, none of which may take the viewer down. Made again
+# whenever one of the scripts is newer than the folder's last making.
 # Usage: make_damaged_pictures.sh <test-picture folder> <folder>
 set -eu
 src=$1
 out=$2
 here=$(dirname "$0")
-[ "$out/.complete" -nt "$0" ] && [ "$out/.complete" -nt "$here/make_test_pictures.sh" ] && exit 0
+[ "$out/.complete" -nt "$0" ] && [ "$out/.complete" -nt "$here/make_test_pictures.sh" ] &&
+  [ "$out/.complete" -nt "$here/huge_png.py" ] && exit 0
 "$here/make_test_pictures.sh" "$src"
 rm -rf "$out"
 mkdir -p "$out"
@@ -128,4 +131,5 @@ camera camera-both.jpg camera-mpf-loop.jpg mpf-loop
 for ext in jpg png gif bmp tif dng webp; do
   : >"$out/empty.$ext"
 done
+python3 "$here/huge_png.py" "$out/huge-40000.png" 40000 40000 5000
 touch "$out/.complete"

@@ -5,12 +5,14 @@
 # of fifty pictures, one of twenty larger than the screen (they fit, or overflow at 1:1; a quarter
 # turn shows in the size), one whose second file is broken, and camera-style 24-megapixel JPEGs
 # (slow to decode, so their own previews show first): one with a magenta large preview and
-# thumbnail, one whose previews are stale (square, green), one without any; and a folder of large
-# pictures shown reduced: two smooth photos and a 1-pixel checkerboard between them.
+# thumbnail, one whose previews are stale (square, green), one without any; a folder of large
+# pictures shown reduced: two smooth photos and a 1-pixel checkerboard between them; and a PNG whose
+# header says 40000 × 40000 with its first 5000 rows (Wine's PNG codec writes past what it allocated
+# on it).
 # Usage: make_viewer_fixtures.sh <folder>
 set -eu
 out=$1
-[ -f "$out/.complete.7" ] && exit 0
+[ -f "$out/.complete.8" ] && exit 0
 mkdir -p "$out/fifty" "$out/twenty" "$out/boxes" "$out/empty"
 quadrants() {  # quadrants <width> <height> <output> [convert options]
   w=$1 h=$2 f=$3
@@ -73,4 +75,5 @@ convert -size 2000x1400 pattern:gray50 -define png:color-type=2 "PNG24:$out/redu
 convert -size 2400x1800 xc: -sparse-color bilinear \
   '0,0 rgb(30,200,200) 2399,0 rgb(220,40,160) 0,1799 rgb(240,230,220) 2399,1799 rgb(20,30,40)' \
   -quality 90 "$out/reduced/3-photo.jpg"
-touch "$out/.complete.7"
+python3 "$(dirname "$0")/huge_png.py" "$out/huge-40000.png" 40000 40000 5000
+touch "$out/.complete.8"

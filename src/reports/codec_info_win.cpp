@@ -1,6 +1,7 @@
 #include "src/reports/codec_info_win.h"
 
 #include "src/win/decode/decode_image.h"
+#include "src/win/decode/decode_refusal.h"
 #include "src/win/decode/decode_requests.h"
 #include "src/win/files/file_start.h"
 
@@ -55,6 +56,7 @@ ProbeResult probe_file(IWICImagingFactory* factory, const std::wstring& path) {
     lx::win::DecodedImage image;
     probe.result = lx::win::decode_image(factory, path, request, image, nullptr, nullptr);
     probe.opened = SUCCEEDED(probe.result);
+    if (probe.result == lx::core::too_large_code) probe.stated = lx::win::stated_size(path);
     if (probe.opened) {
         probe.size = image.source_size;
         probe.raw_preview = image.raw_preview;

@@ -73,6 +73,7 @@ std::wstring probe_section(const ProbeResult& probe) {
         text += L"    결과: 열지 못했다 (" + lx::core::hresult_hex(probe.result) + L")\n";
         if (probe.result == component_not_found) text += L"    이유: 이 형식을 읽을 코덱이 없다\n";
         if (probe.result == lx::core::empty_file_code) text += L"    이유: 빈 파일이다 (0 바이트)\n";
+        if (probe.result == lx::core::too_large_code) text += L"    이유: " + lx::core::too_large_reason(probe.stated) + L"\n";
     }
     return text;
 }

@@ -4,6 +4,7 @@
 
 #include "lx/core/files/format_signature.h"
 #include "lx/core/files/format_table.h"
+#include "lx/core/text/load_error.h"
 #include "lx/core/view/viewport.h"
 
 #include <cstdint>
@@ -27,6 +28,7 @@ struct ProbeResult {
     lx::core::PixelSize size;  // the picture's size in the file, when opened
     bool raw_preview = false;  // opened through a camera RAW file's embedded preview
     std::int32_t result = 0;   // the decode's HRESULT
+    lx::core::StatedSize stated;  // the size the header states, for a picture refused as too large
 };
 
 // ".JPG, .Jpeg" → jpg, jpeg, and ".jpg;.jpeg" → jpg, jpeg: pieces between commas or semicolons,

@@ -42,6 +42,9 @@ CheckResult not_opened_check(const FileMeasure& m, const lx::core::FormatInfo& f
     if (m.result == lx::core::empty_file_code)
         return check(m, L"열림", Verdict::not_applicable, L"빈 파일이다 (0 바이트). 열 그림이 없다");
     const std::wstring note = content_note(m);
+    // Refused before any codec, by design: no codec is to blame.
+    if (m.result == lx::core::too_large_code)
+        return check(m, L"열림", Verdict::not_applicable, lx::core::too_large_reason(m.stated) + note);
     if (format.needs_store_extension != 0) {
         if (lx::core::load_error_kind(true, m.result) == lx::core::LoadErrorKind::no_codec) {
             const wchar_t* extension = format.store_extension_name != nullptr ? format.store_extension_name : L"확장";

@@ -4,6 +4,7 @@
 // rules and texts; the Windows half (self_check_win) only measures the files.
 
 #include "lx/core/files/format_signature.h"
+#include "lx/core/text/load_error.h"
 #include "lx/core/view/viewport.h"
 
 #include <cstdint>
@@ -46,6 +47,7 @@ struct FileMeasure {
     bool has_profile = false;
     std::int32_t capture_status = 0;  // 0 no EXIF/TIFF structure, 1 found but not readable, 2 read
     double decode_ms = 0;
+    lx::core::StatedSize stated;  // the size the header states, for a picture refused as too large
 };
 
 // What the target path turned out to be.

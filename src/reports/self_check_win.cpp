@@ -9,6 +9,7 @@
 #include "src/win/files/capture_summary_file.h"
 #include "src/win/colour/color_transform.h"
 #include "src/win/decode/decode_image.h"
+#include "src/win/decode/decode_refusal.h"
 #include "src/win/decode/decode_requests.h"
 #include "src/win/decode/file_byte_source.h"
 #include "src/win/files/file_start.h"
@@ -74,6 +75,7 @@ FileMeasure measure_file(IWICImagingFactory* factory, const std::wstring& path, 
     const HRESULT hr = lx::win::decode_image(factory, path, request, image, nullptr, nullptr);
     m.decode_ms = lx::win::qpc_ms() - start;
     m.result = hr;
+    if (hr == lx::core::too_large_code) m.stated = lx::win::stated_size(path);
     if (FAILED(hr) || !image.source || image.decoded_size.width <= 0 || image.decoded_size.height <= 0) return m;
 
     m.opened = true;

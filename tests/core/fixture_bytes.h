@@ -1,9 +1,11 @@
 #pragma once
 // Writers for the small files the parser tests, fuzz seeds and benchmarks need: TIFF structures
 // (RAW-style, with thumbnails and SubIFD previews), RAF headers, JPEG headers with or without an
-// APP1 EXIF block, and GIF block sequences. Each writes only what the readers look at; picture
-// data is filler.
+// APP1 EXIF block, GIF block sequences, and PNG files of any stated size. Each writes only what the
+// readers look at; picture data is filler.
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -335,5 +337,57 @@ public:
         return b;
     }
 };
+
+// The CRC-32 of PNG's chunks (the polynomial 0xEDB88320, bit by bit).
+inline std::uint32_t png_crc(const std::uint8_t* data, std::size_t length, std::uint32_t crc = 0xFFFFFFFFu) {
+    for (std::size_t i = 0; i < length; ++i) {
+        crc ^= data[i];
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return crc;
+}
+
+// A PNG that a codec accepts as far as its header: the signature, IHDR for `width` × `height` at
+// `depth` bits of colour type `colour`, one IDAT holding the first `rows` rows (filter 0, zero
+// bytes; none for 0) in stored deflate blocks, and IEND, every chunk with its CRC. A picture of any size costs
+// only its first rows, so a reader or a decode chain that refuses it by its header never meets the
+// missing rest.
+inline Bytes png_file(std::uint32_t width, std::uint32_t height, std::uint8_t depth = 8, std::uint8_t colour = 2,
+                      std::uint32_t rows = 1) {
+    const std::uint32_t channels = colour == 2 ? 3 : colour == 4 ? 2 : colour == 6 ? 4 : 1;
+    const std::size_t row_bytes = 1 + (std::size_t{width} * channels * depth + 7) / 8;
+    const Bytes raw(row_bytes * rows, 0);
+    ByteWriter z(true);
+    z.u8(0x78), z.u8(0x01);
+    std::size_t at = 0;
+    do {  // at least one block: no rows is one empty block
+        const std::size_t n = std::min<std::size_t>(raw.size() - at, 65535);
+        z.u8(at + n == raw.size() ? 1 : 0);
+        z.u8(static_cast<std::uint8_t>(n)), z.u8(static_cast<std::uint8_t>(n >> 8));
+        z.u8(static_cast<std::uint8_t>(~n)), z.u8(static_cast<std::uint8_t>(~n >> 8));
+        z.bytes.insert(z.bytes.end(), raw.begin() + static_cast<std::ptrdiff_t>(at),
+                       raw.begin() + static_cast<std::ptrdiff_t>(at + n));
+        at += n;
+    } while (at < raw.size());
+    std::uint32_t a = 1, b = 0;  // Adler-32 of the rows
+    for (const std::uint8_t v : raw) a = (a + v) % 65521, b = (b + a) % 65521;
+    z.u32(b << 16 | a);
+
+    ByteWriter png(true);
+    png.text("\x89PNG\r\n\x1A\n");
+    const auto chunk = [&png](std::string_view type, const Bytes& data) {
+        png.u32(static_cast<std::uint32_t>(data.size()));
+        const std::size_t start = png.bytes.size();
+        png.text(type);
+        png.raw(data);
+        png.u32(png_crc(png.bytes.data() + start, png.bytes.size() - start) ^ 0xFFFFFFFFu);
+    };
+    ByteWriter ihdr(true);
+    ihdr.u32(width), ihdr.u32(height), ihdr.u8(depth), ihdr.u8(colour), ihdr.u8(0), ihdr.u8(0), ihdr.u8(0);
+    chunk("IHDR", ihdr.bytes);
+    chunk("IDAT", z.bytes);
+    chunk("IEND", {});
+    return png.bytes;
+}
 
 }  // namespace lx::fixture

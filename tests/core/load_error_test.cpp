@@ -20,7 +20,8 @@ TEST(LoadError, KindFromExistenceAndCode) {
         {true, 0x88982F60, LoadErrorKind::damaged},
         {true, 0x80070005, LoadErrorKind::access_denied},
         {true, 0x80004005, LoadErrorKind::failed},  // E_FAIL, e.g. a frame of width 0
-        {true, 0x88982F51, LoadErrorKind::failed},
+        {true, 0x88982F52, LoadErrorKind::failed},
+        {true, 0x88982F51, LoadErrorKind::too_large},  // the chain's too_large_code
         {true, 0x80070026, LoadErrorKind::empty_file},  // the decode chain's code for a file of 0 bytes
         {false, 0x80070026, LoadErrorKind::missing_file},
     };
@@ -106,6 +107,16 @@ TEST(LoadError, FullTexts) {
               L"오류 코드: 0x88982F61");
     EXPECT_EQ(load_error_text(LoadErrorKind::damaged, L"a.jpg", -1, FormatFamily::jpeg),
               load_error_text(LoadErrorKind::damaged, L"a.jpg", -1));
+
+    // A picture too large to open names its stated size; without a readable header, only the reason.
+    EXPECT_EQ(load_error_text(load_error_kind(true, too_large_code), L"D:\\huge.png", too_large_code, FormatFamily::png,
+                              StatedSize{40000, 40000}),
+              L"그림이 너무 커서(40000×40000) 열 수 없습니다.\n\nD:\\huge.png\n\n오류 코드: 0x88982F51");
+    EXPECT_EQ(load_error_text(LoadErrorKind::too_large, L"D:\\x.webp", too_large_code, FormatFamily::webp),
+              L"그림이 너무 커서 열 수 없습니다.\n\nD:\\x.webp\n\n오류 코드: 0x88982F51");
+    EXPECT_EQ(load_error_text(LoadErrorKind::too_large, L"x.jpg", too_large_code, FormatFamily::png, StatedSize{70000, 3}),
+              L"그림이 너무 커서(70000×3) 열 수 없습니다.\n확장자는 .jpg 이지만 내용은 PNG 입니다.\n\nx.jpg\n\n"
+              L"오류 코드: 0x88982F51");
 }
 
 // The lines drawn in the window are the box's text, line for line, blank lines kept as spacing.

@@ -104,6 +104,9 @@ TEST(CodecReport, ProbeSections) {
          L"  file.xyz\n    형식 판단: 알 수 없음\n"},
         {probe(L"empty.jpg", false, {}, false, 0x80070026u),
          L"    형식 판단: JPEG\n    결과: 열지 못했다 (0x80070026)\n    이유: 빈 파일이다 (0 바이트)\n\n"},
+        {probe(L"huge.tif", false, {}, false, 0x88982F51u),
+         L"    결과: 열지 못했다 (0x88982F51)\n    이유: 그림이 너무 커서 코덱에 넘기지 않았다. 다 풀면 비트맵 하나의 "
+         L"한도(4 GB)나 남은 메모리를 넘는다\n\n"},
     };
     for (const auto& c : cases) {
         const std::wstring text = from_utf8(codec_report(decoders, c.probe));

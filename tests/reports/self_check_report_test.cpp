@@ -57,6 +57,12 @@ TEST(SelfCheck, FilesThatDidNotOpenOrAreNoPictures) {
     FileMeasure empty = failed(L"empty.jpg", 0x80070026u);
     empty.file_size = 0;
     expect_checks(empty, {{L"열림", Verdict::not_applicable, L"빈 파일이다 (0 바이트). 열 그림이 없다"}});
+    // A picture refused as too large was never handed to a codec: no built-in codec failed.
+    FileMeasure huge = failed(L"huge.png", 0x88982F51u);
+    huge.stated = {40000, 40000};
+    expect_checks(huge, {{L"열림", Verdict::not_applicable,
+                          L"그림이 너무 커서(40000×40000) 코덱에 넘기지 않았다. 다 풀면 비트맵 하나의 한도(4 GB)나 "
+                          L"남은 메모리를 넘는다"}});
 }
 
 // What a file is, the report tells by its first bytes, and says when the name disagrees.

@@ -278,6 +278,37 @@ TEST_F(ShowRoads, DamagedPictureMetWhileFlippingSaysWhyInThePicturesPlace) {
     EXPECT_TRUE(centre_is(app->hwnd(), blue));
 }
 
+// A picture whose decode would pass what one bitmap holds is refused before any codec sees it
+// (Wine's PNG codec takes the process down on the 40000 × 40000 one, decoding past what it could
+// allocate): the window says so with the size its header states, in its place when it is met while
+// flipping and in the box when it is opened, and the pictures beside it still come up.
+TEST_F(ShowRoads, APictureTooLargeToDecodeIsRefusedWithItsSize) {
+    const std::wstring folder = fresh_folder(L"vesk_too_large");
+    const std::wstring huge = folder + L"\\b.png";
+    ASSERT_TRUE(plain_png(folder + L"\\a.png", 300, 200, blue));
+    ASSERT_TRUE(CopyFileW(lx::test::viewer_fixture(L"huge-40000.png").c_str(), huge.c_str(), FALSE)) << GetLastError();
+    ASSERT_TRUE(plain_png(folder + L"\\c.png", 300, 200, green));
+    open_in_window(folder + L"\\a.png");
+    ASSERT_TRUE(pump_until([&] { return app->file_list().size() == 3; }));
+
+    const std::wstring reason = L"그림이 너무 커서(40000×40000) 열 수 없습니다.";
+    app->execute(lx::core::command_next);
+    ASSERT_TRUE(pump_until([&] { return app->entry().path == huge && app->entry().failed; }));
+    EXPECT_EQ(app->message_lines(), (std::vector<std::wstring>{reason, L"", huge, L"", L"오류 코드: 0x88982F51"}));
+    app->execute(lx::core::command_next);
+    ASSERT_TRUE(pump_until([&] { return app->entry().path.ends_with(L"c.png") && !app->entry().failed; }));
+    EXPECT_TRUE(app->message_lines().empty());
+    EXPECT_TRUE(centre_is(app->hwnd(), green));
+
+    std::wstring text;
+    std::atomic<bool> done = false;
+    std::thread watcher = read_box(text, done);
+    app->open_path(huge);
+    pump_until([&] { return done.load(); }, 12000);
+    watcher.join();
+    EXPECT_TRUE(text.starts_with(reason + L"\n\n" + huge)) << lx::core::to_utf8(text);
+}
+
 TEST_F(ShowRoads, EnlargingTheWindowDecodesIntoTheNewBox) {
     open_in_window(lx::test::viewer_fixture(L"twenty\\t01.jpg"), 500, 380);  // 1600 × 1000
     ASSERT_TRUE(app->entry().reduced);

@@ -3,7 +3,10 @@
 #include "src/win/decode/decode_image.h"
 
 #include "lx/core/decode/ordered_dither.h"
+#include "lx/core/text/load_error.h"
+#include "lx/core/text/utf8.h"
 #include "tests/core/fixture_bytes.h"
+#include "tests/win/temp_files.h"
 #include "tests/win/wic_doubles.h"
 #include "tests/win/wic_test_support.h"
 
@@ -355,6 +358,47 @@ TEST_F(DecodeChain, OrientationComesFromTheOwnReaderWhenTheCodecHasNone) {
     }
     DeleteFileW(path.c_str());
     DeleteFileW(plain.c_str());
+}
+
+// A picture whose whole decode would pass one WIC bitmap is refused by the size its header states
+// before any codec is asked to open it, whatever its name says and however it is asked for. One
+// below the limit, or a header the program's readers cannot read, goes to the codec as before.
+TEST_F(DecodeChain, APicturePastOneBitmapIsRefusedBeforeAnyCodecOpensIt) {
+    using lx::fixture::kLong;
+    lx::fixture::TiffWriter tiff;
+    tiff.first_ifd(tiff.ifd({{256, kLong, 1, 70000}, {257, kLong, 1, 70000}}));
+    lx::fixture::GifWriter gif(65535, 65535);
+    std::vector<std::uint8_t> cut = lx::fixture::png_file(40000, 40000);
+    cut.resize(20);
+    struct Case { const wchar_t* name; std::vector<std::uint8_t> bytes; bool refused; } cases[] = {
+        {L"huge.png", lx::fixture::png_file(40000, 40000), true},
+        {L"png-named.jpg", lx::fixture::png_file(40000, 40000), true},
+        {L"huge.tif", tiff.bytes(), true},
+        {L"huge.gif", gif.done(), true},
+        {L"large-grey.png", lx::fixture::png_file(20000, 20000, 8, 0), false},  // 1.6 GB in the chain
+        {L"cut-in-its-header.png", cut, false},
+    };
+    DecodeRequest fit;
+    fit.target = {1024, 640};
+    DecodeRequest eight_bit;
+    eight_bit.precision = 1;
+    const std::wstring folder = lx::test::fresh_folder(L"vesk_refused_sizes");
+    serve(FrameSpec{.width = 64, .height = 48});
+    for (const Case& c : cases) {
+        const std::wstring path = folder + L"\\" + c.name;
+        ASSERT_TRUE(lx::test::write_file(path, c.bytes));
+        for (const DecodeRequest& request : {DecodeRequest{}, fit, eight_bit}) {
+            steering->opened_path.clear();
+            const HRESULT hr = decode(request, path);
+            if (c.refused) {
+                EXPECT_EQ(hr, lx::core::too_large_code) << lx::core::to_utf8(c.name);
+                EXPECT_TRUE(steering->opened_path.empty()) << lx::core::to_utf8(c.name);
+            } else {
+                EXPECT_EQ(hr, S_OK) << lx::core::to_utf8(c.name);
+                EXPECT_EQ(steering->opened_path, path) << lx::core::to_utf8(c.name);
+            }
+        }
+    }
 }
 
 TEST_F(DecodeChain, NullFactoryIsRefused) {

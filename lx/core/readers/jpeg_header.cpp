@@ -35,7 +35,10 @@ FrameStep frame_step(ByteSource& source, const JpegSegment& segment, std::uint64
         const std::int32_t height = b[0] << 8 | b[1];
         const std::int32_t width = b[2] << 8 | b[3];
         if (width == 0 || height == 0) return FrameStep::unusable;
-        size = JpegSize{width, height};
+        // The component count follows the width; a frame cut just before it is still measured.
+        std::uint8_t components = 0;
+        if (end - p < 10 || !source.read_at(p + 9, 1, &components)) components = 0;
+        size = JpegSize{width, height, components};
         return FrameStep::measured;
     }
     if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
@@ -229,7 +232,8 @@ JpegHeader read_jpeg_header(ByteSource& file, JpegHeaderRead what) {
             JpegSize size;
             const FrameStep step = frame_step(source, segment, end, size);
             if (step != FrameStep::not_a_frame) walk->frame_seen = true;
-            if (step == FrameStep::measured) header.width = size.width, header.height = size.height;
+            if (step == FrameStep::measured)
+                header.width = size.width, header.height = size.height, header.components = size.components;
         }
         if (segment.marker == 0xE1 && !walk->exif_seen && segment.length >= 8 &&
             source.read_at(segment.offset + 4, 6, b) && std::memcmp(b, "Exif\0\0", 6) == 0) {

@@ -44,6 +44,7 @@ struct JpegHeader {
     bool jpeg = false;        // the source starts with a start-of-image marker
     std::int32_t width = 0;   // the baseline, extended or progressive frame, as stored; 0 x 0 when the
     std::int32_t height = 0;  // first frame header is missing, unreadable or of a kind the codec lacks
+    std::int32_t components = 0;  // of that frame (1 grey, 3 colour, 4 CMYK); 0 when not read
     // IFD0's orientation by orientation_of_entry's rule (tiff_reader.h); 1 without EXIF.
     std::int32_t orientation = 1;
     std::int32_t capture_status = capture_no_exif;  // CaptureStatus of the first APP1 "Exif" segment
@@ -70,6 +71,7 @@ JpegHeader read_jpeg_header(ByteSource& source, JpegHeaderRead what = JpegHeader
 struct JpegSize {
     std::int32_t width = 0;
     std::int32_t height = 0;
+    std::int32_t components = 0;  // 0 when the frame header ends before its count
 };
 
 // Measures the JPEG embedded at [offset, offset + length) of the source (a camera's preview) from

@@ -9,11 +9,31 @@ constexpr std::uint32_t bad_header = 0x88982F61u;
 constexpr std::uint32_t bad_image = 0x88982F60u;
 constexpr std::uint32_t access_denied = 0x80070005u;
 
+// "(40000×40000)", or nothing when the size is unknown.
+std::wstring stated_in_brackets(StatedSize stated) {
+    std::wstring text;
+    if (stated.width == 0 || stated.height == 0) return text;
+    text += L"(";
+    text += std::to_wstring(stated.width);
+    text += L"×";
+    text += std::to_wstring(stated.height);
+    text += L")";
+    return text;
+}
+
+std::wstring too_large_text(StatedSize stated) {
+    std::wstring text = L"그림이 너무 커서";
+    text += stated_in_brackets(stated);
+    text += L" 열 수 없습니다.";
+    return text;
+}
+
 }  // namespace
 
 LoadErrorKind load_error_kind(bool file_exists, std::int32_t code) {
     if (!file_exists) return LoadErrorKind::missing_file;
     if (code == empty_file_code) return LoadErrorKind::empty_file;
+    if (code == too_large_code) return LoadErrorKind::too_large;
     switch (static_cast<std::uint32_t>(code)) {
         case component_not_found: return LoadErrorKind::no_codec;
         case unknown_image_format: return LoadErrorKind::unknown_format;
@@ -74,6 +94,13 @@ std::wstring content_note(std::wstring_view path, FileContent content) {
     return text;
 }
 
+std::wstring too_large_reason(StatedSize stated) {
+    std::wstring text = L"그림이 너무 커서";
+    text += stated_in_brackets(stated);
+    text += L" 코덱에 넘기지 않았다. 다 풀면 비트맵 하나의 한도(4 GB)나 남은 메모리를 넘는다";
+    return text;
+}
+
 std::wstring hresult_hex(std::int32_t code) {
     static constexpr wchar_t digits[] = L"0123456789ABCDEF";
     const auto value = static_cast<std::uint32_t>(code);
@@ -91,7 +118,8 @@ std::wstring error_text(std::wstring_view reason, std::wstring_view full_path, s
     return text;
 }
 
-std::wstring load_error_text(LoadErrorKind kind, std::wstring_view full_path, std::int32_t code, FileContent content) {
+std::wstring load_error_text(LoadErrorKind kind, std::wstring_view full_path, std::int32_t code, FileContent content,
+                             StatedSize stated) {
     std::wstring text;
     switch (kind) {
         case LoadErrorKind::missing_file: text = L"파일을 찾을 수 없습니다."; break;
@@ -101,6 +129,7 @@ std::wstring load_error_text(LoadErrorKind kind, std::wstring_view full_path, st
         case LoadErrorKind::damaged: text = L"파일이 손상되었거나 형식이 맞지 않습니다."; break;
         case LoadErrorKind::access_denied: text = L"파일을 읽을 권한이 없습니다."; break;
         case LoadErrorKind::failed: text = L"디코딩에 실패했습니다."; break;
+        case LoadErrorKind::too_large: text = too_large_text(stated); break;
     }
     // The codec hint already carries the note.
     if (kind != LoadErrorKind::no_codec) add_line(text, content_note(full_path, content));
@@ -108,8 +137,8 @@ std::wstring load_error_text(LoadErrorKind kind, std::wstring_view full_path, st
 }
 
 std::vector<std::wstring> load_error_lines(LoadErrorKind kind, std::wstring_view full_path, std::int32_t code,
-                                           FileContent content) {
-    const std::wstring text = load_error_text(kind, full_path, code, content);
+                                           FileContent content, StatedSize stated) {
+    const std::wstring text = load_error_text(kind, full_path, code, content, stated);
     std::vector<std::wstring> lines;
     std::size_t begin = 0;
     while (true) {

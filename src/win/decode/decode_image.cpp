@@ -9,6 +9,7 @@
 #include "lx/core/text/utf8.h"
 #include "lx/core/view/viewport.h"
 #include "src/win/colour/color_transform.h"
+#include "src/win/decode/decode_refusal.h"
 #include "src/win/decode/dither_to_8bit.h"
 #include "src/win/preview/embedded_preview.h"
 #include "src/win/decode/frame_orientation.h"
@@ -246,6 +247,9 @@ HRESULT run_chain(IWICImagingFactory* factory, const std::wstring& path, const D
     ComPtr<IWICBitmapDecoder> decoder = preview.decoder;
     HRESULT hr = S_OK;
     if (!decoder) {
+        // A codec handed a picture it cannot hold may fault instead of failing: such a picture is
+        // refused by the size its header states.
+        if (FAILED(hr = refuse_too_large(path, request.precision))) return hr;
         hr = factory->CreateDecoderFromFilename(path.c_str(), nullptr, GENERIC_READ, WICDecodeMetadataCacheOnDemand,
                                                 &decoder);
         // No codec takes a file of 0 bytes; it is said to be empty rather than without a codec.

@@ -19,7 +19,8 @@ namespace lx::win {
 // On success (0) every picture field of `image` is written; `result`, `memory` and `stages` only
 // through the two optional pointers, whose stage marks name the seven stages. On failure `image`
 // is untouched and the code is returned: E_POINTER for a null factory, E_FAIL for a frame with a
-// zero side, WINCODEC_ERR_IMAGESIZEOUTOFRANGE for a side beyond 32-bit signed, E_OUTOFMEMORY when
+// zero side, WINCODEC_ERR_IMAGESIZEOUTOFRANGE (too_large_code) for a side beyond 32-bit signed or
+// a picture whose header states a size no codec is handed (decode_refusal.h), E_OUTOFMEMORY when
 // an allocation fails, empty_file_code (lx/core/text/load_error.h) for a file of 0 bytes, otherwise
 // the failing call's code.
 HRESULT decode_image(IWICImagingFactory* factory, const std::wstring& path, const DecodeRequest& request,

@@ -16,6 +16,7 @@
 #include "lx/core/text/window_title.h"
 #include "src/win/window/app_window.h"
 #include "src/win/decode/decode_image.h"
+#include "src/win/decode/decode_refusal.h"
 #include "src/win/decode/decode_requests.h"
 #include "src/win/files/file_start.h"
 #include "src/win/files/folder_scan.h"
@@ -108,16 +109,27 @@ void AppWindow::place(std::int32_t orientation, const lx::core::ViewState& view)
 
 void AppWindow::take_down() { presenter_->clear_image(); }
 
+namespace {
+
+// A picture too large to open is told with the size its header states.
+lx::core::StatedSize stated_if_too_large(const std::wstring& path, lx::core::LoadErrorKind kind) {
+    return kind == lx::core::LoadErrorKind::too_large ? stated_size(path) : lx::core::StatedSize{};
+}
+
+}  // namespace
+
 // The failure's words need the file's first bytes: what it holds when its name says otherwise.
 void AppWindow::show_failure(const std::wstring& path, std::int32_t code) {
     const FileStart start = read_file_start(path);
+    const lx::core::LoadErrorKind kind = lx::core::load_error_kind(start.exists, code);
     presenter_->set_message(
-        lx::core::load_error_lines(lx::core::load_error_kind(start.exists, code), path, code, start.content()));
+        lx::core::load_error_lines(kind, path, code, start.content(), stated_if_too_large(path, kind)));
 }
 
 void AppWindow::failure_box(const std::wstring& path, std::int32_t code) {
     const FileStart start = read_file_start(path);
-    message_box(lx::core::load_error_text(lx::core::load_error_kind(start.exists, code), path, code, start.content()),
+    const lx::core::LoadErrorKind kind = lx::core::load_error_kind(start.exists, code);
+    message_box(lx::core::load_error_text(kind, path, code, start.content(), stated_if_too_large(path, kind)),
                 MB_ICONWARNING);
 }
 

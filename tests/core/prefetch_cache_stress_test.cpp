@@ -1,6 +1,6 @@
 // The cache and its worker under random traffic for a bounded time: plan changes in both directions,
 // zooms, box and profile changes, gets, puts, lookups, files let go of, stops and restarts from a window
-// thread, while a second thread reads the counters and the total. Decodes take random short times and
+// thread, with three decoders, while a second thread reads the counters and the total. Decodes take random short times and
 // sometimes fail or throw. Checks: no deadlock (a watchdog aborts when nothing moves), no decode of a
 // file let go of starts before the next plan, the cache's total never exceeds the
 // budget beyond the current picture's versions, the pictures alive at any moment stay within what the
@@ -116,7 +116,7 @@ double stress_seconds() {
 TEST(PrefetchCacheStress, RandomTrafficKeepsTheBudgetAndEndsClean) {
     auto owned = std::make_unique<RandomBackend>();
     RandomBackend& backend = *owned;
-    auto cache = std::make_unique<PrefetchCache<StressPicture>>(std::move(owned));
+    auto cache = std::make_unique<PrefetchCache<StressPicture>>(std::move(owned), 3);  // a pool, as on Windows
     const std::uint64_t allowance = 3 * full_bytes;  // the current picture's versions stay over budget
     const std::int64_t live_bound = static_cast<std::int64_t>(2 * (budget + allowance) + 4 * full_bytes);
 

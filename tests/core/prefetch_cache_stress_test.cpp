@@ -246,14 +246,15 @@ TEST(PrefetchCacheStress, RandomTrafficKeepsTheBudgetAndEndsClean) {
 
     std::printf("stress: %.1f s, %llu operations: %llu plans, %llu gets (%llu hits, %llu waited, %llu missed), "
                 "%llu box and %llu profile changes, %llu files let go of, %llu restarts\n"
-                "stress: worker %llu reads, %llu stores, %llu notes; evicted %llu outside the plan, %llu over "
-                "budget\nstress: budget %llu, peak total %llu, peak alive %lld (bound %lld), alive after stop %lld\n",
+                "stress: workers %llu reads, %llu stores, %llu notes, %llu dropped; evicted %llu outside the plan, "
+                "%llu over budget\nstress: budget %llu, peak total %llu, peak alive %lld (bound %lld), alive after stop %lld\n",
                 stress_seconds(), (unsigned long long)ops, (unsigned long long)plans, (unsigned long long)gets,
                 (unsigned long long)hits, (unsigned long long)waited, (unsigned long long)missed,
                 (unsigned long long)box_changes, (unsigned long long)profile_changes, (unsigned long long)let_gos,
                 (unsigned long long)restarts,
                 (unsigned long long)counters.reads, (unsigned long long)counters.stores,
-                (unsigned long long)backend.notes.load(), (unsigned long long)counters.evicted_outside_plan,
+                (unsigned long long)backend.notes.load(), (unsigned long long)counters.dropped,
+                (unsigned long long)counters.evicted_outside_plan,
                 (unsigned long long)counters.evicted_over_budget, (unsigned long long)budget,
                 (unsigned long long)peak_total.load(), (long long)Payload::peak.load(), (long long)live_bound,
                 (long long)Payload::live.load());

@@ -13,6 +13,7 @@
 #include <wrl/client.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,6 +76,10 @@ struct DecodeRequest {
     // when that layout is its own pixels they are held once (see materialize_for_screen). A codec's
     // preview is not laid out. Empty: none.
     lx::core::PixelSize screen_area;
+    // Asked between bands where the decode can stop: false once nobody wants the picture any more
+    // (the prefetch worker's job was flipped past), and the decode then ends with E_ABORT. Empty:
+    // the decode always runs to its end.
+    std::function<bool()> still_wanted;
 };
 
 }  // namespace lx::win

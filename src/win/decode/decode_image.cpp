@@ -104,9 +104,10 @@ ComPtr<IWICBitmap> reduced_decode(IWICImagingFactory* factory, IWICBitmapFrameDe
 // never opened (Wine's decodes the whole picture on opening, which a flip must not wait for).
 // Writes the picture fields of `image` only at the end.
 // The chain pulled into memory in bands; `source` becomes the bitmap.
-HRESULT pull_into_memory(IWICImagingFactory* factory, ComPtr<IWICBitmapSource>& source, StageMarks& marks) {
+HRESULT pull_into_memory(IWICImagingFactory* factory, ComPtr<IWICBitmapSource>& source, StageMarks& marks,
+                         const std::function<bool()>& still_wanted) {
     ComPtr<IWICBitmap> bitmap;
-    const HRESULT hr = materialize_in_bands(factory, source.Get(), bitmap);
+    const HRESULT hr = materialize_in_bands(factory, source.Get(), bitmap, still_wanted);
     if (FAILED(hr)) return hr;
     source = bitmap;
     marks.mark(DecodeStage::materialize);
@@ -152,7 +153,7 @@ HRESULT run_jpeg_stand_in(IWICImagingFactory* factory, const std::wstring& path,
                                            orientation, request.screen_area, ScreenScaling::codec);
     }
     if (!screen && request.materialize) {
-        if (FAILED(hr = pull_into_memory(factory, source, marks))) return hr;
+        if (FAILED(hr = pull_into_memory(factory, source, marks, request.still_wanted))) return hr;
         in_memory = true;
     }
 
@@ -331,13 +332,13 @@ HRESULT run_chain(IWICImagingFactory* factory, const std::wstring& path, const D
     LaidOutPicture laid;
     if (for_screen) {
         if (FAILED(hr = materialize_for_screen(factory, source.Get(), current, source_size, orientation,
-                                               request.screen_area, laid)))
+                                               request.screen_area, laid, request.still_wanted)))
             return hr;
         source = laid.source;
         in_memory = true;
         marks.mark(DecodeStage::materialize);
     } else if (!in_memory && request.materialize) {
-        if (FAILED(hr = pull_into_memory(factory, source, marks))) return hr;
+        if (FAILED(hr = pull_into_memory(factory, source, marks, request.still_wanted))) return hr;
         in_memory = true;
     }
 

@@ -112,7 +112,8 @@ std::shared_ptr<const ScreenPicture> make_screen_picture(IWICImagingFactory* fac
 }
 
 HRESULT materialize_for_screen(IWICImagingFactory* factory, IWICBitmapSource* chain, PixelSize decoded,
-                               PixelSize source_size, std::int32_t orientation, PixelSize area, LaidOutPicture& out) {
+                               PixelSize source_size, std::int32_t orientation, PixelSize area, LaidOutPicture& out,
+                               const std::function<bool()>& still_wanted) {
     if (factory == nullptr || chain == nullptr) return E_POINTER;
     if (!decoded.valid() || area_of(decoded) > UINT32_MAX / 4) return E_INVALIDARG;
     orientation = lx::core::sanitize_orientation(orientation);
@@ -129,7 +130,7 @@ HRESULT materialize_for_screen(IWICImagingFactory* factory, IWICBitmapSource* ch
             const UINT stride = static_cast<UINT>(decoded.width) * 4;
             if (const HRESULT hr = pull_in_bands(chain, static_cast<UINT>(decoded.width),
                                                  static_cast<UINT>(decoded.height), stride,
-                                                 reinterpret_cast<BYTE*>(pixels.data()));
+                                                 reinterpret_cast<BYTE*>(pixels.data()), still_wanted);
                 FAILED(hr))
                 return hr;
             LaidOutPicture laid;
@@ -159,7 +160,7 @@ HRESULT materialize_for_screen(IWICImagingFactory* factory, IWICBitmapSource* ch
     LaidOutPicture laid;
     Microsoft::WRL::ComPtr<IWICBitmap> in_memory;
     if (FAILED(chain->QueryInterface(IID_PPV_ARGS(&in_memory)))) {
-        if (const HRESULT hr = materialize_in_bands(factory, chain, in_memory); FAILED(hr)) return hr;
+        if (const HRESULT hr = materialize_in_bands(factory, chain, in_memory, still_wanted); FAILED(hr)) return hr;
     }
     laid.source = in_memory;
     laid.screen = make_screen_picture(factory, in_memory.Get(), decoded, source_size, orientation, area,

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -39,9 +40,11 @@ struct FakePicture {
     std::uint64_t bytes = 0;
     PrefetchJob job;  // what it was decoded for
     std::shared_ptr<ReleaseProbe> probe;
+    std::uint64_t need = 0;  // what its decode held beyond the picture; 0: nothing
 };
 
 std::uint64_t charged_bytes(const FakePicture& p) { return p.result < 0 ? 0 : p.bytes; }
+std::uint64_t decode_need_bytes(const FakePicture& p) { return p.result < 0 ? 0 : std::max(p.bytes, p.need); }
 
 CacheKey key(int i, bool full = false, bool sensor = false) {
     return {L"C:\\pictures\\" + std::to_wstring(i) + L".jpg", full, sensor};
@@ -960,6 +963,28 @@ TEST_F(PrefetchCacheTest, BudgetCountsEveryPictureInFlightAndTheNearestAlwaysSta
     FakePicture out;
     for (int i : {1, 2, 9}) EXPECT_FALSE(cache->peek(key(i), out)) << i;
     EXPECT_EQ(backend->notes().size(), 1u) << "only 0 was announced";
+}
+
+// A codec that holds the whole picture while it decodes: once a decode showed it, every job reserves it.
+TEST_F(PrefetchCacheTest, WhatTheLastDecodeHeldIsReservedForEveryJob) {
+    pool(4);
+    CacheSettings s;
+    s.box_width = 100;
+    s.box_height = 100;  // the picture a job makes: 40,000 bytes
+    s.budget = 130000;
+    ASSERT_TRUE(cache->start(window, s));
+    backend->hold();
+    FakePicture shown = own(1000);
+    shown.need = 70000;  // the window's own decode of 0 held this much
+    cache->put(key(0), 0, shown);
+    plan(0);  // 0, 1, 2, 9
+    ASSERT_TRUE(backend->wait_jobs(1));
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(backend->jobs().size(), 1u) << "1 always starts; 2 would take 1,000 + 2 x 70,000 past the budget";
+    EXPECT_EQ(backend->jobs()[0].key, key(1));
+    backend->release_all();
+    ASSERT_TRUE(backend->wait_notes(3));
+    EXPECT_EQ(cache->counters().stores, 3u) << "the rest follow one at a time";
 }
 
 TEST_F(PrefetchCacheTest, ADecodeFlippedPastStopsAtItsNextBandAndNoneStartsThePlanNoLongerWants) {

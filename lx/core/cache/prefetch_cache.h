@@ -11,9 +11,11 @@
 // releasing a large bitmap is slow, and an unevaluated picture may still hold a whole decoder chain.
 //
 // Every decode in flight holds a picture, so the budget counts them: a job reserves the bytes it is
-// expected to make (the box at 4 bytes a pixel; at full size what the last full-size picture took)
-// before it starts, and none starts that would take the stored pictures and the reservations past
-// the budget, except the current picture's and the next one's in the direction of travel.
+// expected to hold before it starts: the picture it makes (the box at 4 bytes a pixel; at full size
+// what the last full-size picture took), or what the last decode held while it ran when that was
+// more (a codec may hold the whole picture while it decodes). None starts that would take the
+// stored pictures and the reservations past the budget, except the current picture's and the next
+// one's in the direction of travel.
 //
 // A decode the plan no longer wants (flipped past, made for an old box or monitor, or the cache
 // stops) is abandoned: the job's `still_wanted` then says no, the codec stops where it can (between
@@ -27,7 +29,9 @@
 // The decode and the notification come from a PrefetchBackend, so the same logic runs with the real
 // decoder on Windows and with a scripted one in tests. A Picture is a copyable value record (a copy
 // shares its pixels); `std::uint64_t charged_bytes(const Picture&)`, found by argument-dependent
-// lookup, gives the bytes it is charged against the budget (0 for a failed decode).
+// lookup, gives the bytes it is charged against the budget (0 for a failed decode); an optional
+// `std::uint64_t decode_need_bytes(const Picture&)` gives what its decode held while it ran (the
+// charged bytes when there is none).
 //
 // No exception leaves a worker's thread: a decode that throws becomes the backend's failed record
 // for that key, stored and announced as any failed decode; anything else that throws on a worker
@@ -129,6 +133,16 @@ public:
     // Undoes begin after the thread's last decode.
     virtual void end() = 0;
 };
+
+// What the decode of `picture` held while it ran: decode_need_bytes when the record has one.
+template <class Picture>
+std::uint64_t decode_need_of(const Picture& picture) {
+    if constexpr (requires { decode_need_bytes(picture); }) {
+        return decode_need_bytes(picture);
+    } else {
+        return charged_bytes(picture);
+    }
+}
 
 template <class Picture>
 class PrefetchCache {
@@ -254,6 +268,7 @@ private:
     std::map<CacheKey, int> waiting_for_;
     int waiters_ = 0;
     std::uint64_t full_size_bytes_ = 0;  // charged for the last full-size picture stored
+    std::uint64_t decode_need_ = 0;      // what the last decode held while it ran; 0 before the first
     std::map<CacheKey, Entry> entries_;
     std::set<CacheKey> window_decodes_;
     std::set<CacheKey> gave_up_;
@@ -418,7 +433,9 @@ template <class Picture>
 void PrefetchCache<Picture>::put(const CacheKey& key, std::int32_t index, Picture image) {
     Released released;
     {
+        const std::uint64_t need = decode_need_of(image);
         std::lock_guard lock(mutex_);
+        if (need != 0) decode_need_ = need;
         window_decodes_.erase(key);
         store_locked(key, index, std::move(image), released);
         enforce_limit_locked(released);
@@ -655,7 +672,9 @@ void PrefetchCache<Picture>::work() {
         bool leave = false;
         bool stored = false;
         bool survived = false;
+        const std::uint64_t need = decode_need_of(result);
         lock.lock();
+        if (need != 0) decode_need_ = need;
         auto node = flights_.extract(id);
         const Flight& done = node.mapped();
         if (stopping_) {
@@ -717,12 +736,13 @@ bool PrefetchCache<Picture>::awaited_flight_locked(const CacheKey& key) const {
 }
 
 // The box's pixels at 4 bytes for a fitted picture; for one at full size (or with no box) what the
-// last full-size picture was charged, 0 before the first.
+// last full-size picture was charged, 0 before the first; what the last decode held when more.
 template <class Picture>
 std::uint64_t PrefetchCache<Picture>::expected_bytes_locked(const CacheKey& key) const {
-    if (!key.full && box_width_ > 0 && box_height_ > 0)
-        return static_cast<std::uint64_t>(box_width_) * static_cast<std::uint64_t>(box_height_) * 4u;
-    return full_size_bytes_;
+    const std::uint64_t made = !key.full && box_width_ > 0 && box_height_ > 0
+                                   ? static_cast<std::uint64_t>(box_width_) * static_cast<std::uint64_t>(box_height_) * 4u
+                                   : full_size_bytes_;
+    return std::max(made, decode_need_);
 }
 
 template <class Picture>

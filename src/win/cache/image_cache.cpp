@@ -6,6 +6,8 @@
 
 #include <objbase.h>
 
+#include <algorithm>
+
 #include <thread>
 
 namespace lx::win {
@@ -20,6 +22,13 @@ std::uint64_t charged_bytes(const DecodedImage& image) {
     const lx::core::PixelSize screen = image.screen && !image.source_in_screen ? image.screen->surface.size()
                                                                                 : lx::core::PixelSize{};
     return image.pixel_bytes() + lx::core::decoded_bytes(screen.width, screen.height, false);
+}
+
+std::uint64_t decode_need_bytes(const DecodedImage& image) {
+    if (FAILED(image.result)) return 0;
+    const std::uint64_t charged = charged_bytes(image);
+    if (image.embedded_preview) return charged;  // the small preview alone was decoded
+    return std::max(charged, lx::core::decoded_bytes(image.source_size.width, image.source_size.height, image.wide_pixels));
 }
 
 bool WicPrefetchBackend::begin() {

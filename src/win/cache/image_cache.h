@@ -32,6 +32,11 @@ namespace lx::win {
 // Memory a record is charged against the cache's budget: its pixels and its layout for the window,
 // once when the one reads the other's; nothing for a failed decode.
 std::uint64_t charged_bytes(const DecodedImage& image);
+// What the decode of `image` held while it ran, as the prefetch pool reserves it for the next
+// decode: the whole frame at 4 bytes a pixel (8 after the 16-bit chain), as a codec that decodes all
+// of it while it opens holds it (Wine's JPEG codec does), or the record's own charge when more; a
+// file's own small preview standing in only its charge; nothing for a failed decode.
+std::uint64_t decode_need_bytes(const DecodedImage& image);
 
 // The workers' side on Windows. Each worker thread joins COM and makes its imaging factory in
 // begin, decodes with it, and releases it in end; one backend serves the whole pool.

@@ -68,14 +68,14 @@ std::vector<std::wstring> list_pictures(const std::wstring& folder) {
     return paths;
 }
 
-// The real worker backend, watched: whether a decode is under way right now.
+// The real worker backend, watched: how many decodes are under way right now.
 class WatchedBackend final : public lx::core::PrefetchBackend<DecodedImage> {
 public:
     bool begin() override { return real_.begin(); }
     DecodedImage decode(const lx::core::PrefetchJob& job) override {
-        decoding = true;
+        ++decoding;
         DecodedImage image = real_.decode(job);
-        decoding = false;
+        --decoding;
         ++decodes;
         return image;
     }
@@ -85,7 +85,7 @@ public:
     void notify(const lx::core::NotifyTarget& target) override { real_.notify(target); }
     void end() override { real_.end(); }
 
-    std::atomic<bool> decoding{false};
+    std::atomic<int> decoding{0};
     std::atomic<std::uint64_t> decodes{0};
 
 private:
@@ -342,12 +342,12 @@ int wmain(int argc, wchar_t** argv) {
 
     const std::uint64_t decodes_before = backend.decodes;
     cache.set_plan({{first, 0}, {{paths[largest], true, false}, static_cast<std::int32_t>(largest)}}, 0, count, 1);
-    for (const double give_up = qpc_ms() + 10000; !backend.decoding && backend.decodes == decodes_before;) {
+    for (const double give_up = qpc_ms() + 10000; backend.decoding == 0 && backend.decodes == decodes_before;) {
         if (qpc_ms() > give_up) break;
         Sleep(0);
     }
     const double t0 = qpc_ms();
-    while (backend.decoding) timed_get(busy);
+    while (backend.decoding > 0) timed_get(busy);
     const double busy_ms = qpc_ms() - t0;
     cache.stop();
     done = true;

@@ -99,9 +99,11 @@ std::string memory_report(const std::string& heading, const MemoryReportInputs& 
         text += stage_table("한 장을 바꾸는 동안", in.change, lx::core::change_stage_count, change_stage_text);
     }
     if (const lx::core::CacheCounters& c = in.cache_counters; c.valid) {
-        text += "  캐시가 한 일: 읽기 " + std::to_string(c.reads) + " 번 · 담기 " + std::to_string(c.stores) + " 번\n";
+        text += "  캐시가 한 일: 읽기 " + std::to_string(c.reads) + " 번 · 담기 " + std::to_string(c.stores) + " 번";
+        if (c.workers > 0) text += " (함께 읽는 일꾼 " + std::to_string(c.workers) + " 개)";
+        text += "\n";
         text += "    버린 까닭 — 계획 밖 " + std::to_string(c.evicted_outside_plan) + " · 예산 초과 " +
-                std::to_string(c.evicted_over_budget) + "\n";
+                std::to_string(c.evicted_over_budget) + " · 읽는 중에 쓸모없어짐 " + std::to_string(c.dropped) + "\n";
         if (c.reads > c.stores) {
             text += "    → **" + std::to_string(c.reads - c.stores) +
                     " 번은 읽고 나서 버려졌다.** 한 번이 한 장 몫의 할당이다.\n";

@@ -118,6 +118,20 @@ TEST(BuildPlan, NothingWithoutAListOrAPicture) {
     EXPECT_EQ(indices(build_plan(in)), (std::vector<std::int32_t>{3, 4, 5, 2}));
 }
 
+TEST(DecoderPoolSize, LeavesTheWindowThreadAProcessorWithinTheCap) {
+    struct Case { std::uint32_t processors; std::int32_t decoders; } cases[] = {
+        {0, 2},   // unknown: as a two-processor machine
+        {1, 1},   // the one processor is shared with the window anyway
+        {2, 2},   // two decoders even so: a held key must not wait on one
+        {3, 2},
+        {4, 3},
+        {5, 4},
+        {15, 4},  // the cap: memory, not processors
+        {UINT32_MAX, 4},
+    };
+    for (const auto& c : cases) EXPECT_EQ(decoder_pool_size(c.processors), c.decoders) << c.processors;
+}
+
 TEST(EvictionCost, AStepAgainstTheDirectionCountsDouble) {
     struct Case { std::int32_t index, current, count, direction; std::int64_t cost; } cases[] = {
         {6, 5, 10, 1, 1}, {7, 5, 10, 1, 2}, {4, 5, 10, 1, 2}, {5, 5, 10, 1, 0},

@@ -1,6 +1,6 @@
 // The cache and its worker under random traffic for a bounded time: plan changes in both directions,
 // zooms, box and profile changes, gets, puts, lookups, files let go of, stops and restarts from a window
-// thread, while a second thread reads the counters and the total. Decodes take random short times and
+// thread, with three decoders, while a second thread reads the counters and the total. Decodes take random short times and
 // sometimes fail or throw. Checks: no deadlock (a watchdog aborts when nothing moves), no decode of a
 // file let go of starts before the next plan, the cache's total never exceeds the
 // budget beyond the current picture's versions, the pictures alive at any moment stay within what the
@@ -116,7 +116,7 @@ double stress_seconds() {
 TEST(PrefetchCacheStress, RandomTrafficKeepsTheBudgetAndEndsClean) {
     auto owned = std::make_unique<RandomBackend>();
     RandomBackend& backend = *owned;
-    auto cache = std::make_unique<PrefetchCache<StressPicture>>(std::move(owned));
+    auto cache = std::make_unique<PrefetchCache<StressPicture>>(std::move(owned), 3);  // a pool, as on Windows
     const std::uint64_t allowance = 3 * full_bytes;  // the current picture's versions stay over budget
     const std::int64_t live_bound = static_cast<std::int64_t>(2 * (budget + allowance) + 4 * full_bytes);
 
@@ -246,14 +246,15 @@ TEST(PrefetchCacheStress, RandomTrafficKeepsTheBudgetAndEndsClean) {
 
     std::printf("stress: %.1f s, %llu operations: %llu plans, %llu gets (%llu hits, %llu waited, %llu missed), "
                 "%llu box and %llu profile changes, %llu files let go of, %llu restarts\n"
-                "stress: worker %llu reads, %llu stores, %llu notes; evicted %llu outside the plan, %llu over "
-                "budget\nstress: budget %llu, peak total %llu, peak alive %lld (bound %lld), alive after stop %lld\n",
+                "stress: workers %llu reads, %llu stores, %llu notes, %llu dropped; evicted %llu outside the plan, "
+                "%llu over budget\nstress: budget %llu, peak total %llu, peak alive %lld (bound %lld), alive after stop %lld\n",
                 stress_seconds(), (unsigned long long)ops, (unsigned long long)plans, (unsigned long long)gets,
                 (unsigned long long)hits, (unsigned long long)waited, (unsigned long long)missed,
                 (unsigned long long)box_changes, (unsigned long long)profile_changes, (unsigned long long)let_gos,
                 (unsigned long long)restarts,
                 (unsigned long long)counters.reads, (unsigned long long)counters.stores,
-                (unsigned long long)backend.notes.load(), (unsigned long long)counters.evicted_outside_plan,
+                (unsigned long long)backend.notes.load(), (unsigned long long)counters.dropped,
+                (unsigned long long)counters.evicted_outside_plan,
                 (unsigned long long)counters.evicted_over_budget, (unsigned long long)budget,
                 (unsigned long long)peak_total.load(), (long long)Payload::peak.load(), (long long)live_bound,
                 (long long)Payload::live.load());

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -25,6 +26,7 @@ constexpr std::uint64_t MB = 1048576;
 constexpr std::int32_t failed_code = -2147467259;  // E_FAIL
 constexpr std::int32_t out_of_memory_code = -2147024882;  // E_OUTOFMEMORY
 constexpr std::int32_t unexpected_code = -2147418113;  // E_UNEXPECTED
+constexpr std::int32_t aborted_code = -2147467260;  // E_ABORT
 constexpr NotifyTarget window{0x1234, 0x8001};
 
 // Runs when the last copy of a picture goes away.
@@ -38,9 +40,11 @@ struct FakePicture {
     std::uint64_t bytes = 0;
     PrefetchJob job;  // what it was decoded for
     std::shared_ptr<ReleaseProbe> probe;
+    std::uint64_t need = 0;  // what its decode held beyond the picture; 0: nothing
 };
 
 std::uint64_t charged_bytes(const FakePicture& p) { return p.result < 0 ? 0 : p.bytes; }
+std::uint64_t decode_need_bytes(const FakePicture& p) { return p.result < 0 ? 0 : std::max(p.bytes, p.need); }
 
 CacheKey key(int i, bool full = false, bool sensor = false) {
     return {L"C:\\pictures\\" + std::to_wstring(i) + L".jpg", full, sensor};
@@ -55,6 +59,7 @@ public:
     bool begin() override {
         std::lock_guard lock(m_);
         ++begins_;
+        begun_on_.insert(std::this_thread::get_id());
         cv_.notify_all();
         if (begin_failures_ > 0) {
             --begin_failures_;
@@ -65,9 +70,26 @@ public:
     FakePicture decode(const PrefetchJob& job) override {
         std::unique_lock lock(m_);
         jobs_.push_back(job);
+        if (!begun_on_.count(std::this_thread::get_id())) ++foreign_decodes_;
         const std::size_t mine = jobs_.size();
+        std::size_t bands_seen = bands_;
         cv_.notify_all();
-        cv_.wait(lock, [&] { return !hold_ || released_ >= mine; });
+        while (hold_ && released_ < mine && !let_through_.count(job.key)) {
+            // A band boundary: the codec may stop here when the picture is no longer wanted.
+            if (bands_ > bands_seen) {
+                bands_seen = bands_;
+                if (!job.still_wanted()) {
+                    cut_short_.push_back(job.key);
+                    ++decoded_;
+                    cv_.notify_all();
+                    FakePicture p;
+                    p.job = job;
+                    p.result = aborted_code;
+                    return p;
+                }
+            }
+            cv_.wait(lock);
+        }
         if (auto thrown = throwing_.find(job.key.path); thrown != throwing_.end()) {
             ++decoded_;
             cv_.notify_all();
@@ -104,12 +126,17 @@ public:
     void end() override {
         std::lock_guard lock(m_);
         ++ends_;
+        ended_on_.insert(std::this_thread::get_id());
         cv_.notify_all();
     }
 
     // --- the test's side
     void hold() { set([&] { hold_ = true; }); }
     void release() { set([&] { ++released_; }); }
+    // Lets the held decode of `k` finish, whatever its place.
+    void release(const CacheKey& k) { set([&] { let_through_.insert(k); }); }
+    // Every held decode reaches a band boundary and asks whether its picture is still wanted.
+    void next_band() { set([&] { ++bands_; }); }
     void release_all() { set([&] { hold_ = false; }); }
     void fail_begin(int times) { set([&] { begin_failures_ = times; }); }
     void size(const CacheKey& k, std::uint64_t bytes) { set([&] { sizes_[k.path] = bytes; }); }
@@ -136,6 +163,23 @@ public:
         std::lock_guard lock(m_);
         return ends_;
     }
+    std::vector<CacheKey> cut_short() {
+        std::lock_guard lock(m_);
+        return cut_short_;
+    }
+    // Worker threads that began and ended, and decodes run on a thread that never began.
+    std::set<std::thread::id> begun_on() {
+        std::lock_guard lock(m_);
+        return begun_on_;
+    }
+    std::set<std::thread::id> ended_on() {
+        std::lock_guard lock(m_);
+        return ended_on_;
+    }
+    int foreign_decodes() {
+        std::lock_guard lock(m_);
+        return foreign_decodes_;
+    }
     std::vector<DecodeFault> faults() {
         std::lock_guard lock(m_);
         return faults_;
@@ -158,6 +202,12 @@ private:
     std::condition_variable cv_;
     bool hold_ = false;
     std::size_t released_ = 0;
+    std::set<CacheKey> let_through_;
+    std::size_t bands_ = 0;
+    std::vector<CacheKey> cut_short_;
+    std::set<std::thread::id> begun_on_;
+    std::set<std::thread::id> ended_on_;
+    int foreign_decodes_ = 0;
     std::size_t decoded_ = 0;
     int begins_ = 0;
     int begin_failures_ = 0;
@@ -205,6 +255,14 @@ protected:
     ~PrefetchCacheTest() override {
         backend->release_all();  // a failed test must not leave the worker held
         cache.reset();
+    }
+    // A cache with a pool of `workers` decoders in place of the one.
+    void pool(std::int32_t workers) {
+        backend->release_all();
+        cache.reset();
+        auto b = std::make_unique<ScriptedBackend>();
+        backend = b.get();
+        cache = std::make_unique<PrefetchCache<FakePicture>>(std::move(b), workers);
     }
 
     void start(std::uint64_t budget = 100 * MB) {
@@ -283,10 +341,13 @@ TEST_F(PrefetchCacheTest, PlanChangeDuringADecodeTakesTheNewCurrentPictureNext) 
     backend->release();
     ASSERT_TRUE(backend->wait_jobs(2));
     EXPECT_EQ(backend->jobs()[1].key, key(5));
-    // The finished 0 was stored and then evicted at once: it is outside the new plan.
+    // The finished 0 was flipped past: thrown away unstored and unannounced.
     backend->release();
-    ASSERT_TRUE(backend->wait_notes(2));
-    EXPECT_EQ(cache->counters().evicted_outside_plan, 1u);
+    ASSERT_TRUE(backend->wait_notes(1));
+    FakePicture out;
+    EXPECT_FALSE(cache->peek(key(0), out));
+    EXPECT_EQ(cache->counters().dropped, 1u);
+    EXPECT_EQ(cache->counters().evicted_outside_plan, 0u);
 }
 
 TEST_F(PrefetchCacheTest, DecodingHoldsFromTheStartOfADecodeToItsEnd) {
@@ -830,6 +891,206 @@ TEST_F(PrefetchCacheTest, PicturesAreReleasedOutsideTheLock) {
         EXPECT_GE(releases - before, road.releases);
     }
     EXPECT_EQ(under_lock, 0);
+}
+
+// --- A pool of decoders ------------------------------------------------------------------------------
+
+std::set<CacheKey> keys_of(const std::vector<PrefetchJob>& jobs) {
+    std::set<CacheKey> out;
+    for (const auto& j : jobs) out.insert(j.key);
+    return out;
+}
+
+TEST_F(PrefetchCacheTest, PoolDecodesThePlanAtOnceInTheDirectionOfTravelNeverTwiceOneKey) {
+    pool(3);
+    start();
+    backend->hold();
+    plan(5, 10, -1);  // 5, 4, 3, 6
+    ASSERT_TRUE(backend->wait_jobs(3));
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(keys_of(backend->jobs()), (std::set<CacheKey>{key(5), key(4), key(3)})) << "backwards first";
+    EXPECT_EQ(backend->jobs().size(), 3u) << "one behind waits for a free decoder";
+    EXPECT_TRUE(cache->decoding());
+
+    plan(5, 10, -1);  // the same plan again: no second decoder on a key in flight
+    backend->release(key(3));
+    ASSERT_TRUE(backend->wait_jobs(4));
+    EXPECT_EQ(backend->jobs()[3].key, key(6));
+    backend->release_all();
+    ASSERT_TRUE(backend->wait_notes(4));
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(backend->jobs().size(), 4u);
+    for (int i : {3, 4, 5, 6}) EXPECT_TRUE(cache->holds(key(i))) << i;
+    EXPECT_EQ(cache->counters().stores, 4u);
+    EXPECT_EQ(cache->counters().workers, 3);
+    EXPECT_EQ(backend->foreign_decodes(), 0) << "each decode runs on a worker that began on its thread";
+}
+
+// Box 100 x 100: each job reserves 40,000 bytes until it ends; a decoded picture takes 1,000.
+TEST_F(PrefetchCacheTest, BudgetCountsEveryPictureInFlightAndTheNearestAlwaysStart) {
+    pool(5);
+    CacheSettings s;
+    s.box_width = 100;
+    s.box_height = 100;
+    s.budget = 130000;
+    ASSERT_TRUE(cache->start(window, s));
+    backend->hold();
+    plan(0);  // 0, 1, 2, 9
+    ASSERT_TRUE(backend->wait_jobs(3));
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(keys_of(backend->jobs()), (std::set<CacheKey>{key(0), key(1), key(2)}))
+        << "9 would pass the budget with three pictures in flight, though two decoders are free";
+
+    backend->release(key(0));  // stored at 1,000 bytes: its reservation is free
+    ASSERT_TRUE(backend->wait_jobs(4));
+    EXPECT_EQ(backend->jobs()[3].key, key(9));
+
+    // Flipped past with a codec that cannot stop: 1, 2 and 9 still hold their reservations. The
+    // current and the next picture start even so; the one after them waits.
+    plan(5);  // 5, 6, 7, 4
+    ASSERT_TRUE(backend->wait_jobs(6));
+    std::this_thread::sleep_for(50ms);
+    const auto jobs = backend->jobs();
+    EXPECT_EQ(keys_of(std::vector<PrefetchJob>(jobs.begin() + 4, jobs.end())), (std::set<CacheKey>{key(5), key(6)}));
+    EXPECT_EQ(backend->jobs().size(), 6u);
+
+    for (int i : {1, 2, 9}) backend->release(key(i));
+    ASSERT_TRUE(backend->wait_jobs(7));
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(backend->jobs()[6].key, key(7)) << "room for one more once the abandoned decodes ended";
+    EXPECT_EQ(backend->jobs().size(), 7u);
+    EXPECT_EQ(cache->counters().dropped, 3u);
+    FakePicture out;
+    for (int i : {1, 2, 9}) EXPECT_FALSE(cache->peek(key(i), out)) << i;
+    EXPECT_EQ(backend->notes().size(), 1u) << "only 0 was announced";
+}
+
+// A codec that holds the whole picture while it decodes: once a decode showed it, every job reserves it.
+TEST_F(PrefetchCacheTest, WhatTheLastDecodeHeldIsReservedForEveryJob) {
+    pool(4);
+    CacheSettings s;
+    s.box_width = 100;
+    s.box_height = 100;  // the picture a job makes: 40,000 bytes
+    s.budget = 130000;
+    ASSERT_TRUE(cache->start(window, s));
+    backend->hold();
+    FakePicture shown = own(1000);
+    shown.need = 70000;  // the window's own decode of 0 held this much
+    cache->put(key(0), 0, shown);
+    plan(0);  // 0, 1, 2, 9
+    ASSERT_TRUE(backend->wait_jobs(1));
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(backend->jobs().size(), 1u) << "1 always starts; 2 would take 1,000 + 2 x 70,000 past the budget";
+    EXPECT_EQ(backend->jobs()[0].key, key(1));
+    backend->release_all();
+    ASSERT_TRUE(backend->wait_notes(3));
+    EXPECT_EQ(cache->counters().stores, 3u) << "the rest follow one at a time";
+}
+
+TEST_F(PrefetchCacheTest, ADecodeFlippedPastStopsAtItsNextBandAndNoneStartsThePlanNoLongerWants) {
+    pool(2);
+    start();
+    backend->hold();
+    plan_of({{0, false, false}, {1, false, false}}, 0);
+    ASSERT_TRUE(backend->wait_jobs(2));
+
+    // Away and back before the codec asked: the decodes go on as if nothing happened. What the
+    // plan in between wanted (3, 4, 5, 2) found no free decoder and is never started.
+    plan(3);
+    plan_of({{0, false, false}, {1, false, false}}, 0);
+    backend->next_band();
+    backend->release(key(0));
+    ASSERT_TRUE(backend->wait_notes(1));
+    EXPECT_TRUE(cache->holds(key(0)));
+    EXPECT_TRUE(backend->cut_short().empty());
+
+    // Flipped past: 1 stops at its next band and is thrown away.
+    plan(5);  // 5, 6, 7, 4
+    ASSERT_TRUE(backend->wait_jobs(3));  // the decoder 0 left takes 5
+    EXPECT_EQ(backend->jobs()[2].key, key(5));
+    EXPECT_TRUE(cache->is_coming(key(5)));
+    EXPECT_FALSE(cache->is_coming(key(1)));
+    FakePicture out;
+    EXPECT_EQ(cache->get(key(1), out, 10000), GetResult::missed) << "nobody waits for an abandoned decode";
+    backend->next_band();
+    ASSERT_TRUE(backend->wait_jobs(4));
+    EXPECT_EQ(backend->cut_short(), (std::vector<CacheKey>{key(1)}));
+    EXPECT_EQ(backend->jobs()[3].key, key(6));
+    EXPECT_FALSE(cache->holds(key(1)));
+    EXPECT_EQ(cache->counters().dropped, 1u);
+    backend->release_all();
+    ASSERT_TRUE(backend->wait_notes(5));  // 0, then 5, 6, 7, 4
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(keys_of(backend->jobs()), (std::set<CacheKey>{key(0), key(1), key(5), key(6), key(7), key(4)}));
+    EXPECT_EQ(backend->jobs().size(), 6u);
+    EXPECT_EQ(cache->counters().stores, 5u);
+    EXPECT_EQ(backend->notes().size(), 5u) << "nothing is announced for the dropped decode";
+}
+
+TEST_F(PrefetchCacheTest, LetGoOfAFileWaitsForEveryDecoderOnIt) {
+    pool(3);
+    start();
+    backend->hold();
+    plan_of({{1, true, false}, {1, false, false}, {2, false, false}}, 1);  // both pictures of 1, and 2
+    ASSERT_TRUE(backend->wait_jobs(3));
+    std::atomic<bool> returned{false};
+    auto let_go = std::async(std::launch::async, [&] {
+        const bool done = cache->let_go_of_file(key(1).path, 10000);
+        returned = true;
+        return done;
+    });
+    backend->release(key(2));
+    backend->release(key(1, true));
+    ASSERT_TRUE(backend->wait_notes(2));
+    std::this_thread::sleep_for(50ms);
+    EXPECT_FALSE(returned) << "returned while another decoder still read the file";
+    backend->release(key(1));
+    EXPECT_TRUE(let_go.get());
+    EXPECT_TRUE(cache->holds(key(1)));
+    EXPECT_TRUE(cache->holds(key(1, true)));
+}
+
+TEST_F(PrefetchCacheTest, StopAbandonsEveryDecodeInFlightAndJoinsEveryWorker) {
+    pool(3);
+    start();
+    backend->hold();
+    plan(0);
+    ASSERT_TRUE(backend->wait_jobs(3));
+    const auto jobs = backend->jobs();
+    std::atomic<bool> stopped{false};
+    std::thread stopper([&] {
+        cache->stop();
+        stopped = true;
+    });
+    ASSERT_TRUE(eventually([&] { return !cache->is_coming(key(0)); }));  // stopping
+    for (const auto& job : jobs) EXPECT_FALSE(job.still_wanted()) << "the codec may stop at once";
+    EXPECT_FALSE(stopped);
+    backend->release_all();
+    stopper.join();
+    EXPECT_EQ(backend->ends(), 3);
+    EXPECT_EQ(backend->ended_on(), backend->begun_on()) << "each worker ends on the thread it began on";
+    EXPECT_EQ(backend->begun_on().size(), 3u);
+    EXPECT_TRUE(backend->notes().empty());
+    EXPECT_EQ(cache->total_bytes(), 0u);
+    EXPECT_FALSE(cache->decoding());
+}
+
+TEST_F(PrefetchCacheTest, PoolRunsWhileOneDecoderBeganAndStopsRunningWhenNoneDid) {
+    struct Case { int failing; bool running; } cases[] = {{1, true}, {2, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.failing);
+        pool(2);
+        backend->fail_begin(c.failing);
+        start();
+        ASSERT_TRUE(backend->wait_begins(2));
+        plan_of({{0, false, false}, {1, false, false}}, 0);
+        if (c.running) {
+            ASSERT_TRUE(backend->wait_notes(2)) << "the one decoder does all the work";
+            EXPECT_TRUE(cache->holds(key(1)));
+        } else {
+            ASSERT_TRUE(eventually([&] { return !cache->is_coming(key(0)); }));
+        }
+    }
 }
 
 }  // namespace

@@ -11,14 +11,14 @@ TEST(MemoryReport, AnEmptyWindowAtExactlyTheTargetPasses) {
     MemoryReportInputs in;
     in.end = {100 * mb, memory_target_bytes, 90 * mb};
     in.cache_peak_bytes = 25 * mb;
-    in.cache_counters = {true, 3, 4, 2, 1, 0};
+    in.cache_counters = {true, 3, 4, 2, 1, 0, 1, 3};
     EXPECT_EQ(memory_report("메모리 — 빈 창", in),
               "메모리 — 빈 창\n"
               "  최대 작업 집합 250.0 MB (목표 250.0 MB 이하)\n"
               "  끝낼 때 작업 집합 100.0 MB · 사유 90.0 MB\n"
               "  그 가운데 캐시가 스스로 센 최대 25.0 MB (10.0 %)\n"
-              "  캐시가 한 일: 읽기 4 번 · 담기 2 번\n"
-              "    버린 까닭 — 계획 밖 1 · 예산 초과 0\n"
+              "  캐시가 한 일: 읽기 4 번 · 담기 2 번 (함께 읽는 일꾼 3 개)\n"
+              "    버린 까닭 — 계획 밖 1 · 예산 초과 0 · 읽는 중에 쓸모없어짐 1\n"
               "    → **2 번은 읽고 나서 버려졌다.** 한 번이 한 장 몫의 할당이다.\n"
               "  판정: 통과\n");
     in.end.peak_working_set += 1;

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace lx::win {
@@ -266,6 +267,42 @@ TEST(ImageCache, FileLetGoOfCanBeDeletedWhileItsPicturesAreHeld) {
         cache.stop();
     }
     CoUninitialize();
+}
+
+// A worker's decode of a picture flipped past stops between bands with E_ABORT and leaves the empty
+// record; one still wanted is decoded as always. Each worker thread begins and ends on its own.
+TEST(ImageCache, WorkerDecodeStopsBetweenBandsOnceTheJobIsNoLongerWanted) {
+    Pictures pictures;
+    const std::wstring tall = pictures.bmp(L"긴.bmp", 300, 900);  // fitted into the box: pulled in bands
+    ASSERT_FALSE(tall.empty());
+    struct Case { bool wanted; HRESULT result; } cases[] = {{true, S_OK}, {false, E_ABORT}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.wanted);
+        WicPrefetchBackend backend;
+        std::atomic<int> asked{0};
+        DecodedImage image;
+        bool begun = false;
+        std::thread worker([&] {
+            begun = backend.begin();
+            if (!begun) return;
+            lx::core::PrefetchJob job;
+            job.key = {tall, false, false};
+            job.box_width = 128;
+            job.box_height = 128;
+            job.color_mode = 0;
+            job.still_wanted = [&] {
+                ++asked;
+                return c.wanted;
+            };
+            image = backend.decode(job);
+            backend.end();
+        });
+        worker.join();
+        ASSERT_TRUE(begun);
+        EXPECT_GT(asked.load(), 0) << "the band loop asked";
+        EXPECT_EQ(image.result, c.result);
+        EXPECT_EQ(image.source != nullptr, c.wanted);
+    }
 }
 
 }  // namespace

@@ -35,6 +35,26 @@ TEST_F(Materialize, BandsJoinIntoTheWholePicture) {
     EXPECT_EQ(pixels_of(out.Get()), pixels);
 }
 
+// A decode nobody wants any more stops at the next band and leaves the slot.
+TEST_F(Materialize, StopsBetweenBandsOnceThePictureIsNoLongerWanted) {
+    struct Case { int wanted_bands; HRESULT expected; UINT rows; } cases[] = {
+        {0, E_ABORT, 0},
+        {1, E_ABORT, materialize_band_rows},
+        {3, S_OK, 2 * materialize_band_rows + 2},  // every band was wanted
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.wanted_bands);
+        ComPtr<FakeFrame> source =
+            make<FakeFrame>(FrameSpec{.width = 5, .height = 2 * materialize_band_rows + 2});
+        int asked = 0;
+        ComPtr<IWICBitmap> slot;
+        EXPECT_EQ(materialize_in_bands(factory.Get(), source.Get(), slot, [&] { return asked++ < c.wanted_bands; }),
+                  c.expected);
+        EXPECT_EQ(source->rows_copied, c.rows);
+        EXPECT_EQ(slot != nullptr, SUCCEEDED(c.expected));
+    }
+}
+
 TEST_F(Materialize, RefusalsLeaveTheSlot) {
     ComPtr<IWICBitmap> slot;
     struct Case { FrameSpec frame_spec; HRESULT expected; } cases[] = {

@@ -22,6 +22,12 @@ std::int64_t pictures_that_fit(std::uint64_t expected_bytes, std::uint64_t budge
     return fit < static_cast<std::uint64_t>(wanted) ? static_cast<std::int64_t>(fit) : wanted;
 }
 
+std::int32_t decoder_pool_size(std::uint32_t processors) {
+    if (processors == 0) processors = 2;
+    if (processors == 1) return 1;
+    return static_cast<std::int32_t>(std::clamp<std::uint32_t>(processors - 1, 2, max_decoders));
+}
+
 namespace {
 
 std::int32_t wrap_index(std::int64_t i, std::int32_t count) {

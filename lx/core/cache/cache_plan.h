@@ -88,6 +88,15 @@ struct EntryCharge {
 std::vector<std::int32_t> budget_victims(const std::vector<EntryCharge>& entries, std::int32_t current,
                                          std::int32_t count, std::int32_t direction, std::uint64_t budget);
 
+// How many decoders the prefetch pool runs on a machine with `processors` logical processors (0:
+// unknown, taken as two): one less than the processors, so the window thread keeps one to itself,
+// but at least two once there are two (a one-processor machine gets one), and at most
+// `max_decoders`. The cap is memory's: every decode in flight holds the codec's whole picture
+// (Wine's JPEG codec decodes all of it while it opens, 96 MB at 24 megapixels) besides the picture
+// it makes, and the default plan (the current picture, two ahead, one behind) has work for four.
+inline constexpr std::int32_t max_decoders = 4;
+std::int32_t decoder_pool_size(std::uint32_t processors);
+
 // Sum that stops at the largest value instead of wrapping.
 inline std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
     return a + b < a ? UINT64_MAX : a + b;

@@ -1,27 +1,42 @@
 #pragma once
-// The decoded-picture cache and its prefetch worker, over any picture record.
+// The decoded-picture cache and its pool of prefetch workers, over any picture record.
 //
 // The window thread plans which pictures it wants (set_plan), looks pictures up (get, peek), hands in
-// pictures it decoded itself (put) and changes the decode settings; one worker thread decodes the
-// planned pictures one at a time, in plan order, and stores them. One mutex guards all state, with two
-// condition variables: one wakes the worker (new work or stop), one tells a window thread waiting in
-// get that a decode finished. Nothing is decoded, no notification is sent and no picture is released
-// while the mutex is held: releasing a large bitmap is slow, and an unevaluated picture may still hold
-// a whole decoder chain.
+// pictures it decoded itself (put) and changes the decode settings; a pool of worker threads decodes
+// the planned pictures, each taking the first planned picture nobody decodes yet (the plan's order is
+// the current picture, then the direction of travel, then behind), never two on one key, and stores
+// them. One mutex guards all state, with two condition variables: one wakes the workers (new work,
+// room in the budget, or stop), one tells a window thread waiting in get that a decode finished.
+// Nothing is decoded, no notification is sent and no picture is released while the mutex is held:
+// releasing a large bitmap is slow, and an unevaluated picture may still hold a whole decoder chain.
+//
+// Every decode in flight holds a picture, so the budget counts them: a job reserves the bytes it is
+// expected to hold before it starts: the picture it makes (the box at 4 bytes a pixel; at full size
+// what the last full-size picture took), or what the last decode held while it ran when that was
+// more (a codec may hold the whole picture while it decodes). None starts that would take the
+// stored pictures and the reservations past the budget, except the current picture's and the next
+// one's in the direction of travel.
+//
+// A decode the plan no longer wants (flipped past, made for an old box or monitor, or the cache
+// stops) is abandoned: the job's `still_wanted` then says no, the codec stops where it can (between
+// bands), and its result is thrown away unstored (the `dropped` counter) whether or not it was cut
+// short. A job that a new plan wants again before its decode asked goes on as if nothing happened.
 //
 // A decoder holds its file open while it decodes. Before a file command touches a file the window
-// takes it out of the worker's hands (let_go_of_file): a decode of it under way is waited out, within
-// a bound, and none of it starts again until the window hands in its next plan.
+// takes it out of the workers' hands (let_go_of_file): every decode of it under way is waited out,
+// within a bound, and none of it starts again until the window hands in its next plan.
 //
 // The decode and the notification come from a PrefetchBackend, so the same logic runs with the real
 // decoder on Windows and with a scripted one in tests. A Picture is a copyable value record (a copy
 // shares its pixels); `std::uint64_t charged_bytes(const Picture&)`, found by argument-dependent
-// lookup, gives the bytes it is charged against the budget (0 for a failed decode).
+// lookup, gives the bytes it is charged against the budget (0 for a failed decode); an optional
+// `std::uint64_t decode_need_bytes(const Picture&)` gives what its decode held while it ran (the
+// charged bytes when there is none).
 //
-// No exception leaves the worker's thread: a decode that throws becomes the backend's failed record
-// for that key, stored and announced as any failed decode; anything else that throws on the worker
-// (running out of memory while it chooses or stores) ends the worker as a failed `begin` does, and
-// the window decodes alone until the next `start`.
+// No exception leaves a worker's thread: a decode that throws becomes the backend's failed record
+// for that key, stored and announced as any failed decode; anything else that throws on a worker
+// (running out of memory while it chooses or stores) ends that worker as a failed `begin` does; once
+// every worker has ended, the window decodes alone until the next `start`.
 
 #include "lx/core/cache/cache_plan.h"
 
@@ -30,6 +45,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -60,7 +76,7 @@ struct CacheSettings {
     std::uint32_t precision = 0;
 };
 
-// One decode the worker asks for.
+// One decode a worker asks for.
 struct PrefetchJob {
     CacheKey key;
     std::int32_t box_width = 0;
@@ -71,6 +87,10 @@ struct PrefetchJob {
     std::uint32_t precision = 0;
     bool measure_memory = false;
     bool measure_stages = false;
+    // Asked by the decode where it can stop (between bands): false once the cache no longer wants
+    // the picture, and the decode may then end with a failure of its own. Never null in a job the
+    // cache hands out; any thread.
+    std::function<bool()> still_wanted;
 };
 
 struct CacheCounters {
@@ -80,6 +100,8 @@ struct CacheCounters {
     std::uint64_t stores = 0;
     std::uint64_t evicted_outside_plan = 0;
     std::uint64_t evicted_over_budget = 0;
+    std::uint64_t dropped = 0;  // worker results thrown away unstored: abandoned (see the top)
+    std::int32_t workers = 0;   // decoders in the pool
 };
 
 enum class GetResult : int {
@@ -94,44 +116,58 @@ enum class DecodeFault {
     unexpected,     // anything else
 };
 
-// The worker's contact with the platform. All of it runs on the worker thread.
+// The workers' contact with the platform. Every call runs on a worker thread, several at once: each
+// worker begins on its own thread, decodes there and ends there.
 template <class Picture>
 class PrefetchBackend {
 public:
     virtual ~PrefetchBackend() = default;
-    // Prepares the thread for decoding; false ends the worker at once (and undoes what it did).
+    // Prepares the calling thread for decoding; false ends that worker at once (and undoes what it did).
     virtual bool begin() = 0;
-    // Decodes one picture; a failure is carried inside the returned record.
+    // Decodes one picture on a thread that began; a failure is carried inside the returned record.
     virtual Picture decode(const PrefetchJob& job) = 0;
     // The failed record of a decode of `job` that threw instead of returning.
     virtual Picture failed(const PrefetchJob& job, DecodeFault fault) = 0;
     // Tells the window that a picture was stored. Called without the cache's lock.
     virtual void notify(const NotifyTarget& target) = 0;
-    // Undoes begin after the last decode.
+    // Undoes begin after the thread's last decode.
     virtual void end() = 0;
 };
+
+// What the decode of `picture` held while it ran: decode_need_bytes when the record has one.
+template <class Picture>
+std::uint64_t decode_need_of(const Picture& picture) {
+    if constexpr (requires { decode_need_bytes(picture); }) {
+        return decode_need_bytes(picture);
+    } else {
+        return charged_bytes(picture);
+    }
+}
 
 template <class Picture>
 class PrefetchCache {
 public:
-    explicit PrefetchCache(std::unique_ptr<PrefetchBackend<Picture>> backend) : backend_(std::move(backend)) {}
+    // `workers` decoders (at least one) run from each start.
+    explicit PrefetchCache(std::unique_ptr<PrefetchBackend<Picture>> backend, std::int32_t workers = 1)
+        : backend_(std::move(backend)), worker_count_(std::max(workers, 1)) {}
     ~PrefetchCache() { stop(); }
     PrefetchCache(const PrefetchCache&) = delete;
     PrefetchCache& operator=(const PrefetchCache&) = delete;
 
-    // Stores the target and settings and starts the worker; does nothing while the worker runs. A box
-    // or profile that differs from the stored one drops what depended on it, as the setters do. False
-    // when the thread cannot be created: the worker is then not running and the window decodes alone.
+    // Stores the target and settings and starts the workers; does nothing while any runs. A box or
+    // profile that differs from the stored one drops what depended on it, as the setters do. False
+    // when no thread can be created: no worker then runs and the window decodes alone (when only some
+    // can, the pool is that much smaller).
     bool start(const NotifyTarget& target, const CacheSettings& settings);
-    // Stops the worker (a decode under way finishes and is dropped) and empties every container. The
-    // counters survive.
+    // Stops the workers (every decode under way is abandoned and its result dropped; stop returns once
+    // all threads ended) and empties every container. The counters survive.
     void stop();
 
     void set_plan(std::vector<PlanItem> plan, std::int32_t current, std::int32_t count, std::int32_t direction);
-    // The window's lookup before it shows a picture; waits at most `wait_ms` only when the worker is
-    // decoding exactly this key for the decode box and monitor profile in force now (a decode
-    // started before either changed is thrown away, so nobody waits for it). A miss marks the key
-    // as the window's own decode.
+    // The window's lookup before it shows a picture; waits at most `wait_ms` only when a worker is
+    // decoding exactly this key and its result will be kept (a decode abandoned, or started before
+    // the box or the monitor profile changed, is thrown away, so nobody waits for it). A miss marks
+    // the key as the window's own decode.
     GetResult get(const CacheKey& key, Picture& out, int wait_ms);
     // The window's own decode result (failures too).
     void put(const CacheKey& key, std::int32_t index, Picture image);
@@ -153,12 +189,12 @@ public:
     void set_notify_target(const NotifyTarget& target);
     // How many callers wait in get right now.
     int waiting_callers() const;
-    // Whether the worker is decoding something right now.
+    // Whether a worker is decoding something right now.
     bool decoding() const;
-    // Takes every picture of the file at `path` out of the worker's hands before a file command
-    // touches the file: no decode of it starts until the next set_plan, and one under way is waited
-    // out for at most `wait_ms` (it cannot be cut short: a codec may decode the whole picture while
-    // it opens). True once no decode of the file runs. A result that ends within the wait is kept as
+    // Takes every picture of the file at `path` out of the workers' hands before a file command
+    // touches the file: no decode of it starts until the next set_plan, and every one under way is
+    // waited out for at most `wait_ms` (it cannot be cut short: a codec may decode the whole picture
+    // while it opens). True once no decode of the file runs. A result that ends within the wait is kept as
     // usual: the pictures the cache keeps are decoded pixels, which hold no file, and one of them may
     // be the picture a show waits for. is_coming still counts planned pictures of the file as coming:
     // the window plans again once its command is done.
@@ -176,11 +212,30 @@ private:
     };
     // Pictures taken out under the lock, released when the holder goes out of scope after unlocking.
     using Released = std::vector<Picture>;
+    // Whether a job's picture is still wanted, shared by the cache and the job's `still_wanted`.
+    struct Wish {
+        std::atomic<bool> wanted{true};   // written under the lock
+        std::atomic<bool> refused{false};  // `still_wanted` said no once: the result may be cut short
+    };
+    // One decode under way.
+    struct Flight {
+        CacheKey key;
+        std::int32_t index = 0;
+        std::uint64_t box_generation = 0;
+        std::uint64_t profile_generation = 0;
+        std::uint64_t reserved = 0;  // bytes held against the budget until the decode ends
+        std::shared_ptr<Wish> wish;
+    };
+    using Flights = std::map<std::uint64_t, Flight>;
 
     void worker_main();
     void work();
     Picture decode_guarded(const PrefetchJob& job);
     void ended_by_itself();
+    bool kept_locked(const Flight& flight) const;
+    void refresh_flights_locked();
+    bool awaited_flight_locked(const CacheKey& key) const;
+    std::uint64_t expected_bytes_locked(const CacheKey& key) const;
     void enforce_limit_locked(Released& released);
     void store_locked(const CacheKey& key, std::int32_t index, Picture image, Released& released);
     void evict_locked(typename std::map<CacheKey, Entry>::iterator it, Released& released);
@@ -188,7 +243,6 @@ private:
     void drop_fitted_locked(Released& released);
     bool change_profile_locked(const std::wstring& profile, Released& released);
     bool planned_locked(const CacheKey& key) const;
-    bool in_flight_usable_locked() const;
     bool decoding_file_locked(const std::wstring& path) const;
     const PlanItem* choose_work_locked() const;
 
@@ -202,16 +256,19 @@ private:
     std::atomic<std::uint64_t> stores_{0};
     std::atomic<std::uint64_t> evicted_outside_plan_{0};
     std::atomic<std::uint64_t> evicted_over_budget_{0};
-    std::thread worker_;  // started and joined by the window thread only
+    std::atomic<std::uint64_t> dropped_{0};
+    const std::int32_t worker_count_;
+    std::vector<std::thread> workers_;  // started and joined by the window thread only
 
-    CacheKey in_flight_key_;
-    bool in_flight_ = false;
-    std::uint64_t in_flight_box_generation_ = 0;
-    std::uint64_t in_flight_profile_generation_ = 0;
-    CacheKey handoff_key_;
-    Picture handoff_image_{};
-    bool handoff_valid_ = false;
+    Flights flights_;
+    std::uint64_t next_flight_ = 0;
+    int live_workers_ = 0;  // workers that began and have not ended
+    // Results passed straight to a window thread waiting in get for their key.
+    std::map<CacheKey, Picture> handoffs_;
+    std::map<CacheKey, int> waiting_for_;
     int waiters_ = 0;
+    std::uint64_t full_size_bytes_ = 0;  // charged for the last full-size picture stored
+    std::uint64_t decode_need_ = 0;      // what the last decode held while it ran; 0 before the first
     std::map<CacheKey, Entry> entries_;
     std::set<CacheKey> window_decodes_;
     std::set<CacheKey> gave_up_;
@@ -241,7 +298,7 @@ private:
 template <class Picture>
 bool PrefetchCache<Picture>::start(const NotifyTarget& target, const CacheSettings& settings) {
     Released released;
-    std::thread ended;  // a worker that ended on its own; joined before the next one starts
+    std::vector<std::thread> ended;  // workers that ended on their own; joined before new ones start
     {
         std::lock_guard lock(mutex_);
         if (running_) return true;
@@ -254,17 +311,25 @@ bool PrefetchCache<Picture>::start(const NotifyTarget& target, const CacheSettin
         precision_ = settings.precision;
         stopping_ = false;
         running_ = true;
-        ended = std::move(worker_);
+        live_workers_ = worker_count_;
+        ended.swap(workers_);
     }
-    if (ended.joinable()) ended.join();
+    for (auto& t : ended) {
+        if (t.joinable()) t.join();
+    }
+    std::int32_t made = 0;
     try {
-        worker_ = std::thread([this] { worker_main(); });
-    } catch (const std::system_error&) {
-        std::lock_guard lock(mutex_);
-        running_ = false;
-        return false;
+        workers_.reserve(static_cast<std::size_t>(worker_count_));
+        for (; made < worker_count_; ++made) workers_.emplace_back([this] { worker_main(); });
+    } catch (const std::exception&) {
+        // Fewer threads than asked (or none): the pool is that much smaller.
     }
-    return true;
+    if (made < worker_count_) {
+        std::lock_guard lock(mutex_);
+        live_workers_ -= worker_count_ - made;
+        if (live_workers_ <= 0) running_ = false;
+    }
+    return made > 0;
 }
 
 template <class Picture>
@@ -272,25 +337,30 @@ void PrefetchCache<Picture>::stop() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
+        refresh_flights_locked();  // every decode under way may stop where it can
     }
     wake_worker_.notify_all();
     handoff_ready_.notify_all();
-    if (worker_.joinable()) worker_.join();
+    for (auto& t : workers_) {
+        if (t.joinable()) t.join();
+    }
+    workers_.clear();
 
     Released released;
     std::vector<PlanItem> old_plan;
     std::map<CacheKey, Entry> old_entries;
+    std::map<CacheKey, Picture> old_handoffs;
     {
         std::lock_guard lock(mutex_);
         running_ = false;
+        live_workers_ = 0;
         old_entries.swap(entries_);
         window_decodes_.clear();
         gave_up_.clear();
         let_go_.clear();
         old_plan.swap(plan_);
-        in_flight_ = false;
-        handoff_valid_ = false;
-        released.push_back(std::exchange(handoff_image_, Picture{}));
+        flights_.clear();
+        old_handoffs.swap(handoffs_);
     }
 }
 
@@ -311,6 +381,7 @@ void PrefetchCache<Picture>::set_plan(std::vector<PlanItem> plan, std::int32_t c
             if (auto it = entries_.find(item.key); it != entries_.end()) it->second.index = item.index;
         }
         enforce_limit_locked(released);
+        refresh_flights_locked();
     }
     wake_worker_.notify_all();
 }
@@ -324,19 +395,23 @@ GetResult PrefetchCache<Picture>::get(const CacheKey& key, Picture& out, int wai
         std::unique_lock lock(mutex_);
         if (auto it = entries_.find(key); it != entries_.end()) {
             found = it->second.image;
-        } else if (!running_ || stopping_ || !in_flight_ || in_flight_key_ != key || !in_flight_usable_locked()) {
+        } else if (!running_ || stopping_ || !awaited_flight_locked(key)) {
             window_decodes_.insert(key);
             return GetResult::missed;
         } else {
             ++waiters_;
+            ++waiting_for_[key];
             const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(wait_ms, 0));
-            handoff_ready_.wait_until(lock, deadline,
-                                      [&] { return stopping_ || !in_flight_ || in_flight_key_ != key; });
+            handoff_ready_.wait_until(lock, deadline, [&] {
+                return stopping_ || handoffs_.count(key) != 0 || !awaited_flight_locked(key);
+            });
             --waiters_;
+            if (auto w = waiting_for_.find(key); w != waiting_for_.end() && --w->second == 0) waiting_for_.erase(w);
+            // A result is handed over only while someone waits for its key, so none is left behind.
             bool took = false;
-            if (handoff_valid_ && handoff_key_ == key) {
-                handed = std::exchange(handoff_image_, Picture{});
-                handoff_valid_ = false;
+            if (auto h = handoffs_.find(key); h != handoffs_.end()) {
+                handed = std::move(h->second);
+                handoffs_.erase(h);
                 took = true;
             }
             if (auto again = entries_.find(key); again != entries_.end()) {
@@ -358,7 +433,9 @@ template <class Picture>
 void PrefetchCache<Picture>::put(const CacheKey& key, std::int32_t index, Picture image) {
     Released released;
     {
+        const std::uint64_t need = decode_need_of(image);
         std::lock_guard lock(mutex_);
+        if (need != 0) decode_need_ = need;
         window_decodes_.erase(key);
         store_locked(key, index, std::move(image), released);
         enforce_limit_locked(released);
@@ -389,7 +466,9 @@ bool PrefetchCache<Picture>::is_coming(const CacheKey& key) const {
     std::lock_guard lock(mutex_);
     if (entries_.count(key)) return true;
     if (!running_ || stopping_) return false;
-    if (in_flight_ && in_flight_key_ == key) return true;
+    for (const auto& [id, flight] : flights_) {
+        if (flight.key == key && flight.wish->wanted.load()) return true;
+    }
     if (window_decodes_.count(key) || gave_up_.count(key)) return false;
     return planned_locked(key);
 }
@@ -405,14 +484,14 @@ std::uint64_t PrefetchCache<Picture>::total_bytes() const {
 template <class Picture>
 bool PrefetchCache<Picture>::decoding() const {
     std::lock_guard lock(mutex_);
-    return in_flight_;
+    return !flights_.empty();
 }
 
 template <class Picture>
 bool PrefetchCache<Picture>::let_go_of_file(const std::wstring& path, int wait_ms) {
     std::unique_lock lock(mutex_);
     let_go_.insert(path);
-    // The worker wakes this wait after every decode; a worker that ends has nothing in flight.
+    // Every worker wakes this wait after each decode; a worker that ends has nothing in flight.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(wait_ms, 0));
     return handoff_ready_.wait_until(lock, deadline, [&] { return !decoding_file_locked(path); });
 }
@@ -439,6 +518,8 @@ CacheCounters PrefetchCache<Picture>::counters() const {
     c.stores = stores_.load();
     c.evicted_outside_plan = evicted_outside_plan_.load();
     c.evicted_over_budget = evicted_over_budget_.load();
+    c.dropped = dropped_.load();
+    c.workers = worker_count_;
     return c;
 }
 
@@ -500,7 +581,7 @@ int PrefetchCache<Picture>::waiting_callers() const {
     return waiters_;
 }
 
-// --- The worker ------------------------------------------------------------------------------------
+// --- The workers -----------------------------------------------------------------------------------
 
 template <class Picture>
 void PrefetchCache<Picture>::worker_main() {
@@ -520,15 +601,15 @@ void PrefetchCache<Picture>::worker_main() {
     if (begun) backend_->end();
 }
 
-// Nothing will be delivered: `is_coming` now says so and no show waits for this worker.
+// This worker delivers nothing more; once none is left `is_coming` says so and no show waits.
 template <class Picture>
 void PrefetchCache<Picture>::ended_by_itself() {
     {
         std::lock_guard lock(mutex_);
-        running_ = false;
-        in_flight_ = false;
+        if (--live_workers_ <= 0) running_ = false;
     }
     handoff_ready_.notify_all();
+    wake_worker_.notify_all();  // its reservation is gone
 }
 
 template <class Picture>
@@ -550,6 +631,7 @@ void PrefetchCache<Picture>::work() {
         while (!stopping_ && (item = choose_work_locked()) == nullptr) wake_worker_.wait(lock);
         if (stopping_) break;
 
+        auto wish = std::make_shared<Wish>();
         PrefetchJob job;
         job.key = item->key;
         job.box_width = box_width_;
@@ -560,46 +642,62 @@ void PrefetchCache<Picture>::work() {
         job.precision = precision_;
         job.measure_memory = measure_memory_;
         job.measure_stages = measure_stages_;
-        const std::int32_t index = item->index;
-        const std::uint64_t box_generation = box_generation_;
-        const std::uint64_t profile_generation = profile_generation_;
-        in_flight_key_ = job.key;
-        in_flight_ = true;
-        in_flight_box_generation_ = box_generation;
-        in_flight_profile_generation_ = profile_generation;
+        job.still_wanted = [wish] {
+            if (wish->wanted.load()) return true;
+            wish->refused.store(true);
+            return false;
+        };
+        Flight flight;
+        flight.key = job.key;
+        flight.index = item->index;
+        flight.box_generation = box_generation_;
+        flight.profile_generation = profile_generation_;
+        flight.reserved = expected_bytes_locked(job.key);
+        flight.wish = wish;
+        const std::uint64_t id = next_flight_++;
+        flights_.emplace(id, std::move(flight));
         lock.unlock();
 
         ++reads_;
-        Picture result = decode_guarded(job);
+        Picture result;
+        try {
+            result = decode_guarded(job);
+        } catch (...) {
+            lock.lock();
+            flights_.erase(id);
+            throw;  // the worker ends with its flight taken back
+        }
 
         Released released;
         bool leave = false;
         bool stored = false;
         bool survived = false;
+        const std::uint64_t need = decode_need_of(result);
         lock.lock();
-        in_flight_ = false;
-        handoff_valid_ = false;
-        released.push_back(std::exchange(handoff_image_, Picture{}));
+        if (need != 0) decode_need_ = need;
+        auto node = flights_.extract(id);
+        const Flight& done = node.mapped();
         if (stopping_) {
             leave = true;  // the result is dropped
-        } else if (profile_generation_ != profile_generation) {
-            // Colour-managed for the old monitor: dropped; the key is still planned and is chosen again.
-        } else if (job.key.full || box_generation_ == box_generation) {
-            if (waiters_ > 0) {
+        } else if (done.wish->refused.load() || !kept_locked(done)) {
+            // Abandoned: flipped past, cut short, or made for an old box or monitor. A key still
+            // planned is chosen again.
+            ++dropped_;
+        } else {
+            if (waiting_for_.count(done.key)) {
                 // A waiting window thread takes it even if the budget check below evicts the entry.
-                handoff_key_ = job.key;
-                handoff_image_ = result;
-                handoff_valid_ = true;
+                handoffs_.insert_or_assign(done.key, result);
             }
-            store_locked(job.key, index, std::move(result), released);
+            store_locked(done.key, done.index, std::move(result), released);
             enforce_limit_locked(released);
-            survived = entries_.count(job.key) != 0;
-            if (!survived && planned_locked(job.key)) gave_up_.insert(job.key);  // decoding it again would loop
+            survived = entries_.count(done.key) != 0;
+            if (!survived && planned_locked(done.key)) gave_up_.insert(done.key);  // decoding it again would loop
             stored = true;
         }
-        // else: the box changed during a decode that depended on it; dropped.
         lock.unlock();
         handoff_ready_.notify_all();
+        wake_worker_.notify_all();  // the reservation is free for another worker
+        node = decltype(node){};
         released.clear();
         result = Picture{};
         if (leave) break;
@@ -616,25 +714,64 @@ void PrefetchCache<Picture>::work() {
     }
 }
 
-// The same test the worker makes when the decode ends: a result made for an old profile, or fitted
-// into an old box, is dropped.
+// Whether the result of `flight` will be kept when it ends: still planned, made for the monitor
+// profile in force, and for the box in force unless at full size.
 template <class Picture>
-bool PrefetchCache<Picture>::in_flight_usable_locked() const {
-    return in_flight_profile_generation_ == profile_generation_ &&
-           (in_flight_key_.full || in_flight_box_generation_ == box_generation_);
+bool PrefetchCache<Picture>::kept_locked(const Flight& flight) const {
+    return !stopping_ && flight.profile_generation == profile_generation_ &&
+           (flight.key.full || flight.box_generation == box_generation_) && planned_locked(flight.key);
+}
+
+template <class Picture>
+void PrefetchCache<Picture>::refresh_flights_locked() {
+    for (auto& [id, flight] : flights_) flight.wish->wanted.store(kept_locked(flight));
+}
+
+template <class Picture>
+bool PrefetchCache<Picture>::awaited_flight_locked(const CacheKey& key) const {
+    for (const auto& [id, flight] : flights_) {
+        if (flight.key == key && !flight.wish->refused.load() && kept_locked(flight)) return true;
+    }
+    return false;
+}
+
+// The box's pixels at 4 bytes for a fitted picture; for one at full size (or with no box) what the
+// last full-size picture was charged, 0 before the first; what the last decode held when more.
+template <class Picture>
+std::uint64_t PrefetchCache<Picture>::expected_bytes_locked(const CacheKey& key) const {
+    const std::uint64_t made = !key.full && box_width_ > 0 && box_height_ > 0
+                                   ? static_cast<std::uint64_t>(box_width_) * static_cast<std::uint64_t>(box_height_) * 4u
+                                   : full_size_bytes_;
+    return std::max(made, decode_need_);
 }
 
 template <class Picture>
 bool PrefetchCache<Picture>::decoding_file_locked(const std::wstring& path) const {
-    return in_flight_ && in_flight_key_.path == path;
+    for (const auto& [id, flight] : flights_) {
+        if (flight.key.path == path) return true;
+    }
+    return false;
 }
 
+// The first planned picture that nobody has, decodes or gave up on, when the budget lets it start.
 template <class Picture>
 const PlanItem* PrefetchCache<Picture>::choose_work_locked() const {
+    std::uint64_t committed = 0;
+    for (const auto& [key, entry] : entries_) committed = saturating_add(committed, entry.bytes);
+    for (const auto& [id, flight] : flights_) committed = saturating_add(committed, flight.reserved);
+    bool past_next = false;  // the first picture after the current one's versions is behind us
     for (const auto& item : plan_) {
-        if (!entries_.count(item.key) && !window_decodes_.count(item.key) && !gave_up_.count(item.key) &&
-            !let_go_.count(item.key.path))
-            return &item;
+        const bool always = item.index == current_ || !past_next;
+        if (item.index != current_) past_next = true;
+        if (entries_.count(item.key) || window_decodes_.count(item.key) || gave_up_.count(item.key) ||
+            let_go_.count(item.key.path))
+            continue;
+        const bool flying = std::any_of(flights_.begin(), flights_.end(),
+                                        [&](const auto& f) { return f.second.key == item.key; });
+        if (flying) continue;
+        // Farther pictures wait too: they would be the first to go over the budget.
+        if (!always && saturating_add(committed, expected_bytes_locked(item.key)) > budget_) return nullptr;
+        return &item;
     }
     return nullptr;
 }
@@ -650,6 +787,9 @@ void PrefetchCache<Picture>::store_locked(const CacheKey& key, std::int32_t inde
     it->second.image = std::move(image);
     it->second.index = index;
     it->second.bytes = bytes;
+    if (key.full || box_width_ <= 0 || box_height_ <= 0) {
+        if (bytes != 0) full_size_bytes_ = bytes;
+    }
 }
 
 template <class Picture>
@@ -709,6 +849,7 @@ void PrefetchCache<Picture>::drop_fitted_locked(Released& released) {
         if (!it->first.full) evict_locked(it, released);
         it = next;
     }
+    refresh_flights_locked();
 }
 
 template <class Picture>
@@ -729,6 +870,7 @@ bool PrefetchCache<Picture>::change_profile_locked(const std::wstring& profile, 
     // Every colour-managed picture was made for the old monitor.
     for (auto& [key, entry] : entries_) released.push_back(std::move(entry.image));
     entries_.clear();
+    refresh_flights_locked();
     return true;
 }
 

@@ -6,7 +6,16 @@
 
 #include <objbase.h>
 
+#include <algorithm>
+
+#include <thread>
+
 namespace lx::win {
+namespace {
+
+std::int32_t pool_size() { return lx::core::decoder_pool_size(std::thread::hardware_concurrency()); }
+
+}  // namespace
 
 std::uint64_t charged_bytes(const DecodedImage& image) {
     if (FAILED(image.result)) return 0;
@@ -15,13 +24,35 @@ std::uint64_t charged_bytes(const DecodedImage& image) {
     return image.pixel_bytes() + lx::core::decoded_bytes(screen.width, screen.height, false);
 }
 
+std::uint64_t decode_need_bytes(const DecodedImage& image) {
+    if (FAILED(image.result)) return 0;
+    const std::uint64_t charged = charged_bytes(image);
+    if (image.embedded_preview) return charged;  // the small preview alone was decoded
+    return std::max(charged, lx::core::decoded_bytes(image.source_size.width, image.source_size.height, image.wide_pixels));
+}
+
 bool WicPrefetchBackend::begin() {
     if (FAILED(CoInitializeEx(nullptr, COINIT_MULTITHREADED))) return false;
-    if (FAILED(create_imaging_factory(factory_))) {
+    Microsoft::WRL::ComPtr<IWICImagingFactory> factory;
+    if (FAILED(create_imaging_factory(factory))) {
+        CoUninitialize();
+        return false;
+    }
+    try {
+        std::lock_guard lock(factories_mutex_);
+        factories_[GetCurrentThreadId()] = std::move(factory);
+    } catch (const std::bad_alloc&) {
+        factory.Reset();
         CoUninitialize();
         return false;
     }
     return true;
+}
+
+IWICImagingFactory* WicPrefetchBackend::factory_of_this_thread() {
+    std::lock_guard lock(factories_mutex_);
+    const auto it = factories_.find(GetCurrentThreadId());
+    return it == factories_.end() ? nullptr : it->second.Get();
 }
 
 namespace {
@@ -44,7 +75,8 @@ DecodedImage WicPrefetchBackend::decode(const lx::core::PrefetchJob& job) {
                                                    unpacked(largest_picture_.load(std::memory_order_relaxed)));
     DecodedImage image;
     // A failed decode writes none of the picture fields, so the fresh record stays the empty one.
-    image.result = decode_image(factory_.Get(), job.key.path, request, image,
+    // A thread that began holds its factory until it ends, so the pointer outlives the decode.
+    image.result = decode_image(factory_of_this_thread(), job.key.path, request, image,
                                 job.measure_memory ? &image.memory : nullptr,
                                 job.measure_stages ? &image.stages : nullptr);
     return image;
@@ -69,17 +101,26 @@ void WicPrefetchBackend::notify(const lx::core::NotifyTarget& target) {
 }
 
 void WicPrefetchBackend::end() {
-    factory_.Reset();
+    Microsoft::WRL::ComPtr<IWICImagingFactory> factory;
+    {
+        std::lock_guard lock(factories_mutex_);
+        if (const auto it = factories_.find(GetCurrentThreadId()); it != factories_.end()) {
+            factory = std::move(it->second);
+            factories_.erase(it);
+        }
+    }
+    factory.Reset();  // released before the thread leaves COM
     CoUninitialize();
 }
 
 ImageCache::ImageCache() : ImageCache(new WicPrefetchBackend) {}
 
 ImageCache::ImageCache(WicPrefetchBackend* backend)
-    : PrefetchCache(std::unique_ptr<lx::core::PrefetchBackend<DecodedImage>>(backend)), wic_backend_(backend) {}
+    : PrefetchCache(std::unique_ptr<lx::core::PrefetchBackend<DecodedImage>>(backend), pool_size()),
+      wic_backend_(backend) {}
 
 ImageCache::ImageCache(std::unique_ptr<lx::core::PrefetchBackend<DecodedImage>> backend)
-    : PrefetchCache(std::move(backend)) {}
+    : PrefetchCache(std::move(backend), pool_size()) {}
 
 bool ImageCache::start(HWND window, UINT message, lx::core::PixelSize box, std::uint64_t budget, bool high_quality,
                        std::int32_t color_mode, const std::wstring& monitor_profile, std::uint32_t precision) {

@@ -1,7 +1,8 @@
 #pragma once
-// The decoded-picture cache of the window and its prefetch worker: the portable cache over
-// DecodedImage records, with a worker that joins COM as a multithreaded apartment, decodes with its
-// own imaging factory and posts the window a message after each stored picture.
+// The decoded-picture cache of the window and its pool of prefetch workers: the portable cache over
+// DecodedImage records, with workers (decoder_pool_size of the machine's processors) that each join
+// COM as a multithreaded apartment, decode with their own imaging factory and post the window a
+// message after each stored picture.
 //
 // Operations the window uses (all from its own thread): start, stop, set_notify_target,
 // set_measure_memory, set_measure_stages, set_decode_box, set_monitor_profile, set_screen_area,
@@ -21,7 +22,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace lx::win {
@@ -29,13 +32,19 @@ namespace lx::win {
 // Memory a record is charged against the cache's budget: its pixels and its layout for the window,
 // once when the one reads the other's; nothing for a failed decode.
 std::uint64_t charged_bytes(const DecodedImage& image);
+// What the decode of `image` held while it ran, as the prefetch pool reserves it for the next
+// decode: the whole frame at 4 bytes a pixel (8 after the 16-bit chain), as a codec that decodes all
+// of it while it opens holds it (Wine's JPEG codec does), or the record's own charge when more; a
+// file's own small preview standing in only its charge; nothing for a failed decode.
+std::uint64_t decode_need_bytes(const DecodedImage& image);
 
-// The worker's side on Windows. Its factory lives on the worker thread only.
+// The workers' side on Windows. Each worker thread joins COM and makes its imaging factory in
+// begin, decodes with it, and releases it in end; one backend serves the whole pool.
 class WicPrefetchBackend final : public lx::core::PrefetchBackend<DecodedImage> {
 public:
     bool begin() override;
-    // decode_image with the prefetch target (materialized); a failure leaves an empty record with
-    // the code in `result`.
+    // decode_image with the prefetch target (materialized), stopping between bands once the job is
+    // no longer wanted; a failure leaves an empty record with the code in `result`.
     DecodedImage decode(const lx::core::PrefetchJob& job) override;
     // The empty record with E_OUTOFMEMORY for a decode that ran out of memory, else E_UNEXPECTED.
     DecodedImage failed(const lx::core::PrefetchJob& job, lx::core::DecodeFault fault) override;
@@ -50,7 +59,10 @@ public:
     void set_largest_picture(lx::core::PixelSize largest);
 
 private:
-    Microsoft::WRL::ComPtr<IWICImagingFactory> factory_;
+    IWICImagingFactory* factory_of_this_thread();
+
+    std::mutex factories_mutex_;
+    std::map<DWORD, Microsoft::WRL::ComPtr<IWICImagingFactory>> factories_;  // by worker thread
     std::atomic<std::uint64_t> screen_area_{0};      // width in the high half, height in the low
     std::atomic<std::uint64_t> largest_picture_{0};  // likewise
 };
@@ -58,8 +70,9 @@ private:
 // The show rules read it through lx::core::ShowCache (show_state.h).
 class ImageCache : public lx::core::PrefetchCache<DecodedImage>, public lx::core::ShowCache {
 public:
+    // A pool of decoder_pool_size(processors) workers.
     ImageCache();
-    // With another decode and notification (tests).
+    // With another decode and notification (tests), as large a pool.
     explicit ImageCache(std::unique_ptr<lx::core::PrefetchBackend<DecodedImage>> backend);
 
     using PrefetchCache::set_notify_target;

@@ -155,9 +155,10 @@ HRESULT scale_with_codec(IWICImagingFactory* factory, PixelSize fit, ComPtr<IWIC
 // never opened (Wine's decodes the whole picture on opening, which a flip must not wait for).
 // Writes the picture fields of `image` only at the end.
 // The chain pulled into memory in bands; `source` becomes the bitmap.
-HRESULT pull_into_memory(IWICImagingFactory* factory, ComPtr<IWICBitmapSource>& source, StageMarks& marks) {
+HRESULT pull_into_memory(IWICImagingFactory* factory, ComPtr<IWICBitmapSource>& source, StageMarks& marks,
+                         const std::function<bool()>& still_wanted) {
     ComPtr<IWICBitmap> bitmap;
-    const HRESULT hr = materialize_in_bands(factory, source.Get(), bitmap);
+    const HRESULT hr = materialize_in_bands(factory, source.Get(), bitmap, still_wanted);
     if (FAILED(hr)) return hr;
     source = bitmap;
     marks.mark(DecodeStage::materialize);
@@ -204,7 +205,7 @@ HRESULT run_jpeg_stand_in(IWICImagingFactory* factory, const std::wstring& path,
                                            orientation, request.screen_area, ScreenScaling::codec);
     }
     if (!screen && request.materialize) {
-        if (FAILED(hr = pull_into_memory(factory, source, marks))) return hr;
+        if (FAILED(hr = pull_into_memory(factory, source, marks, request.still_wanted))) return hr;
         in_memory = true;
     }
 
@@ -409,13 +410,14 @@ HRESULT run_chain(IWICImagingFactory* factory, const std::wstring& path, const D
 
     if (for_screen) {
         if (!laid.source && FAILED(hr = materialize_for_screen(factory, source.Get(), current, source_size,
-                                                               orientation, request.screen_area, laid)))
+                                                               orientation, request.screen_area, laid,
+                                                               request.still_wanted)))
             return hr;
         source = laid.source;
         in_memory = true;
         marks.mark(DecodeStage::materialize);
     } else if (!in_memory && request.materialize) {
-        if (FAILED(hr = pull_into_memory(factory, source, marks))) return hr;
+        if (FAILED(hr = pull_into_memory(factory, source, marks, request.still_wanted))) return hr;
         in_memory = true;
     } else if (made_by_reduction) {
         marks.mark(DecodeStage::materialize);

@@ -41,8 +41,11 @@ DecodeRequest prefetch_request(const lx::core::PrefetchJob& job, PixelSize scree
                               .page = job.key.page,
                               .sensor = job.key.sensor,
                               .screen_area = screen_area};
-    return make_request({job.high_quality, job.color_mode, job.monitor_profile, job.precision},
-                        lx::core::make_target(DecodePurpose::prefetch, {job.box_width, job.box_height}, inputs));
+    DecodeRequest request =
+        make_request({job.high_quality, job.color_mode, job.monitor_profile, job.precision},
+                     lx::core::make_target(DecodePurpose::prefetch, {job.box_width, job.box_height}, inputs));
+    request.still_wanted = job.still_wanted;
+    return request;
 }
 
 DecodeRequest report_request(bool high_quality, std::int32_t color_mode, std::uint32_t precision) {

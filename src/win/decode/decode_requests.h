@@ -33,8 +33,9 @@ DecodeRequest show_request(const DisplaySettings& display, lx::core::PixelSize b
 // a GDI presenter's client area (empty: not laid out).
 DecodeRequest stand_in_request(const DisplaySettings& display, lx::core::PixelSize box, lx::core::PreviewNeed need,
                                lx::core::PixelSize screen_area);
-// The worker's decode of a planned picture or page, with the settings the job carries, laid out for
-// `screen_area` (empty: not laid out), full size within `largest`.
+// A worker's decode of a planned picture or page, with the settings the job carries, laid out for
+// `screen_area` (empty: not laid out), full size within `largest`; it stops where it can once the
+// job's `still_wanted` says no.
 DecodeRequest prefetch_request(const lx::core::PrefetchJob& job, lx::core::PixelSize screen_area,
                                lx::core::PixelSize largest);
 // A report's probe of a file: full size, the first frame, never converted for a monitor's profile.

@@ -76,8 +76,9 @@ struct DecodeRequest {
     // when that layout is its own pixels they are held once (see materialize_for_screen). A codec's
     // preview is not laid out. Empty: none.
     lx::core::PixelSize screen_area;
-    // Asked between bands of rows where the decode reduces them itself: false stops the decode with
-    // E_ABORT (the picture is no longer wanted). Empty: always wanted.
+    // Asked between bands where the decode can stop: false once nobody wants the picture any more
+    // (the prefetch worker's job was flipped past), and the decode then ends with E_ABORT. Empty:
+    // the decode always runs to its end.
     std::function<bool()> still_wanted;
 };
 

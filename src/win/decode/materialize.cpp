@@ -9,7 +9,7 @@
 namespace lx::win {
 
 HRESULT materialize_in_bands(IWICImagingFactory* factory, IWICBitmapSource* source,
-                             Microsoft::WRL::ComPtr<IWICBitmap>& slot) {
+                             Microsoft::WRL::ComPtr<IWICBitmap>& slot, const std::function<bool()>& still_wanted) {
     if (factory == nullptr || source == nullptr) return E_POINTER;
     UINT width = 0;
     UINT height = 0;
@@ -23,16 +23,18 @@ HRESULT materialize_in_bands(IWICImagingFactory* factory, IWICBitmapSource* sour
     WritableBitmap target;
     hr = create_writable_bitmap(factory, width, height, target);
     if (FAILED(hr)) return hr;
-    hr = pull_in_bands(source, width, height, target.stride, target.data);
+    hr = pull_in_bands(source, width, height, target.stride, target.data, still_wanted);
     if (FAILED(hr)) return hr;
     target.lock.Reset();
     slot = target.bitmap;
     return S_OK;
 }
 
-HRESULT pull_in_bands(IWICBitmapSource* source, UINT width, UINT height, UINT stride, BYTE* data) {
+HRESULT pull_in_bands(IWICBitmapSource* source, UINT width, UINT height, UINT stride, BYTE* data,
+                      const std::function<bool()>& still_wanted) {
     const std::uint64_t row_bytes = lx::core::pixel_rows_bytes(width, 1, 32);
     for (UINT y = 0; y < height; y += materialize_band_rows) {
+        if (still_wanted && !still_wanted()) return E_ABORT;
         const UINT rows = std::min(materialize_band_rows, height - y);
         const WICRect band = {0, static_cast<INT>(y), static_cast<INT>(width), static_cast<INT>(rows)};
         const std::uint64_t offset = static_cast<std::uint64_t>(stride) * y;

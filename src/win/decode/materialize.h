@@ -7,6 +7,8 @@
 #include <wincodec.h>
 #include <wrl/client.h>
 
+#include <functional>
+
 namespace lx::win {
 
 inline constexpr UINT materialize_band_rows = 64;
@@ -28,13 +30,15 @@ HRESULT create_writable_bitmap(IWICImagingFactory* factory, UINT width, UINT hei
 
 // The `width` x `height` pixels of `source` (32 bits each) pulled in bands of rows into `data`, rows
 // `stride` bytes apart; the caller's buffer holds them all. The failing call's code, else S_OK.
-HRESULT pull_in_bands(IWICBitmapSource* source, UINT width, UINT height, UINT stride, BYTE* data);
+// `still_wanted` (when set) is asked before each band: E_ABORT once it says no.
+HRESULT pull_in_bands(IWICBitmapSource* source, UINT width, UINT height, UINT stride, BYTE* data,
+                      const std::function<bool()>& still_wanted = {});
 
 // A new GUID_WICPixelFormat32bppPBGRA bitmap (WICBitmapCacheOnLoad) with the pixels of `source`,
 // which must be in that format (WINCODEC_ERR_UNSUPPORTEDPIXELFORMAT otherwise). On success `slot`
 // holds it; on failure `slot` is untouched and the failing call's code is returned (E_FAIL for a
-// zero side).
+// zero side), E_ABORT when `still_wanted` said no between bands.
 HRESULT materialize_in_bands(IWICImagingFactory* factory, IWICBitmapSource* source,
-                             Microsoft::WRL::ComPtr<IWICBitmap>& slot);
+                             Microsoft::WRL::ComPtr<IWICBitmap>& slot, const std::function<bool()>& still_wanted = {});
 
 }  // namespace lx::win

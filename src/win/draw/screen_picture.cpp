@@ -126,21 +126,22 @@ std::shared_ptr<const ScreenPicture> make_screen_picture(IWICImagingFactory* fac
 }
 
 HRESULT materialize_for_screen(IWICImagingFactory* factory, IWICBitmapSource* chain, PixelSize decoded,
-                               PixelSize source_size, std::int32_t orientation, PixelSize area, LaidOutPicture& out) {
+                               PixelSize source_size, std::int32_t orientation, PixelSize area, LaidOutPicture& out,
+                               const std::function<bool()>& still_wanted) {
     if (factory == nullptr || chain == nullptr) return E_POINTER;
     if (!decoded.valid() || area_of(decoded) > UINT32_MAX / 4) return E_INVALIDARG;
     orientation = lx::core::sanitize_orientation(orientation);
     if (orientation == 1 && lx::core::fit_screen_size(decoded, source_size, area) == decoded) {
         const PixelFill pull = [&](BYTE* data, UINT stride) {
             return pull_in_bands(chain, static_cast<UINT>(decoded.width), static_cast<UINT>(decoded.height), stride,
-                                 data);
+                                 data, still_wanted);
         };
         if (const HRESULT hr = lay_out_as_decoded(factory, decoded, pull, out); hr != S_FALSE) return hr;
     }
     LaidOutPicture laid;
     Microsoft::WRL::ComPtr<IWICBitmap> in_memory;
     if (FAILED(chain->QueryInterface(IID_PPV_ARGS(&in_memory)))) {
-        if (const HRESULT hr = materialize_in_bands(factory, chain, in_memory); FAILED(hr)) return hr;
+        if (const HRESULT hr = materialize_in_bands(factory, chain, in_memory, still_wanted); FAILED(hr)) return hr;
     }
     laid.source = in_memory;
     laid.screen = make_screen_picture(factory, in_memory.Get(), decoded, source_size, orientation, area,

@@ -63,10 +63,10 @@ struct LaidOutPicture {
 // translucent one gets a copy of its own before its layout is put over the background). Otherwise
 // the chain is turned into memory (unless it already is a bitmap) and laid out by
 // make_screen_picture with the halftone filter. The failing call's code when the pixels cannot be
-// had; a layout that cannot be made only leaves `screen` null.
+// had; a layout that cannot be made only leaves `screen` null. `still_wanted` as in pull_in_bands.
 HRESULT materialize_for_screen(IWICImagingFactory* factory, IWICBitmapSource* chain, lx::core::PixelSize decoded,
                                lx::core::PixelSize source_size, std::int32_t orientation, lx::core::PixelSize area,
-                               LaidOutPicture& out);
+                               LaidOutPicture& out, const std::function<bool()>& still_wanted = {});
 
 // Writes the `decoded` picture's 32bppPBGRA pixels into `data`, rows `stride` bytes apart.
 using PixelFill = std::function<HRESULT(BYTE* data, UINT stride)>;

@@ -12,6 +12,16 @@ TEST(PreviewChoice, LargePreviewsForSingleStepsAnyWhileAKeyIsHeld) {
     EXPECT_EQ(preview_need(true, true), PreviewNeed::any);
 }
 
+TEST(PreviewChoice, OnlyFamiliesWhoseFilesCanHoldAPreviewAreAskedForOne) {
+    for (const FormatFamily f : {FormatFamily::png, FormatFamily::gif, FormatFamily::bmp}) {
+        EXPECT_FALSE(may_hold_preview(f)) << static_cast<int>(f);
+    }
+    for (const FormatFamily f : {FormatFamily::jpeg, FormatFamily::tiff, FormatFamily::camera_raw, FormatFamily::heif,
+                                 FormatFamily::webp, FormatFamily::avif, FormatFamily::jpeg_xl, FormatFamily::none}) {
+        EXPECT_TRUE(may_hold_preview(f)) << static_cast<int>(f);
+    }
+}
+
 TEST(PreviewChoice, AspectMustMatchWithinOnePercent) {
     struct Case { PixelSize preview, picture; bool match; } cases[] = {
         {{160, 120}, {6000, 4000}, false},   // a 4:3 thumbnail of a 3:2 picture

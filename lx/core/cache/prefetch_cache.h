@@ -126,6 +126,11 @@ public:
     // Stops the worker (a decode under way finishes and is dropped) and empties every container. The
     // counters survive.
     void stop();
+    // The first half of `stop`, which returns at once: the worker starts no decode from now on, a
+    // decode under way is dropped when it ends, and nobody waits for one. `stop` (the destructor's)
+    // then joins the worker. For a program that is ending: a codec call cannot be cut short, and
+    // `decoding` tells whether one still runs.
+    void ask_to_stop();
 
     void set_plan(std::vector<PlanItem> plan, std::int32_t current, std::int32_t count, std::int32_t direction);
     // The window's lookup before it shows a picture; waits at most `wait_ms` only when the worker is
@@ -268,13 +273,18 @@ bool PrefetchCache<Picture>::start(const NotifyTarget& target, const CacheSettin
 }
 
 template <class Picture>
-void PrefetchCache<Picture>::stop() {
+void PrefetchCache<Picture>::ask_to_stop() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
     }
     wake_worker_.notify_all();
     handoff_ready_.notify_all();
+}
+
+template <class Picture>
+void PrefetchCache<Picture>::stop() {
+    ask_to_stop();
     if (worker_.joinable()) worker_.join();
 
     Released released;

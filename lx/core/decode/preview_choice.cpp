@@ -12,6 +12,17 @@ bool preview_aspect_matches(PixelSize preview, PixelSize picture) {
     return (a > b ? a - b : b - a) * 100 <= b;
 }
 
+bool may_hold_preview(FormatFamily family) {
+    switch (family) {
+        case FormatFamily::png:
+        case FormatFamily::gif:
+        case FormatFamily::bmp:
+            return false;
+        default:
+            return true;
+    }
+}
+
 PreviewNeed preview_need(bool waits_for_decode, bool key_held) {
     if (!waits_for_decode) return PreviewNeed::none;
     return key_held ? PreviewNeed::any : PreviewNeed::large;

@@ -58,7 +58,7 @@ CachedPut AppWindow::put_cached(const lx::core::CacheKey& key) {
 }
 
 std::optional<PictureFacts> AppWindow::put_stand_in(const std::wstring& path, lx::core::PreviewNeed need) {
-    if (hwnd_ == nullptr) return std::nullopt;
+    if (hwnd_ == nullptr || !lx::core::may_hold_preview(lx::core::format_family_of(path))) return std::nullopt;
     const DecodeRequest request =
         stand_in_request(display_settings(), controller_.decode_box(), need, screen_area(client_area()));
     DecodedImage image;
@@ -194,6 +194,9 @@ void AppWindow::hand_plan(const std::vector<lx::core::PlanItem>& items, std::int
 
 void AppWindow::first_picture_up() {
     if (hwnd_ == nullptr) return;
+    KillTimer(hwnd_, first_show_timer_id);
+    // Shown before it came, the window's next frames are the first picture's: the presenter marks them.
+    presenter_->attach_probes(measures_.clock, measures_.startup_probe);
     if (const std::optional<int> held = frame_.take_held_show()) frame_.show(hwnd_, *held);
 }
 

@@ -1,0 +1,112 @@
+#!/bin/sh
+# A first picture that takes seconds to decode (a progressive 10000 × 10000 JPEG of one colour,
+# drawn here by ImageMagick) does not keep the window away:
+# - the window comes up before the picture, titled "불러오는 중" with the picture's place still the
+#   window's background (the message saying which file it opens is drawn there), then the picture
+#   replaces it; the --timing report marks the early show apart from the first picture's "present",
+#   which still comes with the picture (the figures are printed, not asserted);
+# - a second start, where Esc is pressed while the message is up, ends with code 0 before that
+#   picture could have been decoded (well before the first start showed it), and the settings are
+#   saved beside its executable as on any close.
+# Every wait is bounded; the viewer is killed if the script ends early. VESK_VIEWER_OPTIONS (such as
+# --render software) are passed to the viewer.
+set -eu
+DISPLAY=$(cat "$VESK_BUILD_DIR/wine/display")
+export DISPLAY
+. "$(dirname "$0")/support/interactive.sh"
+
+work="$VESK_BUILD_DIR/slow_first_picture"
+rm -rf "$work"
+mkdir -p "$work/program"
+# Drawn once per build folder and kept: it takes seconds.
+drawn="$VESK_BUILD_DIR/fixtures/slow_first"
+if [ ! -s "$drawn/huge.jpg" ]; then
+  mkdir -p "$drawn"
+  convert -size 10000x10000 'xc:rgb(30,130,230)' -strip -interlace Plane -quality 90 "$drawn/drawing$$.jpg"
+  mv "$drawn/drawing$$.jpg" "$drawn/huge.jpg"
+fi
+picture=$(printf 'Z:%s' "$drawn/huge.jpg" | tr / '\\')
+
+pid=
+trap '[ -z "$pid" ] || kill "$pid" 2>/dev/null || true' EXIT
+
+now() { date +%s.%N; }
+seconds_since() { awk -v a="$1" -v b="$(now)" 'BEGIN { printf "%.2f", b - a }'; }
+title() { xdotool getwindowname "$W" 2>/dev/null || true; }
+opening() { title | grep -q '^huge\.jpg — 불러오는 중 — '; }
+showing_picture() { title | grep -q '^huge\.jpg — 10000×10000 — '; }
+visible() { xwininfo -id "$W" 2>/dev/null | grep -q 'IsViewable'; }
+gone() { ! kill -0 "$pid" 2>/dev/null; }
+# The colour 100 pixels below the window's centre: inside the fitted picture, clear of the message's
+# one line of text at the centre.
+probe() {
+  set -- $(xdotool getwindowgeometry "$W" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p') \
+         $(xdotool getwindowgeometry "$W" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p')
+  import -window root -crop "1x1+$(($1 + $3 / 2))+$(($2 + $4 / 2 + 100))" txt:- 2>/dev/null |
+    sed -n 's/.*srgb(\([0-9]*\),\([0-9]*\),\([0-9]*\)).*/\1 \2 \3/p'
+}
+near() {  # near <r> <g> <b>: the probe is within 40 of that colour in every channel
+  probe | awk -v r="$1" -v g="$2" -v b="$3" \
+    'function d(x, y) { return x > y ? x - y : y - x } { exit !(d($1, r) <= 40 && d($2, g) <= 40 && d($3, b) <= 40) }'
+}
+background() { near 28 28 31; }
+the_picture() { near 30 130 230; }
+
+# --- The window before the picture, then the picture ---------------------------------------------
+viewer_out="$work/timing.txt"
+started=$(now)
+start_viewer '^huge\.jpg — ' --no-settings --timing "$picture" ||
+  { echo "FAIL: the viewer's window never came for huge.jpg"; exit 1; }
+if poll 20 visible; then
+  shown_after=$(seconds_since "$started")
+  if opening; then
+    background || fail "while the title says it is opening, the picture's place is not the background: $(probe)"
+  else
+    fail "the window was shown with '$(title)', not saying that it opens huge.jpg"
+  fi
+else
+  fail "the window was never shown while its first picture decoded (title '$(title)')"
+fi
+poll 30 showing_picture || fail "the picture never replaced the message: title '$(title)'"
+picture_after=$(seconds_since "$started")
+poll 10 the_picture || fail "the title names the picture but the screen shows $(probe)"
+xdotool windowfocus "$W" 2>/dev/null || true
+xdotool key Escape
+poll 10 gone || fail "Esc did not end the viewer showing its picture"
+wait "$pid" || fail "the viewer's exit code was $? after Esc"
+pid=
+viewer_out=
+echo "seen from outside: window shown after ${shown_after:-?} s, picture after $picture_after s"
+grep -E '^  (early-show|open|present) ' "$work/timing.txt" || true
+grep -q '^  early-show ' "$work/timing.txt" || fail "the report has no early-show mark: $(cat "$work/timing.txt")"
+# The first picture's present is the picture's frame, not the early show's.
+present_ms=$(sed -n 's/^  present .*(누적 \([0-9.]*\)).*/\1/p' "$work/timing.txt")
+early_ms=$(sed -n 's/^  early-show .*(누적 \([0-9.]*\)).*/\1/p' "$work/timing.txt")
+[ -n "$present_ms" ] && awk -v p="$present_ms" -v e="${early_ms:-0}" 'BEGIN { exit !(p > e) }' ||
+  fail "present ($present_ms ms) is not after the early show ($early_ms ms)"
+
+# --- Esc while the message is up -------------------------------------------------------------------
+cp "$VESK_EXE" "$work/program/vesk.exe"
+VESK_EXE="$work/program/vesk.exe"
+started=$(now)
+start_viewer '^huge\.jpg — ' "$picture" || { echo "FAIL: the second start showed no window"; exit 1; }
+poll 20 visible || fail "the second start's window was never shown"
+opening || fail "the second start's window was shown with '$(title)' instead of the opening message"
+xdotool windowfocus "$W" 2>/dev/null || true
+xdotool key Escape
+pressed=$(now)
+poll 10 gone || fail "Esc while the first picture decoded did not end the viewer within 10 s"
+ended_after=$(seconds_since "$started")
+echo "Esc during the decode: the process was gone $(seconds_since "$pressed") s after the key," \
+  "$ended_after s after the start (the first start showed the picture after $picture_after s)"
+wait "$pid" || fail "the viewer's exit code was $? after Esc during the decode"
+pid=
+# Waiting for the decode would end it about when the first start showed the picture; half-way there
+# from the first start's show is clear of both that and the teardown of a process that did not wait.
+awk -v e="$ended_after" -v s="${shown_after:-0}" -v p="$picture_after" 'BEGIN { exit !(e < (s + p) / 2) }' ||
+  fail "the viewer ended only as its picture could have been decoded ($ended_after s; the first start" \
+    "showed its window after ${shown_after:-?} s and the picture after $picture_after s)"
+[ -s "$work/program/vesk.ini" ] || fail "no settings were saved by the close during the decode"
+
+[ "$failures" -eq 0 ] || exit 1
+echo "ok"

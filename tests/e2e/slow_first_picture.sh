@@ -58,6 +58,14 @@ near() {  # near <r> <g> <b>: the probe is within 40 of that colour in every cha
     'function d(x, y) { return x > y ? x - y : y - x } { exit !(d($1, r) <= 40 && d($2, g) <= 40 && d($3, b) <= 40) }'
 }
 background() { near 28 28 31; }
+# Light pixels in a band 40 pixels high across the window's middle: the message's line of text.
+text_in_middle() {
+  set -- $(xdotool getwindowgeometry "$W" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p') \
+         $(xdotool getwindowgeometry "$W" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p')
+  import -window root -crop "${3}x40+$1+$(($2 + $4 / 2 - 10))" txt:- 2>/dev/null |
+    sed -n 's/.*srgb(\([0-9]*\),\([0-9]*\),\([0-9]*\)).*/\1 \2 \3/p' |
+    awk '$1 > 150 && $2 > 150 && $3 > 150 { n++ } END { exit !(n > 20) }'
+}
 # early <shown> <picture> <what>: the window came in the first half of the wait for its picture (the
 # half second itself is the report's figure, never asserted).
 early() {
@@ -75,6 +83,7 @@ if poll 20 visible; then
   shown_after=$(seconds_since "$started")
   if opening; then
     background || fail "while the title says it is opening, the picture's place is not the background: $(probe)"
+    poll 5 text_in_middle || fail "while the title says it is opening, no message is drawn across the window's middle"
   else
     fail "the window was shown with '$(title)', not saying that it opens huge.jpg"
   fi

@@ -4,7 +4,8 @@
 # - the window comes up before the picture, titled "불러오는 중" with the picture's place still the
 #   window's background (the message saying which file it opens is drawn there), then the picture
 #   replaces it; the --timing report marks the early show apart from the first picture's "present",
-#   which still comes with the picture (the figures are printed, not asserted);
+#   which still comes with the picture (the figures are printed, not asserted), and
+#   --exit-after-first-frame ends the run after the picture's frame, not the message's;
 # - so does a first picture whose format holds no preview of its own (a 10000 × 10000 PNG): no
 #   preview is asked of its codec on the window's thread, which under Wine decodes the whole picture;
 # - a second start of the PNG, where Esc is pressed while the message is up, ends with code 0 before
@@ -108,6 +109,14 @@ present_ms=$(sed -n 's/^  present .*(누적 \([0-9.]*\)).*/\1/p' "$work/timing.t
 early_ms=$(sed -n 's/^  early-show .*(누적 \([0-9.]*\)).*/\1/p' "$work/timing.txt")
 [ -n "$present_ms" ] && awk -v p="$present_ms" -v e="${early_ms:-0}" 'BEGIN { exit !(p > e) }' ||
   fail "present ($present_ms ms) is not after the early show ($early_ms ms)"
+
+rc=0
+timeout 60 "$WINE_RUN" "$VESK_EXE" ${VESK_VIEWER_OPTIONS:-} --no-settings --timing --exit-after-first-frame "$picture" \
+  </dev/null >"$work/first_frame.txt" 2>/dev/null || rc=$?
+[ "$rc" -eq 0 ] || fail "--exit-after-first-frame: exit code $rc"
+grep -q '^  early-show ' "$work/first_frame.txt" && grep -q '^  open ' "$work/first_frame.txt" &&
+  grep -q '^  present ' "$work/first_frame.txt" ||
+  fail "--exit-after-first-frame did not wait for the picture past the early show: $(cat "$work/first_frame.txt")"
 
 # --- A PNG: nothing on the window's thread holds the show back ---------------------------------------
 started=$(now)

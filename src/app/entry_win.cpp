@@ -140,7 +140,8 @@ int run_viewer(HINSTANCE instance, int show_command, const Options& options, con
             exit_code = 1;
         } else {
             startup_probe.mark("window", clock.now_ms());
-            // The window appears with the first picture, or earlier with the file's own preview.
+            // The window appears with the first picture, or earlier with the file's own preview, and
+            // half a second after the start at the latest, saying what it opens.
             if (!path.empty()) app.open_path(path);
             app.show(show_command);
             if (options.idle_cpu > 0) {
@@ -162,6 +163,16 @@ int run_viewer(HINSTANCE instance, int show_command, const Options& options, con
             }
         }
         records = app.run_records();
+        if (app.cache_decoding()) {
+            // The window was closed while the worker is still inside a codec's call (a very large
+            // picture may take seconds), which nothing can cut short. The settings are saved and
+            // the reports written; the process then ends at once instead of joining the worker in
+            // the window's destructor. TerminateProcess runs no code of the libraries loaded (the
+            // codec's included, which the worker may hold locked), so it cannot hang where ExitProcess
+            // could; what it leaves unreleased the system takes back with the process.
+            lx::app::print_post_run_reports(drawn, records, startup_probe, options.idle_cpu > 0 ? &idle : nullptr);
+            TerminateProcess(GetCurrentProcess(), static_cast<UINT>(exit_code));
+        }
     }
     lx::app::print_post_run_reports(drawn, records, startup_probe, options.idle_cpu > 0 ? &idle : nullptr);
     return exit_code;

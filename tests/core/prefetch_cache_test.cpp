@@ -672,6 +672,25 @@ TEST_F(PrefetchCacheTest, StopDuringADecodeWaitsForItAndDropsTheResult) {
     EXPECT_EQ(cache->counters().stores, 0u);
 }
 
+TEST_F(PrefetchCacheTest, AskingToStopDuringADecodeReturnsAtOnceAndStartsNoOtherDecode) {
+    start();
+    backend->hold();
+    plan(0);  // three pictures planned; the first is held in its decode
+    ASSERT_TRUE(backend->wait_jobs(1));
+    cache->ask_to_stop();  // returns while the decode is held: nothing here waits for it
+    EXPECT_TRUE(cache->decoding()) << "a program that is ending learns that a codec call still runs";
+    EXPECT_FALSE(cache->is_coming(key(0)));
+    FakePicture out;
+    EXPECT_EQ(cache->get(key(0), out, 3000), GetResult::missed) << "nobody waits for the decode";
+    backend->release_all();
+    ASSERT_TRUE(eventually([&] { return !cache->decoding(); }));
+    cache->stop();
+    EXPECT_EQ(backend->jobs().size(), 1u) << "no planned picture was started after the request";
+    EXPECT_TRUE(backend->notes().empty());
+    EXPECT_FALSE(cache->peek(key(0), out));
+    EXPECT_EQ(backend->ends(), 1);
+}
+
 TEST_F(PrefetchCacheTest, PutAloneDoesNotWakeTheWorker) {
     start(50);
     backend->hold();

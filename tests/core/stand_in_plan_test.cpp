@@ -9,13 +9,13 @@ TEST(StandInPlan, NoRoadThatCostsADecodeOrFindsNothing) {
     struct Case { FormatFamily family; bool own, codec, cache, codec_after; } cases[] = {
         // A JPEG's codec decodes the whole picture on opening: its own readers and the cache only.
         {FormatFamily::jpeg, true, false, true, false},
-        // PNG and GIF have no codec thumbnail, and Wine's codecs decode on opening: the codec is
-        // opened for the picture's facts once the cache has a thumbnail.
+        // PNG, GIF and BMP have no codec thumbnail, and Wine's codecs decode on opening: the codec
+        // is opened for the picture's facts once the cache has a thumbnail.
         {FormatFamily::png, false, false, true, true},
         {FormatFamily::gif, false, false, true, true},
+        {FormatFamily::bmp, false, false, true, true},
         // TIFF opens on its directory and carries thumbnails; other codecs are asked as well.
         {FormatFamily::tiff, false, true, true, false},
-        {FormatFamily::bmp, false, true, true, false},
         {FormatFamily::heif, false, true, true, false},
         {FormatFamily::none, false, true, true, false},
         // A camera RAW file's preview is its first decode already.

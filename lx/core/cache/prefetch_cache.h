@@ -162,6 +162,11 @@ public:
     // Stops the workers (every decode under way is abandoned and its result dropped; stop returns once
     // all threads ended) and empties every container. The counters survive.
     void stop();
+    // The first half of `stop`, which returns at once: no worker starts a decode from now on, the
+    // decodes under way are asked to stop and dropped when they end, and nobody waits for them.
+    // `stop` (the destructor's) then joins the workers. For a program that is ending: a codec call
+    // cannot be cut short, and `decoding` tells whether one still runs.
+    void ask_to_stop();
 
     void set_plan(std::vector<PlanItem> plan, std::int32_t current, std::int32_t count, std::int32_t direction);
     // The window's lookup before it shows a picture; waits at most `wait_ms` only when a worker is
@@ -333,7 +338,7 @@ bool PrefetchCache<Picture>::start(const NotifyTarget& target, const CacheSettin
 }
 
 template <class Picture>
-void PrefetchCache<Picture>::stop() {
+void PrefetchCache<Picture>::ask_to_stop() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -341,6 +346,11 @@ void PrefetchCache<Picture>::stop() {
     }
     wake_worker_.notify_all();
     handoff_ready_.notify_all();
+}
+
+template <class Picture>
+void PrefetchCache<Picture>::stop() {
+    ask_to_stop();
     for (auto& t : workers_) {
         if (t.joinable()) t.join();
     }

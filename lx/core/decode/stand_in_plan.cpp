@@ -12,6 +12,7 @@ StandInPlan stand_in_plan(FormatFamily family) {
             return {.own_preview = true, .shell_cache = true};
         case FormatFamily::png:
         case FormatFamily::gif:
+        case FormatFamily::bmp:
             return {.shell_cache = true, .codec_after_cache = true};
         default:
             return {.codec_thumbnail = true, .shell_cache = true};

@@ -2,7 +2,7 @@
 // Which roads may give a stand-in for a file, by its format family, and how large a thumbnail to
 // ask the shell's cache for. A stand-in goes up on the window's thread before the picture is
 // decoded, so a road that would cost a decode is never taken: Wine's JPEG, PNG and GIF codecs
-// decode the whole picture when they are opened, and the JPEG, PNG and GIF codecs have no
+// decode the whole picture when they are opened, and the JPEG, PNG, GIF and BMP codecs have no
 // thumbnail of their own to give on Windows either (a JPEG's EXIF thumbnail is read from the file's
 // bytes by the program's own reader). TIFF opens on its directory alone and carries reduced
 // subfiles and EXIF thumbnails; the other codecs' files are asked as well.

@@ -28,6 +28,11 @@ void RunMeasures::first_picture_put() {
     }
 }
 
+void RunMeasures::shown_before_first_picture() {
+    if (clock == nullptr || startup_probe == nullptr || first_present_recorded) return;
+    startup_probe->mark("early-show", clock->now_ms());
+}
+
 bool RunMeasures::presented() {
     if (clock == nullptr || startup_probe == nullptr || first_present_recorded) return false;
     startup_probe->mark("present", clock->now_ms());

@@ -42,6 +42,8 @@ struct RunMeasures {
     void early_decode_starts();
     // The first picture was handed to the presenter: the "open" mark, once.
     void first_picture_put();
+    // The window was shown before its first picture came: the "early-show" mark.
+    void shown_before_first_picture();
     // A paint succeeded: true the first time, when the "present" mark was recorded.
     bool presented();
     // A decode the window received: its memory for the report, the first chain's stages.

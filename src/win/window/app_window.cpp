@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <utility>
 
+#include "lx/core/text/opening_text.h"
 #include "lx/core/text/window_title.h"
+#include "lx/core/window/first_show.h"
 #include "src/win/files/absolute_path.h"
 #include "src/win/decode/imaging_factory.h"
 #include "src/win/window/window_metrics.h"
@@ -124,12 +126,28 @@ bool AppWindow::create_window(HINSTANCE instance) {
 
 void AppWindow::show(int show_command) {
     if (hwnd_ == nullptr || IsWindowVisible(hwnd_)) return;
-    // A window shown before its first picture would show an empty frame first.
+    // A window shown before its first picture would show an empty frame first; a picture slower
+    // than the first show's deadline has the window come up before it, saying what it opens.
     if (controller_.awaiting_first_picture()) {
         frame_.hold_show(show_command);
+        const std::uint32_t wait =
+            lx::core::first_show_wait_ms(measures_.clock != nullptr ? measures_.clock->now_ms() : 0.0);
+        if (wait > 0 && SetTimer(hwnd_, first_show_timer_id, wait, nullptr) != 0) return;
+        show_before_first_picture();
         return;
     }
     frame_.show(hwnd_, show_command);
+}
+
+void AppWindow::show_before_first_picture() {
+    const std::optional<int> held = frame_.take_held_show();
+    if (!held) return;
+    presenter_->set_message(lx::core::opening_message_lines(controller_.show_state().pending_key().path));
+    // These frames are not the first picture's: the presenter's first-frame marks (and the window's
+    // "present") wait for that one. The clock stays, so the device set-up is still timed.
+    presenter_->attach_probes(measures_.clock, nullptr);
+    measures_.shown_before_first_picture();
+    frame_.show(hwnd_, *held);
 }
 
 void AppWindow::set_fullscreen(bool on) { frame_.set_fullscreen(hwnd_, on); }
@@ -278,11 +296,16 @@ void AppWindow::on_destroy() {
     measures_.closing(controller_.entry().path, shown_set());
     frame_.closing(hwnd_);
     follower_.stop();
-    cache_.stop();
+    // A decode under way is not waited for here: a codec call cannot be cut short, and the window
+    // closed at once must not hang on one (a very large picture may take seconds). The cache's
+    // destructor joins the worker; a program that ends while a decode still runs does not wait
+    // for it at all (entry_win.cpp).
+    cache_.ask_to_stop();
     controller_.closing();
     timers_.resize_settled();
     stop_animation();
     presenter_->discard_device_resources();
+    if (hwnd_ != nullptr) KillTimer(hwnd_, first_show_timer_id);
     PostQuitMessage(0);
 }
 
@@ -322,13 +345,20 @@ void AppWindow::on_paint() {
     measures_.painted(shown_set());
 
     const HRESULT drawn = presenter_->last_error();
-    if (SUCCEEDED(drawn) && measures_.presented() && options_.exit_after_first_frame) PostQuitMessage(0);
+    // A window shown before its first picture has not presented it yet.
+    if (SUCCEEDED(drawn) && !controller_.awaiting_first_picture() && measures_.presented() &&
+        options_.exit_after_first_frame) {
+        PostQuitMessage(0);
+    }
     controller_.painted(drawn);
     if (std::wstring text; controller_.retitle(text)) SetWindowTextW(hwnd_, text.c_str());
 }
 
 void AppWindow::on_timer(UINT_PTR id) {
-    if (id == static_cast<UINT_PTR>(lx::core::timer_id(lx::core::timer_slideshow))) {
+    if (id == first_show_timer_id) {
+        KillTimer(hwnd_, first_show_timer_id);
+        if (controller_.awaiting_first_picture()) show_before_first_picture();
+    } else if (id == static_cast<UINT_PTR>(lx::core::timer_id(lx::core::timer_slideshow))) {
         measures_.offer_heaviest(controller_.entry().path, shown_set());
         controller_.slideshow_tick();
     } else if (id == static_cast<UINT_PTR>(lx::core::timer_id(lx::core::timer_resize_settled))) {

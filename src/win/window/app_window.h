@@ -78,7 +78,8 @@ public:
     // Opens a picture file or a folder in the window (the command-line path or a dropped file).
     void open_path(const std::wstring& path);
     // Shows the window at once, or, while the first picture opened is still coming, once it (or its
-    // own preview, or its failure) is up.
+    // own preview, or its failure) is up; but not later than half a second after the process
+    // started (first_show.h): then it is shown saying which file it opens, and takes keys meanwhile.
     void show(int show_command);
     void set_fullscreen(bool on);
     // The colour profile of the monitor the window is now on (read when the window moves to another
@@ -130,6 +131,8 @@ private:
     void on_size(WPARAM type);
     void on_paint();
     void on_timer(UINT_PTR id);
+    // The first picture took longer than the first show may wait: the window comes up without it.
+    void show_before_first_picture();
     void on_window_pos_changed();
     // The cache converts for the monitor's new profile; the picture on screen follows.
     void convert_for_new_profile();

@@ -206,6 +206,9 @@ void AppWindow::hand_plan(const std::vector<lx::core::PlanItem>& items, std::int
 
 void AppWindow::first_picture_up() {
     if (hwnd_ == nullptr) return;
+    KillTimer(hwnd_, first_show_timer_id);
+    // Shown before it came, the window's next frames are the first picture's: the presenter marks them.
+    presenter_->attach_probes(measures_.clock, measures_.startup_probe);
     if (const std::optional<int> held = frame_.take_held_show()) frame_.show(hwnd_, *held);
 }
 

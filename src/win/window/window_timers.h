@@ -10,6 +10,10 @@
 
 namespace lx::win {
 
+// The one timer outside the policy: it runs once, at the start, while the window waits hidden for
+// its first picture, and shows it when the wait has lasted as long as it may (first_show.h).
+inline constexpr UINT_PTR first_show_timer_id = 16;
+
 class WindowTimers {
 public:
     // A size message: the wait for the size to settle starts again.

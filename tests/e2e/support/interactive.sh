@@ -17,7 +17,8 @@ poll() {
   done
 }
 # start_viewer <title pattern> <viewer arguments...>: starts the viewer in the background (in
-# $viewer_dir when set) and waits up to 40 s for its window of that title; sets pid and W. Wine now
+# $viewer_dir when set; its standard output into $viewer_out when set) and waits up to 40 s for its
+# window of that title; sets pid and W. Wine now
 # and then starts a process that never shows a window: such a start is told in a "note:" line with
 # what the process left, and tried once more; a second one returns false.
 start_viewer() {
@@ -25,7 +26,7 @@ start_viewer() {
   shift
   for try in 1 2; do
     start_log="${TMPDIR:-/tmp}/vesk-start.$$.$try"
-    (cd "${viewer_dir:-.}" && exec "$WINE_RUN" "$VESK_EXE" ${VESK_VIEWER_OPTIONS:-} "$@") </dev/null >/dev/null 2>"$start_log" &
+    (cd "${viewer_dir:-.}" && exec "$WINE_RUN" "$VESK_EXE" ${VESK_VIEWER_OPTIONS:-} "$@") </dev/null >"${viewer_out:-/dev/null}" 2>"$start_log" &
     pid=$!
     if poll 40 viewer_window_titled "$pattern"; then rm -f "$start_log"; return 0; fi
     state=ended

@@ -43,8 +43,7 @@
 # their ratios)
 # Making the pictures takes a while and is done once per build folder (cached in its bench/screen):
 # on a 15-processor machine plain12's 16 files about 7 s, plain24's 30 about 25 s, large's two about
-# 3 s (the other sets' about a minute together). A round of plain12, plain24 and large then takes
-# about a minute.
+# 3 s. A round of plain12, plain24 and large then takes about a minute.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build/windows

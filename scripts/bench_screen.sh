@@ -43,7 +43,8 @@
 # their ratios)
 # Making the pictures takes a while and is done once per build folder (cached in its bench/screen):
 # on a 15-processor machine plain12's 16 files about 7 s, plain24's 30 about 25 s, large's two about
-# 3 s. A round of plain12, plain24 and large then takes about a minute.
+# 3 s. A round of plain12, plain24 and large then takes about a minute; two rounds of every set
+# about 13 minutes in all.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build/windows
@@ -523,7 +524,7 @@ END {
     printf "  titled picture on screen after the release    %d of %d runs\n", count[k " held-after"], count[k " held-after"] + timeouts[k " held-after"]
     printf "  ms from the release until it is (on screen 300 ms later too) %s\n", cell(k " held-after", 0)
     printf "  that / the bare program'"'"'s open from a key (plain24 miss)  %s\n", ratio(k " held-after", "plain24 bare-open miss")
-    printf "  the title named at the end (29 presses from n01.jpg reach n30.jpg):%s\n", names[viewers[p]]
+    printf "  the title named at the end (n30.jpg if every one of the 29 presses moved):%s\n", names[viewers[p]]
   }
   if (("100mp" in sets) || ("pano" in sets)) {
     printf "\nlarge pictures (100mp: 12288×8192 JPEG; pano: 30000×2000 JPEG), each alone in its folder, median [range] n;\nMB: VmHWM (peak) or VmRSS (held now) of the Wine process after the step, once it is quiet\n"

@@ -16,6 +16,19 @@
  *     first repeated press, each change of the pixel and the release; the count of changes; and
  *     the longest time counted from the first press, the keyboard's delay before it repeats
  *     included.
+ *   screen_probe held <x> <y> <presses> <delay ms> <interval ms> <keysym> <names file> <timeout ms>
+ *     the same, and after the release also polls the window's title and the pixel until the pixel
+ *     shows the colour the names file gives for the file the title names (lines "<name> <rrggbb>",
+ *     the first name found in the title counts) and still does 300 ms later; appends
+ *     "<ms from the first press to the release> <ms from the release | timeout> <name in the title | ->".
+ *   screen_probe until <x> <y> <settle ms> <timeout ms> <keysym> <rrggbb>
+ *     gives the window under (x, y) the focus, waits <settle ms>, presses the key and polls the pixel
+ *     until it shows the colour (within 40 a channel); prints the milliseconds or "timeout".
+ *   screen_probe detail <x> <y> <settle ms> <timeout ms> <keysym> <rrggbb>
+ *     gives the window under (x, y) the focus, waits <settle ms>, presses the key and polls the
+ *     whole screen until a row shows three 1-pixel dark columns 8 pixels apart on the colour (the
+ *     benchmark's large pictures at 1:1: an enlarged reduced picture cannot show them); prints the
+ *     milliseconds or "timeout".
  *   screen_probe key <x> <y> <keysym>
  *     presses one key in the window under (x, y).
  *   screen_probe follow <rrggbb> <tolerance> <timeout ms> <title text> <keysym|-> <rrggbb|->
@@ -79,7 +92,8 @@ static unsigned long pixel_at(Display* d, Window root, int x, int y) {
     return p;
 }
 
-static void focus_at(Display* d, Window root, int x, int y) {
+/* Gives the top-level window under (x, y) the focus; that window, or None. */
+static Window focus_at(Display* d, Window root, int x, int y) {
     XTestFakeMotionEvent(d, DefaultScreen(d), x, y, CurrentTime);
     XSync(d, False);
     Window r, child = None;
@@ -90,6 +104,7 @@ static void focus_at(Display* d, Window root, int x, int y) {
     if (XQueryPointer(d, root, &r, &child, &rx, &ry, &wx, &wy, &mask) && child != None)
         XSetInputFocus(d, child, RevertToPointerRoot, CurrentTime);
     XSync(d, False);
+    return child;
 }
 
 static void press(Display* d, KeySym key) {
@@ -173,6 +188,40 @@ static int flips(Display* d, Window root, int argc, char** argv) {
     return 0;
 }
 
+static void title_of(Display* d, Window w, char* out, size_t size);
+static int ignore_errors(Display* d, XErrorEvent* e);
+
+/* The names file of `held`: "<name> <rrggbb>" a line. */
+struct named_colour {
+    char name[256];
+    unsigned long colour;
+};
+
+static int read_names(const char* path, struct named_colour* names, int most) {
+    FILE* f = fopen(path, "r");
+    if (!f) return 0;
+    int n = 0;
+    char colour[16];
+    while (n < most && fscanf(f, "%255s %15s", names[n].name, colour) == 2) {
+        names[n].colour = strtoul(colour, NULL, 16);
+        ++n;
+    }
+    fclose(f);
+    return n;
+}
+
+/* Whether the pixel at (x, y) shows the colour of the file the window's title names; that name's
+ * index in `names` goes to `named` (-1 when the title names none). */
+static int shows_titled(Display* d, Window root, Window w, int x, int y, const struct named_colour* names, int count,
+                        int* named) {
+    char title[4096];
+    title_of(d, w, title, sizeof title);
+    *named = -1;
+    for (int i = 0; i < count && *named < 0; ++i)
+        if (strstr(title, names[i].name)) *named = i;
+    return *named >= 0 && !differs(pixel_at(d, root, x, y), names[*named].colour, 40);
+}
+
 static int held(Display* d, Window root, int argc, char** argv) {
     if (argc < 8) return 2;
     const int x = atoi(argv[2]);
@@ -191,7 +240,7 @@ static int held(Display* d, Window root, int argc, char** argv) {
         fprintf(stderr, "screen_probe: the keyboard's repeat cannot be set\n");
         return 1;
     }
-    focus_at(d, root, x, y);
+    const Window window = focus_at(d, root, x, y);
     sleep_ms(300);
     unsigned long shown = pixel_at(d, root, x, y);
     const double start = now_ms();
@@ -228,7 +277,105 @@ static int held(Display* d, Window root, int argc, char** argv) {
     if (end - last_change > longest) longest = end - last_change;
     const double since = last_change > repeats_from ? last_change : repeats_from;
     if (end - since > longest_repeating) longest_repeating = end - since;
-    printf("%.1f %d %.1f\n", longest_repeating, changes, longest);
+    printf("%.1f %d %.1f", longest_repeating, changes, longest);
+    if (argc >= 10 && window != None) {
+        static struct named_colour names[1024];
+        const int count = read_names(argv[8], names, 1024);
+        const double timeout = atof(argv[9]);
+        XSetErrorHandler(ignore_errors);
+        double came = -1;
+        int named = -1;
+        while (now_ms() - end < timeout) {
+            if (shows_titled(d, root, window, x, y, names, count, &named)) {
+                const double at = now_ms() - end;
+                /* A picture passing on its way to another one is not the one that stays. */
+                sleep_ms(300);
+                if (shows_titled(d, root, window, x, y, names, count, &named)) {
+                    came = at;
+                    break;
+                }
+            }
+            sleep_ms(poll_ms);
+        }
+        printf(" %.1f ", end - start);
+        if (came < 0) printf("timeout ");
+        else printf("%.1f ", came);
+        printf("%s", named >= 0 ? names[named].name : "-");
+    }
+    printf("\n");
+    return 0;
+}
+
+static int until(Display* d, Window root, int argc, char** argv) {
+    if (argc < 8) return 2;
+    const int x = atoi(argv[2]);
+    const int y = atoi(argv[3]);
+    const double settle = atof(argv[4]);
+    const double timeout = atof(argv[5]);
+    const KeySym key = XStringToKeysym(argv[6]);
+    const unsigned long target = strtoul(argv[7], NULL, 16);
+    focus_at(d, root, x, y);
+    sleep_ms(settle);
+    const double start = now_ms();
+    press(d, key);
+    while (now_ms() - start < timeout) {
+        if (!differs(pixel_at(d, root, x, y), target, 40)) {
+            printf("%.1f\n", now_ms() - start);
+            return 0;
+        }
+        sleep_ms(poll_ms);
+    }
+    printf("timeout\n");
+    return 0;
+}
+
+static int dark(unsigned long p) { return ((p >> 16) & 0xFF) <= 80 && ((p >> 8) & 0xFF) <= 80 && (p & 0xFF) <= 80; }
+
+/* Whether the screen shows, in some row, three 1-pixel dark columns 8 pixels apart with the colour
+ * on both sides of each. */
+static int sharp_columns(XImage* image, int width, int height, unsigned long colour) {
+    for (int y = 0; y < height; y += 2) {
+        for (int x = 1; x + 17 < width; ++x) {
+            int found = 1;
+            for (int k = 0; k < 3 && found; ++k) {
+                const int c = x + 8 * k;
+                found = dark(XGetPixel(image, c, y) & 0xFFFFFF) &&
+                        !differs(XGetPixel(image, c - 1, y) & 0xFFFFFF, colour, 60) &&
+                        !differs(XGetPixel(image, c + 1, y) & 0xFFFFFF, colour, 60);
+            }
+            if (found) return 1;
+        }
+    }
+    return 0;
+}
+
+static int detail(Display* d, Window root, int argc, char** argv) {
+    if (argc < 8) return 2;
+    const int x = atoi(argv[2]);
+    const int y = atoi(argv[3]);
+    const double settle = atof(argv[4]);
+    const double timeout = atof(argv[5]);
+    const KeySym key = XStringToKeysym(argv[6]);
+    const unsigned long colour = strtoul(argv[7], NULL, 16);
+    XWindowAttributes a;
+    XGetWindowAttributes(d, root, &a);
+    focus_at(d, root, x, y);
+    sleep_ms(settle);
+    const double start = now_ms();
+    press(d, key);
+    while (now_ms() - start < timeout) {
+        XImage* image = XGetImage(d, root, 0, 0, (unsigned)a.width, (unsigned)a.height, AllPlanes, ZPixmap);
+        if (image) {
+            const int seen = sharp_columns(image, a.width, a.height, colour);
+            XDestroyImage(image);
+            if (seen) {
+                printf("%.1f\n", now_ms() - start);
+                return 0;
+            }
+        }
+        sleep_ms(2);
+    }
+    printf("timeout\n");
     return 0;
 }
 
@@ -377,7 +524,7 @@ static int titles(Display* d, int argc, char** argv) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        fprintf(stderr, "usage: screen_probe first|flips|held|key|follow|titles ...\n");
+        fprintf(stderr, "usage: screen_probe first|flips|held|until|detail|key|follow|titles ...\n");
         return 2;
     }
     Display* d = XOpenDisplay(NULL);
@@ -390,6 +537,8 @@ int main(int argc, char** argv) {
     if (strcmp(argv[1], "first") == 0) rc = first(d, root, argc, argv);
     else if (strcmp(argv[1], "flips") == 0) rc = flips(d, root, argc, argv);
     else if (strcmp(argv[1], "held") == 0) rc = held(d, root, argc, argv);
+    else if (strcmp(argv[1], "until") == 0) rc = until(d, root, argc, argv);
+    else if (strcmp(argv[1], "detail") == 0) rc = detail(d, root, argc, argv);
     else if (strcmp(argv[1], "follow") == 0) rc = follow(d, root, argc, argv);
     else if (strcmp(argv[1], "titles") == 0) rc = titles(d, argc, argv);
     else if (strcmp(argv[1], "key") == 0 && argc >= 5) {

@@ -37,42 +37,8 @@ convert -size 3000x2000 xc:'#405080' -seed 7 +noise Random -fill '#405080' \
 "$WINE_RUN" reg add "$key\\InprocServer32" /ve /d "$(win "$VESK_THUMBNAIL_CACHE_SERVER")" /f >/dev/null 2>&1
 "$WINE_RUN" reg add "$key\\InprocServer32" /v ThreadingModel /d Both /f >/dev/null 2>&1
 
-seen_so_far() {
-  awk '{ if ($2 > 200 && $3 < 70 && $4 > 200) c = "magenta"
-         else if ($4 > $2 + 20 && $4 < 200 && $3 < 170) c = "picture"
-         else c = "other"
-         if (c != last) { printf " %s", c; last = c } }' "$work/pixels"
-}
-
+. "$(dirname "$0")/support/centre_watch.sh"
 failed=0
-# sample <name> [flip]: watches the centre until the picture shows (at most 40 s); after a flip,
-# until it shows again once something else was up. `seen` is the sequence of colours seen, each
-# once, `titles` the titles read while magenta was up.
-sample() {
-  seen="" titles=""
-  "$work/pixel_watch" "$cx" "$cy" 40000 >"$work/pixels" 2>/dev/null &
-  watcher=$!
-  end=$(($(date +%s) + 40))
-  while [ "$(date +%s)" -lt "$end" ]; do
-    seen=$(seen_so_far)
-    last=${seen##* }
-    if [ "$last" = magenta ]; then
-      w=$(xdotool search --name "$1" 2>/dev/null | head -n 1)
-      [ -z "$w" ] || titles="$titles|$(xdotool getwindowname "$w" 2>/dev/null)"
-    fi
-    if [ "$last" = picture ] && { [ $# -lt 2 ] || [ "$(echo $seen | wc -w)" -gt 2 ]; }; then break; fi
-    sleep 0.05
-  done
-  kill "$watcher" 2>/dev/null || true
-  wait "$watcher" 2>/dev/null || true
-  watcher=""
-}
-start() {  # start <file> [options]: a file of $dir
-  f=$1
-  shift
-  "$WINE_RUN" "$VESK_EXE" ${VESK_VIEWER_OPTIONS:-} --no-settings "$@" "$(win "$dir/$f")" </dev/null >/dev/null 2>&1 &
-  pid=$!
-}
 stop() {
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true

@@ -1006,6 +1006,28 @@ TEST_F(PrefetchCacheTest, WhatTheLastDecodeHeldIsReservedForEveryJob) {
     EXPECT_EQ(cache->counters().stores, 3u) << "the rest follow one at a time";
 }
 
+// Before any decode told what one holds, the folder's first neighbours wait for the current picture's.
+TEST_F(PrefetchCacheTest, UntilADecodeToldWhatItHoldsOnlyTheCurrentPictureDecodes) {
+    pool(4);
+    CacheSettings s;
+    s.box_width = 100;
+    s.box_height = 100;
+    s.budget = 100 * MB;
+    s.first_decode_alone = true;
+    ASSERT_TRUE(cache->start(window, s));
+    backend->hold();
+    plan(0);  // 0, 1, 2, 9
+    ASSERT_TRUE(backend->wait_jobs(1));
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(backend->jobs().size(), 1u) << "1, 2 and 9 wait while 0 decodes";
+    EXPECT_EQ(backend->jobs()[0].key, key(0));
+    backend->release(key(0));
+    ASSERT_TRUE(backend->wait_notes(1));
+    ASSERT_TRUE(backend->wait_jobs(4)) << "told, the rest start together";
+    backend->release_all();
+    ASSERT_TRUE(backend->wait_notes(4));
+}
+
 TEST_F(PrefetchCacheTest, ADecodeFlippedPastStopsAtItsNextBandAndNoneStartsThePlanNoLongerWants) {
     pool(2);
     start();

@@ -74,6 +74,10 @@ struct CacheSettings {
     std::int32_t color_mode = 1;
     std::wstring monitor_profile;
     std::uint32_t precision = 0;
+    // Until a decode has shown what one holds while it runs (decode_need_bytes), no other decode
+    // starts beside one under way but the current picture's. For decoders that hold more than the
+    // picture they make, by an amount only a decode tells.
+    bool first_decode_alone = false;
 };
 
 // One decode a worker asks for.
@@ -283,6 +287,7 @@ private:
     std::int32_t box_height_ = 0;
     std::uint64_t box_generation_ = 0;
     std::uint64_t budget_ = 0;
+    bool first_decode_alone_ = false;
     bool high_quality_ = true;
     std::int32_t color_mode_ = 1;
     std::wstring monitor_profile_;
@@ -311,6 +316,7 @@ bool PrefetchCache<Picture>::start(const NotifyTarget& target, const CacheSettin
         change_box_locked(settings.box_width, settings.box_height, released);
         change_profile_locked(settings.monitor_profile, released);
         budget_ = settings.budget;
+        first_decode_alone_ = settings.first_decode_alone;
         high_quality_ = settings.high_quality;
         color_mode_ = settings.color_mode;
         precision_ = settings.precision;
@@ -779,6 +785,10 @@ const PlanItem* PrefetchCache<Picture>::choose_work_locked() const {
         const bool flying = std::any_of(flights_.begin(), flights_.end(),
                                         [&](const auto& f) { return f.second.key == item.key; });
         if (flying) continue;
+        // Before any decode told what one holds, the first pictures of a folder would all start at
+        // once against a budget that counts only the pictures they make.
+        if (first_decode_alone_ && decode_need_ == 0 && !flights_.empty() && item.index != current_)
+            return nullptr;
         // Farther pictures wait too: they would be the first to go over the budget.
         if (!always && saturating_add(committed, expected_bytes_locked(item.key)) > budget_) return nullptr;
         return &item;

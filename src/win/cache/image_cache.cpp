@@ -132,6 +132,9 @@ bool ImageCache::start(HWND window, UINT message, lx::core::PixelSize box, std::
     settings.color_mode = color_mode;
     settings.monitor_profile = monitor_profile;
     settings.precision = precision;
+    // Wine's JPEG codec holds the whole picture while it decodes (96 MB at 24 megapixels): before
+    // the first decode has told so, the folder's first neighbours must not all start beside it.
+    settings.first_decode_alone = true;
     return start({reinterpret_cast<std::uintptr_t>(window), message}, settings);
 }
 

@@ -83,6 +83,8 @@ public:
     bool fits_bitmap(lx::core::PixelSize size) const override;
     // The target's largest bitmap on both sides (the device's limit); 0 x 0 while there is no target.
     lx::core::PixelSize largest_picture() const override;
+    // Not yet: a huge picture past fit is decoded whole, within largest_picture.
+    bool draws_tiles() const override { return false; }
 
     // The picture as handed over, and the scale it is drawn at now.
     const DrawnPicture& drawn() const { return drawn_; }

@@ -1,6 +1,6 @@
 // vesk.exe showing a 100-megapixel picture at 1:1, on both drawing roads: panned to its
-// bottom-right corner, the screen holds that corner's 1-pixel pattern exactly (the GDI road draws
-// it from tiles over the picture reduced to the window; Direct2D decodes it whole), and the
+// bottom-right corner, the screen holds that corner's 1-pixel pattern exactly, and so it does
+// turned a quarter (both roads draw it from tiles over the picture reduced to the window); the
 // process's peak memory stays well below what holding the whole picture on the window's side took.
 
 #include <windows.h>
@@ -39,13 +39,18 @@ Rgb corner_pixel(int x, int y) {
     return (x + y) % 2 == 0 ? Rgb{0, 0, 0} : Rgb{255, 255, 255};
 }
 
-// Empty when the client's bottom-right 300 x 300 is the picture's bottom-right, pixel for pixel.
-std::string differs_from_corner(const ScreenPixels& shot) {
+// Empty when the client's 300 x 300 at its bottom-right (or, turned a quarter clockwise, at its
+// bottom-left, where the picture's bottom-right corner then lies) is the picture's, pixel for pixel.
+std::string differs_from_corner(const ScreenPixels& shot, bool turned) {
     std::ostringstream out;
     int wrong = 0;
+    const int x0 = turned ? 0 : std::max(0, shot.width - 300);
     for (int y = std::max(0, shot.height - 300); y < shot.height; ++y)
-        for (int x = std::max(0, shot.width - 300); x < shot.width; ++x) {
-            const Rgb want = corner_pixel(side - shot.width + x, side - shot.height + y);
+        for (int x = x0; x < std::min(shot.width, x0 + 300); ++x) {
+            // The upright picture's pixel under (x, y), and where it lies in the file.
+            const int ux = turned ? x : side - shot.width + x;
+            const int uy = side - shot.height + y;
+            const Rgb want = turned ? corner_pixel(uy, side - 1 - ux) : corner_pixel(ux, uy);
             const Rgb got = shot.at(x, y);
             if (close_to(got, want, 0)) continue;
             if (wrong++ < 4)
@@ -88,6 +93,7 @@ TEST(TiledView, HundredMegapixelsAtOneToOneShowTheirCornerExactly) {
         args.insert(args.end(), {L"--no-settings", huge_fixture()});
         int step = 0;
         std::string seen = "never at 1:1";
+        std::string seen_turned = "never turned";
         double peak = 0;
         const ProgramRun run = run_program(vesk_exe_path(), args, time_limit_ms, [&](DWORD pid) {
             peak = std::max(peak, peak_mb(pid));
@@ -109,17 +115,28 @@ TEST(TiledView, HundredMegapixelsAtOneToOneShowTheirCornerExactly) {
                 return true;
             }
             // The full detail arrives while the picture is up: asked again until it shows.
-            seen = differs_from_corner(capture_client(w));
-            if (!seen.empty()) return true;
+            if (step == 2) {
+                seen = differs_from_corner(capture_client(w), false);
+                if (!seen.empty()) return true;
+                // Turned a quarter clockwise, the corner lies at the bottom-left: the tiles turn too.
+                press(w, 'R');
+                press(w, VK_LEFT, 80);
+                press(w, VK_DOWN, 80);
+                ++step;
+                return true;
+            }
+            seen_turned = differs_from_corner(capture_client(w), true);
+            if (!seen_turned.empty()) return true;
             PostMessageW(w, WM_CLOSE, 0, 0);
             return false;
         });
         ASSERT_TRUE(run.started);
         EXPECT_FALSE(run.timed_out) << name;
         EXPECT_EQ(seen, "") << name;
+        EXPECT_EQ(seen_turned, "") << name << ", turned";
         std::printf("%s: peak working set %.0f MB\n", name.c_str(), peak);
-        // The whole picture held on the window's side as well as the codec's took about 1.2 GB.
-        if (road.empty() && peak > 0) {
+        // The whole picture held on the window's side as well as the codec's took 1.4 GB.
+        if (peak > 0) {
             EXPECT_LT(peak, 900.0) << name;
         }
     }

@@ -1,8 +1,8 @@
 // A huge picture at fit and at 1:1, measured from outside the viewer: vesk.exe is started on it,
 // and the screen is polled. Prints, in milliseconds from the start or from the key: the first
 // picture (the window's title names the file, loading done), 1:1 detail in the middle of the
-// window after `1` (most neighbouring pixels there differ: a noise picture magnified from its
-// reduced decode has runs of equal pixels), the same after `0` and `1` again; and the viewer's
+// window after `1` (the screen there is the picture's own pixels about its centre), the same
+// after `0` and `1` again; and the viewer's
 // peak working set at fit and after 1:1. With --bare it only opens the codec's decoder and frame
 // in this process, as the floor of the codec's own decode (time and peak memory). With --make it
 // writes a noise JPEG of the size asked for through WIC's encoder, band by band (ImageMagick's
@@ -105,8 +105,29 @@ BOOL CALLBACK find_window(HWND w, LPARAM data) {
     return TRUE;
 }
 
-// The share of neighbouring pixel pairs that differ in a 200 x 200 block in the client's middle.
-double detail(HWND window) {
+// The picture's own 240 x 240 pixels about its centre, 0x00RRGGBB, read with the codec.
+std::vector<std::uint32_t> centre_of(const wchar_t* path, UINT& width, UINT& height) {
+    using Microsoft::WRL::ComPtr;
+    ComPtr<IWICImagingFactory> factory;
+    ComPtr<IWICBitmapDecoder> decoder;
+    ComPtr<IWICBitmapFrameDecode> frame;
+    ComPtr<IWICBitmapSource> bgra;
+    std::vector<std::uint32_t> block(240 * 240);
+    if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&factory))) ||
+        FAILED(factory->CreateDecoderFromFilename(path, nullptr, GENERIC_READ, WICDecodeMetadataCacheOnDemand,
+                                                  &decoder)) ||
+        FAILED(decoder->GetFrame(0, &frame)) || FAILED(frame->GetSize(&width, &height)) ||
+        FAILED(WICConvertBitmapSource(GUID_WICPixelFormat32bppBGRA, frame.Get(), &bgra)))
+        return {};
+    const WICRect rect{static_cast<INT>(width / 2 - 120), static_cast<INT>(height / 2 - 120), 240, 240};
+    if (FAILED(bgra->CopyPixels(&rect, 240 * 4, 240 * 240 * 4, reinterpret_cast<BYTE*>(block.data())))) return {};
+    for (auto& p : block) p &= 0xFFFFFF;
+    return block;
+}
+
+// Whether the 200 x 200 block in the client's middle is the picture's own pixels about its centre
+// (within a pixel or two of where rounding puts it, and of JPEG's decode): 1:1 detail is up.
+bool shows_centre(HWND window, const std::vector<std::uint32_t>& centre, UINT width, UINT height) {
     RECT client{};
     GetClientRect(window, &client);
     POINT origin{client.right / 2 - 100, client.bottom / 2 - 100};
@@ -121,14 +142,30 @@ double detail(HWND window) {
     BitBlt(memory, 0, 0, 200, 200, screen, origin.x, origin.y, SRCCOPY);
     GdiFlush();
     const auto* p = static_cast<const std::uint32_t*>(bits);
-    int differ = 0;
-    for (int y = 0; y < 200; ++y)
-        for (int x = 0; x + 1 < 200; ++x) differ += (p[y * 200 + x] & 0xFFFFFF) != (p[y * 200 + x + 1] & 0xFFFFFF);
+    // The client's middle column shows the picture's column width / 2 - client / 2 + it at 1:1.
+    const int base_x = static_cast<int>(width / 2) - client.right / 2 + (client.right / 2 - 100) - static_cast<int>(width / 2 - 120);
+    const int base_y = static_cast<int>(height / 2) - client.bottom / 2 + (client.bottom / 2 - 100) - static_cast<int>(height / 2 - 120);
+    bool found = false;
+    for (int dy = -2; dy <= 2 && !found; ++dy)
+        for (int dx = -2; dx <= 2 && !found; ++dx) {
+            const int ox = base_x + dx;
+            const int oy = base_y + dy;
+            if (ox < 0 || oy < 0 || ox + 200 > 240 || oy + 200 > 240) continue;
+            int off = 0;
+            for (int y = 0; y < 200; y += 4)
+                for (int x = 0; x < 200; x += 4) {
+                    const std::uint32_t a = p[y * 200 + x];
+                    const std::uint32_t b = centre[(oy + y) * 240 + ox + x];
+                    for (int shift = 0; shift < 24; shift += 8)
+                        off += std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
+                }
+            found = off < 50 * 50 * 3 * 6;  // within 6 levels on average
+        }
     SelectObject(memory, old);
     DeleteObject(dib);
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
-    return differ / (200.0 * 199.0);
+    return found;
 }
 
 void press(HWND w, WPARAM key) {
@@ -156,6 +193,11 @@ int wmain(int argc, wchar_t** argv) {
         std::fwprintf(stderr, L"usage: tiled_view_bench <vesk.exe> <picture> [options]\n");
         return 2;
     }
+    if (FAILED(CoInitializeEx(nullptr, COINIT_MULTITHREADED))) return 1;
+    UINT width = 0;
+    UINT height = 0;
+    const std::vector<std::uint32_t> centre = centre_of(argv[2], width, height);
+    if (centre.empty()) return 1;
     std::wstring command = L"\"" + std::wstring(argv[1]) + L"\" --no-settings";
     for (int i = 3; i < argc; ++i) command += L" " + std::wstring(argv[i]);
     command += L" \"" + std::wstring(argv[2]) + L"\"";
@@ -185,7 +227,7 @@ int wmain(int argc, wchar_t** argv) {
     for (int round = 1; round <= 2 && w != nullptr; ++round) {
         const double key = now_ms();
         press(w, '1');
-        const double sharp = until(key, 60000, [&] { return detail(w) > 0.5; });
+        const double sharp = until(key, 60000, [&] { return shows_centre(w, centre, width, height); });
         std::printf("1:1 detail (%s): %.0f ms after the key\n", round == 1 ? "first" : "second", sharp);
         Sleep(1000);
         std::printf("peak after 1:1: %.0f MB\n", peak_mb(process.hProcess));

@@ -52,6 +52,13 @@ int bare(const wchar_t* path) {
         FAILED(decoder->GetFrame(0, &frame)))
         return 1;
     std::printf("bare codec open: %.0f ms, peak %.0f MB\n", now_ms() - start, peak_mb(GetCurrentProcess()));
+    // What one tile's copy through the converter adds to the codec's own hold.
+    Microsoft::WRL::ComPtr<IWICBitmapSource> converted;
+    std::vector<BYTE> tile(512 * 512 * 4);
+    const WICRect rect{0, 0, 512, 512};
+    if (SUCCEEDED(WICConvertBitmapSource(GUID_WICPixelFormat32bppPBGRA, frame.Get(), &converted)) &&
+        SUCCEEDED(converted->CopyPixels(&rect, 512 * 4, static_cast<UINT>(tile.size()), tile.data())))
+        std::printf("after one tile: %.0f ms, peak %.0f MB\n", now_ms() - start, peak_mb(GetCurrentProcess()));
     return 0;
 }
 

@@ -120,7 +120,9 @@ TEST(TilePlan, TilesInViewCoverTheViewAndItsMargin) {
         std::sort(expected.begin(), expected.end(), order);
         EXPECT_EQ(got, expected);
     }
-    // Off the area, or no size: nothing.
+    // Off the area, no size, or drawn too small for tiles to stay bounded by the window: nothing.
+    EXPECT_TRUE(tiles_in_view(big, 1, {0, 0, 10000 * 0.4f, 8000 * 0.4f}, {800, 600}).empty());
+    EXPECT_FALSE(tiles_in_view(big, 1, {0, 0, 10000 * 0.5f, 8000 * 0.5f}, {800, 600}).empty());
     EXPECT_TRUE(tiles_in_view(big, 1, {5000, 0, 10000, 8000}, {800, 600}).empty());
     EXPECT_TRUE(tiles_in_view({}, 1, {0, 0, 10, 10}, {800, 600}).empty());
 }

@@ -69,6 +69,7 @@ std::vector<TileIndex> tiles_in_view(PixelSize size, std::int32_t orientation, c
     if (!upright.valid() || !area.valid() || placed.width <= 0.0f || placed.height <= 0.0f) return {};
     const double scale_x = placed.width / static_cast<double>(upright.width);
     const double scale_y = placed.height / static_cast<double>(upright.height);
+    if (std::min(scale_x, scale_y) < tile_least_scale) return {};
     // The part of the upright picture under the client area, in its own pixels, then the margin.
     const double x0 = std::max(0.0, std::floor(-placed.left / scale_x) - tile_margin);
     const double y0 = std::max(0.0, std::floor(-placed.top / scale_y) - tile_margin);

@@ -18,6 +18,9 @@ inline constexpr std::int32_t tile_side = 512;
 inline constexpr std::int32_t tile_margin = 256;
 // Whole pictures of this many bytes or more (32 bits a pixel) are shown past fit in tiles.
 inline constexpr std::uint64_t tiled_picture_bytes = 256ull << 20;
+// Tiles are drawn from this scale on: below it a view of the picture at full resolution would hold
+// more than four times the window's pixels, and the reduced picture scaled up stands in.
+inline constexpr float tile_least_scale = 0.5f;
 // The fewest tiles' bytes held at once; more when the view alone needs more (a large window).
 inline constexpr std::uint64_t tile_budget_floor_bytes = 64ull << 20;
 
@@ -52,7 +55,8 @@ PixelRect file_rect(PixelRect rect, PixelSize size, std::int32_t orientation);
 
 // The tiles that cover what a client area of `area` shows of the picture (file layout `size`,
 // drawn with `orientation` into `placed`, the upright picture's rectangle in the client area),
-// widened by tile_margin; nearest the view's centre first. None when nothing of it is in view.
+// widened by tile_margin; nearest the view's centre first. None when nothing of it is in view, or
+// when it is drawn smaller than tile_least_scale.
 std::vector<TileIndex> tiles_in_view(PixelSize size, std::int32_t orientation, const RectF& placed,
                                      PixelSize area);
 

@@ -8,11 +8,11 @@
 # thumbnail, one whose previews are stale (square, green), one without any; a folder of large
 # pictures shown reduced: two smooth photos and a 1-pixel checkerboard between them; and a PNG whose
 # header says 40000 × 40000 with its first 5000 rows (Wine's PNG codec writes past what it allocated
-# on it).
+# on it); a 100-megapixel PNG with a fine pattern in one corner, seen only at full detail.
 # Usage: make_viewer_fixtures.sh <folder>
 set -eu
 out=$1
-[ -f "$out/.complete.8" ] && exit 0
+[ -f "$out/.complete.9" ] && exit 0
 mkdir -p "$out/fifty" "$out/twenty" "$out/boxes" "$out/empty"
 quadrants() {  # quadrants <width> <height> <output> [convert options]
   w=$1 h=$2 f=$3
@@ -76,4 +76,9 @@ convert -size 2400x1800 xc: -sparse-color bilinear \
   '0,0 rgb(30,200,200) 2399,0 rgb(220,40,160) 0,1799 rgb(240,230,220) 2399,1799 rgb(20,30,40)' \
   -quality 90 "$out/reduced/3-photo.jpg"
 python3 "$(dirname "$0")/huge_png.py" "$out/huge-40000.png" 40000 40000 5000
-touch "$out/.complete.8"
+# 100 megapixels, shown past fit in tiles: plain blue-grey but for its bottom-right corner, a
+# 1-pixel checkerboard of 256 x 256 whose last column and row are red.
+mkdir -p "$out/huge"
+convert -size 10000x10000 xc:'#405080' \( -size 256x256 pattern:gray50 \) -geometry +9744+9744 -composite \
+  -fill red -draw 'line 9999,9744 9999,9999' -draw 'line 9744,9999 9999,9999' "PNG24:$out/huge/corner.png"
+touch "$out/.complete.9"

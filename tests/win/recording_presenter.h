@@ -64,6 +64,7 @@ public:
     HRESULT picture_error() const override { return gdi_.picture_error(); }
     bool fits_bitmap(lx::core::PixelSize size) const override { return gdi_.fits_bitmap(size); }
     lx::core::PixelSize largest_picture() const override { return gdi_.largest_picture(); }
+    bool draws_tiles() const override { return gdi_.draws_tiles(); }
 
 private:
     lx::win::GdiPresenter gdi_{{.render = lx::core::RenderChoice::gdi}};

@@ -21,7 +21,13 @@ std::uint64_t charged_bytes(const DecodedImage& image) {
     if (FAILED(image.result)) return 0;
     const lx::core::PixelSize screen = image.screen && !image.source_in_screen ? image.screen->surface.size()
                                                                                 : lx::core::PixelSize{};
-    return image.pixel_bytes() + lx::core::decoded_bytes(screen.width, screen.height, false);
+    // A picture in tiles holds the codec's frame (Wine's JPEG codec: the whole decoded picture) and
+    // its tiles besides the reduced picture.
+    const std::uint64_t tiles = image.tiles ? lx::core::decoded_bytes(image.source_size.width, image.source_size.height,
+                                                                      false) +
+                                                  lx::core::tile_budget_floor_bytes
+                                            : 0;
+    return image.pixel_bytes() + lx::core::decoded_bytes(screen.width, screen.height, false) + tiles;
 }
 
 std::uint64_t decode_need_bytes(const DecodedImage& image) {
@@ -72,7 +78,8 @@ lx::core::PixelSize unpacked(std::uint64_t word) {
 
 DecodedImage WicPrefetchBackend::decode(const lx::core::PrefetchJob& job) {
     const DecodeRequest request = prefetch_request(job, unpacked(screen_area_.load(std::memory_order_relaxed)),
-                                                   unpacked(largest_picture_.load(std::memory_order_relaxed)));
+                                                   unpacked(largest_picture_.load(std::memory_order_relaxed)),
+                                                   tiles_.load(std::memory_order_relaxed));
     DecodedImage image;
     // A failed decode writes none of the picture fields, so the fresh record stays the empty one.
     // A thread that began holds its factory until it ends, so the pointer outlives the decode.
@@ -148,6 +155,10 @@ void ImageCache::set_screen_area(lx::core::PixelSize area) {
 
 void ImageCache::set_largest_picture(lx::core::PixelSize largest) {
     if (wic_backend_ != nullptr) wic_backend_->set_largest_picture(largest);
+}
+
+void ImageCache::set_tiles(bool on) {
+    if (wic_backend_ != nullptr) wic_backend_->set_tiles(on);
 }
 
 }  // namespace lx::win

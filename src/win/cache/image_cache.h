@@ -57,6 +57,9 @@ public:
     // The largest picture the window's presenter holds: full-size decodes are made at most that
     // large, keeping their proportions. Empty (the start): no limit. Any thread.
     void set_largest_picture(lx::core::PixelSize largest);
+    // Whether the presenter draws a huge picture's tiles: full-size decodes of one are then made in
+    // tiles (DecodedImage::tiles). Off at the start. Any thread.
+    void set_tiles(bool on) { tiles_.store(on, std::memory_order_relaxed); }
 
 private:
     IWICImagingFactory* factory_of_this_thread();
@@ -65,6 +68,7 @@ private:
     std::map<DWORD, Microsoft::WRL::ComPtr<IWICImagingFactory>> factories_;  // by worker thread
     std::atomic<std::uint64_t> screen_area_{0};      // width in the high half, height in the low
     std::atomic<std::uint64_t> largest_picture_{0};  // likewise
+    std::atomic<bool> tiles_{false};
 };
 
 // The show rules read it through lx::core::ShowCache (show_state.h).
@@ -84,6 +88,7 @@ public:
     // See WicPrefetchBackend::set_screen_area and set_largest_picture; nothing with another backend.
     void set_screen_area(lx::core::PixelSize area);
     void set_largest_picture(lx::core::PixelSize largest);
+    void set_tiles(bool on);
 
     bool ready(const lx::core::CacheKey& key) const override { return holds(key); }
     bool coming(const lx::core::CacheKey& key) const override { return is_coming(key); }

@@ -278,14 +278,27 @@ HRESULT run_chain(IWICImagingFactory* factory, const std::wstring& path, const D
     if (FAILED(hr)) return hr;
     const PixelSize source_size{static_cast<std::int32_t>(frame_width), static_cast<std::int32_t>(frame_height)};
     PixelSize current = source_size;
-    PixelSize fit = lx::core::fit_decode_size(source_size, request.target);
     const bool from_preview = preview.decoder != nullptr;
     const std::int32_t orientation =
         from_preview ? preview.orientation : file_orientation(decoder.Get(), frame.Get(), path);
+
+    std::int32_t bit_depth = 8;
+    WICPixelFormatGUID frame_format = {};
+    if (SUCCEEDED(frame->GetPixelFormat(&frame_format))) {
+        const std::uint32_t bits = bits_per_channel(factory, frame_format);
+        if (bits != 0) bit_depth = static_cast<std::int32_t>(bits);
+    }
+    // Shown in tiles past fit: the frame's own 8-bit pixels, in colours the tiles share with the
+    // reduced picture (no colour transform), and never a preview of it.
+    const bool tiled = request.tile_box.valid() && request.preview == lx::core::PreviewNeed::none && !from_preview &&
+                       bit_depth <= 8 && lx::core::shown_in_tiles(source_size) &&
+                       !color_transform_possible(request, embedded_color_context(factory, frame.Get()) != nullptr);
+    const PixelSize box = tiled ? request.tile_box : request.target;
+    PixelSize fit = lx::core::fit_decode_size(source_size, box);
     // Laid out for a window: a picture reduced to the box is decoded at the size it covers there,
     // so that its layout can be the decoded pixels themselves (one copy, one resampling).
     const bool for_screen = request.screen_area.valid() && request.materialize && request.preview == lx::core::PreviewNeed::none;
-    if (for_screen && request.target.valid()) {
+    if (for_screen && box.valid()) {
         if (const PixelSize on_screen = lx::core::screen_decode_size(fit, source_size, orientation, request.screen_area);
             on_screen.valid())
             fit = on_screen;
@@ -309,19 +322,13 @@ HRESULT run_chain(IWICImagingFactory* factory, const std::wstring& path, const D
     }
     marks.mark(DecodeStage::open_decoder);
 
-    std::int32_t bit_depth = 8;
-    WICPixelFormatGUID frame_format = {};
-    if (SUCCEEDED(frame->GetPixelFormat(&frame_format))) {
-        const std::uint32_t bits = bits_per_channel(factory, frame_format);
-        if (bits != 0) bit_depth = static_cast<std::int32_t>(bits);
-    }
     const bool wide_wanted = !stand_in.source && lx::core::wants_16bit(bit_depth, request.precision);
     bool wide = wide_wanted;
 
     ComPtr<IWICBitmapSource> source;
     const ComPtr<IWICBitmap> reduced =
         stand_in.source ? nullptr
-                        : reduced_decode(factory, frame.Get(), source_size, request.target, fit,
+                        : reduced_decode(factory, frame.Get(), source_size, box, fit,
                                          wide ? GUID_WICPixelFormat64bppPRGBA : GUID_WICPixelFormat32bppPBGRA);
     if (stand_in.source) {
         source = stand_in.source;
@@ -423,6 +430,11 @@ HRESULT run_chain(IWICImagingFactory* factory, const std::wstring& path, const D
         marks.mark(DecodeStage::materialize);
     }
 
+    if (tiled) {
+        ComPtr<IWICBitmapSource> full;
+        if (FAILED(hr = WICConvertBitmapSource(GUID_WICPixelFormat32bppPBGRA, frame.Get(), &full))) return hr;
+        image.tiles = std::make_shared<TileSource>(std::move(full), source_size);
+    }
     image.source = source;
     image.screen = std::move(laid.screen);
     image.source_in_screen = laid.source_in_screen;

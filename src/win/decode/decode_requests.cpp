@@ -35,7 +35,8 @@ DecodeRequest stand_in_request(const DisplaySettings& display, PixelSize box, lx
                                                        {.preview = need, .screen_area = screen_area}));
 }
 
-DecodeRequest prefetch_request(const lx::core::PrefetchJob& job, PixelSize screen_area, PixelSize largest) {
+DecodeRequest prefetch_request(const lx::core::PrefetchJob& job, PixelSize screen_area, PixelSize largest,
+                               bool tiles) {
     const TargetInputs inputs{.full_size = job.key.full,
                               .largest = largest,
                               .page = job.key.page,
@@ -45,6 +46,7 @@ DecodeRequest prefetch_request(const lx::core::PrefetchJob& job, PixelSize scree
         make_request({job.high_quality, job.color_mode, job.monitor_profile, job.precision},
                      lx::core::make_target(DecodePurpose::prefetch, {job.box_width, job.box_height}, inputs));
     request.still_wanted = job.still_wanted;
+    if (tiles && job.key.full) request.tile_box = {job.box_width, job.box_height};
     return request;
 }
 

@@ -35,9 +35,10 @@ DecodeRequest stand_in_request(const DisplaySettings& display, lx::core::PixelSi
                                lx::core::PixelSize screen_area);
 // A worker's decode of a planned picture or page, with the settings the job carries, laid out for
 // `screen_area` (empty: not laid out), full size within `largest`; it stops where it can once the
-// job's `still_wanted` says no.
+// job's `still_wanted` says no. With `tiles`, a full-size job of a huge picture is shown in tiles
+// over the picture reduced to the job's box.
 DecodeRequest prefetch_request(const lx::core::PrefetchJob& job, lx::core::PixelSize screen_area,
-                               lx::core::PixelSize largest);
+                               lx::core::PixelSize largest, bool tiles = false);
 // A report's probe of a file: full size, the first frame, never converted for a monitor's profile.
 DecodeRequest report_request(bool high_quality, std::int32_t color_mode, std::uint32_t precision);
 

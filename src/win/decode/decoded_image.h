@@ -7,6 +7,7 @@
 #include "lx/core/measure/timing_probe.h"
 #include "lx/core/view/viewport.h"
 #include "src/win/draw/screen_picture.h"
+#include "src/win/decode/tile_source.h"
 
 #include <windows.h>
 #include <wincodec.h>
@@ -44,6 +45,9 @@ struct DecodedImage {
     std::shared_ptr<const ScreenPicture> screen;
     // `source` reads `screen`'s own pixels (the layout is the decoded picture itself): held once.
     bool source_in_screen = false;
+    // A huge picture asked for at full size: `source` is reduced to the window's box and the full
+    // detail comes in tiles from this (lx/core/view/tile_plan.h). Null for every other picture.
+    std::shared_ptr<TileSource> tiles;
     HRESULT result = S_OK;             // written by the caller that keeps the record
     lx::core::DecodeMemory memory;     // filled only when the decode is handed a pointer to it
     lx::core::TimingProbe stages;      // likewise
@@ -53,8 +57,9 @@ struct DecodedImage {
         return lx::core::decoded_bytes(decoded_size.width, decoded_size.height, wide_pixels);
     }
     // What the window keeps of the picture once it is on screen.
+    // A picture in tiles counts as decoded at full size: its tiles give every pixel of it.
     lx::core::PictureFacts facts() const {
-        return {decoded_size, source_size, orientation, page_count, bit_depth, raw_preview, raw_preview_full};
+        return {tiles ? source_size : decoded_size, source_size, orientation, page_count, bit_depth, raw_preview, raw_preview_full};
     }
 };
 
@@ -76,6 +81,10 @@ struct DecodeRequest {
     // when that layout is its own pixels they are held once (see materialize_for_screen). A codec's
     // preview is not laid out. Empty: none.
     lx::core::PixelSize screen_area;
+    // A full-size decode (`target` empty or the presenter's largest) of a picture large enough to be
+    // shown in tiles is reduced into this box instead, and its frame kept for the tiles
+    // (DecodedImage::tiles). Empty: always decoded whole.
+    lx::core::PixelSize tile_box;
     // Asked between bands where the decode can stop: false once nobody wants the picture any more
     // (the prefetch worker's job was flipped past), and the decode then ends with E_ABORT. Empty:
     // the decode always runs to its end.

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "src/win/window/dpi.h"
+#include "src/win/window/window_messages.h"
 #include "src/win/measure/process_memory.h"
 
 namespace lx::win {
@@ -107,6 +108,7 @@ void Direct2DPresenter::resize(PixelSize client_size) {
 }
 
 void Direct2DPresenter::set_image(const DecodedImage& image) {
+    if (image.tiles != drawn_.tiles) tile_bitmaps_.clear();
     drawn_.take(image);
     picture_error_ = S_OK;
     message_.set_lines({});
@@ -211,6 +213,22 @@ HRESULT Direct2DPresenter::paint() {
                 : D2D1_BITMAP_INTERPOLATION_MODE_LINEAR;
         const D2D1_RECT_F destination = D2D1::RectF(0, 0, w, h);
         target_->DrawBitmap(bitmap_.Get(), &destination, 1.0f, mode, nullptr);
+        // Past the reduced picture's own pixels, the tiles bring the full detail.
+        if (drawn_.tiles && rect.width > static_cast<float>(laid.width) + 0.5f) {
+            const PixelSize full = drawn_.source_size;
+            const PixelSize upright = lx::core::oriented_size(full, drawn_.orientation);
+            const float full_x = rect.width / static_cast<float>(upright.width);
+            const float full_y = rect.height / static_cast<float>(upright.height);
+            const D2D1_BITMAP_INTERPOLATION_MODE tile_mode =
+                options_.zoom_nearest && lx::core::nearest_applies(full_x, full_y, true)
+                    ? D2D1_BITMAP_INTERPOLATION_MODE_NEAREST_NEIGHBOR
+                    : D2D1_BITMAP_INTERPOLATION_MODE_LINEAR;
+            draw_tiles(rect,
+                       orientation_matrix(drawn_.orientation, static_cast<float>(full.width),
+                                          static_cast<float>(full.height)) *
+                           D2D1::Matrix3x2F::Scale(full_x, full_y) * D2D1::Matrix3x2F::Translation(rect.left, rect.top),
+                       tile_mode);
+        }
         target_->SetTransform(D2D1::Matrix3x2F::Identity());
     }
     const auto dpi = static_cast<std::uint32_t>(window_dpi(window_));
@@ -230,6 +248,43 @@ HRESULT Direct2DPresenter::paint() {
     return hr;
 }
 
+void Direct2DPresenter::draw_tiles(const lx::core::RectF& rect, const D2D1_MATRIX_3X2_F& transform,
+                                   D2D1_BITMAP_INTERPOLATION_MODE mode) {
+    const std::vector<lx::core::TileIndex> wanted =
+        lx::core::tiles_in_view(drawn_.source_size, drawn_.orientation, rect, client_size_);
+    drawn_.tiles->want(wanted, window_, message_tile_arrived);
+    target_->SetTransform(transform);
+    std::vector<TileBitmap> kept;
+    for (const lx::core::TileIndex index : wanted) {
+        const auto made = std::find_if(tile_bitmaps_.begin(), tile_bitmaps_.end(),
+                                       [&](const TileBitmap& tile) { return tile.index == index; });
+        // Asked even when made already: the source keeps the tiles in use longest.
+        const std::shared_ptr<const TilePixels> pixels = drawn_.tiles->tile(index);
+        if (made != tile_bitmaps_.end()) {
+            kept.push_back(std::move(*made));
+            tile_bitmaps_.erase(made);
+        } else {
+            if (!pixels) continue;
+            TileBitmap tile{index, pixels->rect, nullptr};
+            const D2D1_BITMAP_PROPERTIES properties =
+                D2D1::BitmapProperties(D2D1::PixelFormat(DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_PREMULTIPLIED));
+            if (FAILED(target_->CreateBitmap(D2D1::SizeU(static_cast<UINT32>(tile.rect.width),
+                                                         static_cast<UINT32>(tile.rect.height)),
+                                             pixels->pixels.data(), static_cast<UINT32>(tile.rect.width) * 4,
+                                             properties, &tile.bitmap)))
+                continue;
+            kept.push_back(std::move(tile));
+        }
+        const TileBitmap& tile = kept.back();
+        const D2D1_RECT_F destination =
+            D2D1::RectF(static_cast<float>(tile.rect.left), static_cast<float>(tile.rect.top),
+                        static_cast<float>(tile.rect.left + tile.rect.width),
+                        static_cast<float>(tile.rect.top + tile.rect.height));
+        target_->DrawBitmap(tile.bitmap.Get(), &destination, 1.0f, mode, nullptr);
+    }
+    tile_bitmaps_ = std::move(kept);
+}
+
 HRESULT Direct2DPresenter::update_pixels(const void* rows, std::int32_t pitch) {
     if (rows == nullptr || pitch <= 0) return E_INVALIDARG;
     if (!target_) return S_FALSE;
@@ -239,6 +294,7 @@ HRESULT Direct2DPresenter::update_pixels(const void* rows, std::int32_t pitch) {
 }
 
 void Direct2DPresenter::discard_device_resources() {
+    tile_bitmaps_.clear();
     bitmap_.Reset();
     spare_bitmap_.Reset();
     target_.Reset();

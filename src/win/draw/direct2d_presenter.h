@@ -83,6 +83,8 @@ public:
     bool fits_bitmap(lx::core::PixelSize size) const override;
     // The target's largest bitmap on both sides (the device's limit); 0 x 0 while there is no target.
     lx::core::PixelSize largest_picture() const override;
+    // One bitmap a tile, each far within the device's largest: no picture is too large for it.
+    bool draws_tiles() const override { return true; }
 
     // The picture as handed over, and the scale it is drawn at now.
     const DrawnPicture& drawn() const { return drawn_; }
@@ -99,6 +101,17 @@ public:
 private:
     HRESULT ensure_bitmap();
     bool reuse_spare();
+    // A huge picture's tiles that have arrived, in the file's layout under `transform` (the
+    // picture's, from the file's pixels to the client area); the tiles the view wants are asked for.
+    void draw_tiles(const lx::core::RectF& rect, const D2D1_MATRIX_3X2_F& transform,
+                    D2D1_BITMAP_INTERPOLATION_MODE mode);
+
+    struct TileBitmap {
+        lx::core::TileIndex index;
+        lx::core::PixelRect rect;  // in the file's layout
+        Microsoft::WRL::ComPtr<ID2D1Bitmap> bitmap;
+    };
+    std::vector<TileBitmap> tile_bitmaps_;  // of drawn_.tiles, kept while the view wants them
 
     Microsoft::WRL::ComPtr<ID2D1Factory> factory_;
     Microsoft::WRL::ComPtr<ID2D1HwndRenderTarget> target_;

@@ -25,6 +25,7 @@ struct DrawnPicture {
     lx::core::PixelSize source_size;
     std::int32_t orientation = 1;
     lx::core::ViewState view;
+    std::shared_ptr<TileSource> tiles;  // a huge picture's full detail; see DecodedImage::tiles
 
     // The pixels, sizes and orientation of `image`; the view stays.
     void take(const DecodedImage& image) {
@@ -33,11 +34,13 @@ struct DrawnPicture {
         decoded_size = image.decoded_size;
         source_size = image.source_size;
         orientation = image.orientation;
+        tiles = image.tiles;
     }
     // The pixels could not be pulled: nothing is drawn until the next picture.
     void drop_pixels() {
         source.Reset();
         preview_bytes.reset();
+        tiles.reset();
     }
     bool drawable() const { return source && decoded_size.valid(); }
     // The file's size, turned on its side for orientations 5 to 8.

@@ -1,11 +1,14 @@
 #include "src/win/draw/gdi_presenter.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <new>
 
 #include "lx/core/decode/pixel_ops.h"
 #include "src/win/window/dpi.h"
+#include "src/win/window/window_messages.h"
 #include "src/win/measure/process_memory.h"
 
 namespace lx::win {
@@ -52,6 +55,7 @@ void GdiPresenter::resize(PixelSize client_size) {
 }
 
 void GdiPresenter::set_image(const DecodedImage& image) {
+    if (image.tiles != drawn_.tiles) laid_tiles_.clear();
     drawn_.take(image);
     screen_ = image.screen;
     picture_error_ = S_OK;
@@ -225,6 +229,60 @@ void GdiPresenter::draw_picture(const lx::core::RectF& rect) {
                across.source_begin, down.source_begin, source_width, source_height, SRCCOPY);
 }
 
+void GdiPresenter::draw_tiles(const lx::core::RectF& rect) {
+    const std::int32_t orientation = lx::core::sanitize_orientation(drawn_.orientation);
+    const PixelSize size = drawn_.source_size;
+    const std::vector<lx::core::TileIndex> wanted = lx::core::tiles_in_view(size, orientation, rect, client_size_);
+    drawn_.tiles->want(wanted, window_, message_tile_arrived);
+    const PixelSize upright = lx::core::oriented_size(size, orientation);
+    const double scale_x = rect.width / static_cast<double>(upright.width);
+    const double scale_y = rect.height / static_cast<double>(upright.height);
+    const bool nearest = options_.zoom_nearest && lx::core::nearest_applies(static_cast<float>(scale_x),
+                                                                            static_cast<float>(scale_y), true);
+    const HDC dc = back_.dc();
+    std::vector<LaidTile> kept;
+    for (const lx::core::TileIndex index : wanted) {
+        const auto laid = std::find_if(laid_tiles_.begin(), laid_tiles_.end(), [&](const LaidTile& tile) {
+            return tile.index == index && tile.orientation == orientation;
+        });
+        // Asked even when laid already: the source keeps the tiles in use longest.
+        const std::shared_ptr<const TilePixels> pixels = drawn_.tiles->tile(index);
+        if (laid != laid_tiles_.end()) {
+            kept.push_back(std::move(*laid));
+            laid_tiles_.erase(laid);
+        } else {
+            if (!pixels) continue;
+            LaidTile tile{index, orientation, lx::core::upright_rect(pixels->rect, size, orientation),
+                          std::make_unique<DibSurface>()};
+            if (FAILED(tile.surface->create({tile.upright.width, tile.upright.height}))) continue;
+            lx::core::orient_pixels(pixels->pixels, {pixels->rect.width, pixels->rect.height}, orientation,
+                                    tile.surface->pixels());
+            lx::core::composite_over(tile.surface->pixels(), window_background_pixel);
+            kept.push_back(std::move(tile));
+        }
+        const LaidTile& tile = kept.back();
+        // Both edges rounded the same way, so that neighbouring tiles meet without a seam.
+        const auto at = [](double origin, double scale, std::int32_t offset) {
+            return static_cast<int>(std::lround(origin + scale * offset));
+        };
+        const int left = at(rect.left, scale_x, tile.upright.left);
+        const int top = at(rect.top, scale_y, tile.upright.top);
+        const int width = at(rect.left, scale_x, tile.upright.left + tile.upright.width) - left;
+        const int height = at(rect.top, scale_y, tile.upright.top + tile.upright.height) - top;
+        if (width <= 0 || height <= 0) continue;
+        if (width == tile.upright.width && height == tile.upright.height) {
+            BitBlt(dc, left, top, width, height, tile.surface->dc(), 0, 0, SRCCOPY);
+        } else {
+            SetStretchBltMode(dc, nearest ? COLORONCOLOR : HALFTONE);
+            if (!nearest) SetBrushOrgEx(dc, 0, 0, nullptr);
+            StretchBlt(dc, left, top, width, height, tile.surface->dc(), 0, 0, tile.upright.width,
+                       tile.upright.height, SRCCOPY);
+        }
+    }
+    // Tiles the view no longer wants are let go here; the source keeps its own within its budget.
+    laid_tiles_ = std::move(kept);
+}
+
 HRESULT GdiPresenter::paint() {
     last_error_ = S_OK;
     if (window_ == nullptr) {
@@ -283,6 +341,8 @@ HRESULT GdiPresenter::paint() {
         draw_screen_picture(dc);
     } else if (draw) {
         draw_picture(rect);
+        // Past the reduced picture's own pixels, the tiles bring the full detail.
+        if (drawn_.tiles && rect.width > static_cast<float>(picture_.size().width) + 0.5f) draw_tiles(rect);
     }
     const auto dpi = static_cast<std::uint32_t>(window_dpi(window_));
     if (!message_.lines().empty()) message_.draw(dc, client_size_, dpi);
@@ -305,6 +365,7 @@ void GdiPresenter::discard_device_resources() {
     back_.release();
     picture_.release();
     picture_stale_ = true;
+    laid_tiles_.clear();
 }
 
 bool GdiPresenter::fits_bitmap(PixelSize size) const {

@@ -65,6 +65,7 @@ public:
     bool fits_bitmap(lx::core::PixelSize size) const override;
     // No limit of its sides: only fits_bitmap's of its bytes.
     lx::core::PixelSize largest_picture() const override { return {}; }
+    bool draws_tiles() const override { return true; }
 
     // The picture as handed over, and the scale it is drawn at now.
     const DrawnPicture& drawn() const { return drawn_; }
@@ -91,6 +92,17 @@ private:
     void exclude_screen_picture(HDC dc) const;
     // Copies the worker's layout onto `dc`: the back buffer, or the window itself.
     void draw_screen_picture(HDC dc);
+    // A huge picture's tiles that have arrived, over the reduced picture drawn into `rect`; the
+    // tiles the view wants are asked for.
+    void draw_tiles(const lx::core::RectF& rect);
+
+    // A tile laid upright over the background, kept while the view wants it.
+    struct LaidTile {
+        lx::core::TileIndex index;
+        std::int32_t orientation = 1;
+        lx::core::PixelRect upright;  // where it lies in the upright picture
+        std::unique_ptr<DibSurface> surface;
+    };
 
     DibSurface back_;
     DibSurface picture_;
@@ -100,6 +112,7 @@ private:
     std::int32_t picture_orientation_ = 1;  // the orientation the surface's pixels are laid in
 
     DrawnPicture drawn_;
+    std::vector<LaidTile> laid_tiles_;  // of drawn_.tiles
     std::shared_ptr<const ScreenPicture> screen_;  // the worker's layout of the picture handed over
     HWND window_ = nullptr;
     lx::core::PixelSize client_size_;

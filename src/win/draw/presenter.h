@@ -77,6 +77,8 @@ public:
     // The largest picture it holds, as a box: full-size decodes for the screen are made at most this
     // large, keeping their proportions. 0 x 0: no limit of its sides (or none known yet).
     virtual lx::core::PixelSize largest_picture() const = 0;
+    // Whether it draws a huge picture's tiles (DecodedImage::tiles) over the reduced picture past fit.
+    virtual bool draws_tiles() const = 0;
 };
 
 // Whether a decoded picture may go on screen: it was decoded, has pixels of a size, and the

@@ -271,6 +271,9 @@ LRESULT AppWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
         case message_read_panel_facts:
             read_panel_facts();
             return 0;
+        case message_tile_arrived:
+            InvalidateRect(hwnd_, nullptr, FALSE);
+            return 0;
         default:
             if (LRESULT result = 0; handle_input(message, wparam, lparam, result)) return result;
             break;
@@ -341,6 +344,7 @@ void AppWindow::on_paint() {
     }
     // The device is made by a paint at the latest: the worker's full-size decodes keep within it.
     cache_.set_largest_picture(presenter_->largest_picture());
+    cache_.set_tiles(presenter_->draws_tiles());
     put_frame_out();
     measures_.painted(shown_set());
 

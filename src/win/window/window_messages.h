@@ -23,5 +23,7 @@ inline constexpr UINT message_never_posted = WM_APP + 6;
 // A render of the picture copied to the clipboard ended on its own thread. It carries nothing: the
 // window asks the clipboard what came of it.
 inline constexpr UINT message_clipboard_rendered = WM_APP + 7;
+// A tile of a huge picture shown past fit arrived from its own thread: the window paints again.
+inline constexpr UINT message_tile_arrived = WM_APP + 8;
 
 }  // namespace lx::win

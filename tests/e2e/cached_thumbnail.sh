@@ -39,14 +39,6 @@ convert -size 3000x2000 xc:'#405080' -seed 7 +noise Random -fill '#405080' \
 
 . "$(dirname "$0")/support/centre_watch.sh"
 failed=0
-stop() {
-  kill "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-  pid=""
-  end=$(($(date +%s) + 10))
-  while xdotool search --name "뵹 Vesk" >/dev/null 2>&1 && [ "$(date +%s)" -lt "$end" ]; do sleep 0.1; done
-  sleep 0.3
-}
 
 # The first picture. Under Wine a window's very first frame now and then never reaches the X screen:
 # a start that saw the picture without the thumbnail before it is tried once more.

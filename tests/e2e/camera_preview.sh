@@ -31,15 +31,6 @@ cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat" 2>/dev/null; }
 idle() { before=$(cpu_ticks); sleep 0.3; [ "$before" = "$(cpu_ticks)" ]; }
 # poll <seconds> <command...> from the real-input scripts' shared part.
 . "$(dirname "$0")/support/interactive.sh"
-# The window must be gone before the next one starts: the next sampling would read its picture.
-stop() {
-  kill "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-  pid=""
-  end=$(($(date +%s) + 10))
-  while xdotool search --name "뵹 Vesk" >/dev/null 2>&1 && [ "$(date +%s)" -lt "$end" ]; do sleep 0.1; done
-  sleep 0.3
-}
 
 # The first picture. Under Wine a window's very first frame now and then never reaches the X screen
 # (it stays black until the next frame): a start that saw the picture without the preview before it

@@ -41,3 +41,13 @@ start() {  # start <file> [options]: a file of $dir
   "$WINE_RUN" "$VESK_EXE" ${VESK_VIEWER_OPTIONS:-} --no-settings "$@" "$(win "$dir/$f")" </dev/null >/dev/null 2>&1 &
   pid=$!
 }
+# Ends the viewer; its window must be gone before the next one starts: the next sampling would
+# read its picture.
+stop() {
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  pid=""
+  end=$(($(date +%s) + 10))
+  while xdotool search --name "뵹 Vesk" >/dev/null 2>&1 && [ "$(date +%s)" -lt "$end" ]; do sleep 0.1; done
+  sleep 0.3
+}

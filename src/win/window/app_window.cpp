@@ -59,6 +59,7 @@ lx::core::ViewerOptions viewer_options(const WindowOptions& o) {
     v.budget = static_cast<std::uint64_t>(o.cache_mb) * 1048576u;
     v.exit_after_first_frame = o.exit_after_first_frame;
     v.keep_view = o.keep_view;
+    v.sort = o.sort;
     v.info = o.info;
     v.slideshow_ms = o.slideshow_ms;
     v.auto_advance = o.auto_advance;
@@ -162,7 +163,7 @@ void AppWindow::destroy() {
 lx::core::ClosingWindow AppWindow::placement_to_remember() const {
     const lx::core::PlacementMemory& m = frame_.memory();
     return {m.rect(), m.maximized(), m.fullscreen(), controller_.info_shown(), deletion_.ask_first(),
-            controller_.kept_view().on()};
+            controller_.kept_view().on(), controller_.sort()};
 }
 
 reports::ClientSize AppWindow::display_area() const { return measures_.display_area(); }

@@ -758,20 +758,28 @@ TEST(ViewerSort, CaptureTimesAreAskedForAndSettleTheOrderAsTheyCome) {
     run.feed("ready c.jpg");
     run.controller->capture_times({{L"a.jpg", {100, 3}, 20240101090000, true}, {L"c.jpg", {100, 1}, 20240101100000, true}});
     EXPECT_EQ(run.controller->list().names(), wide_names({"a.jpg", "c.jpg", "b.jpg"}))
-        << "with a time first, by it; b.jpg without one after them";
+        << "with a time first, by it; b.jpg not read yet after them";
     EXPECT_EQ(run.window.on_screen, "c.jpg");
     EXPECT_EQ(build_title(run.controller->title_fields()).rfind(L"2/3 — c.jpg", 0), 0u);
     // A time read under an older stamp is of contents the file no longer holds.
     run.controller->capture_times({{L"b.jpg", {55, 2}, 20230101000000, true}});
     EXPECT_EQ(run.controller->list().names().back(), L"b.jpg");
-    // A file copied in lands at its place once its time is read.
+    // All in, and the user did not move: the folder's first picture in time comes up.
+    run.controller->capture_times({{L"b.jpg", {100, 2}, 0, true}});
+    EXPECT_EQ(run.controller->list().current(), 0);
+    run.feed("ready a.jpg");
+    EXPECT_EQ(run.window.on_screen, "a.jpg");
+    // A file copied in lands at its place once its time is read; the picture on screen stays.
+    run.feed("press right");
+    run.feed("ready c.jpg");
     run.window.names.push_back("d.jpg");
     run.window.stamps["d.jpg"] = {100, 9};
     run.feed("added d.jpg");
-    EXPECT_EQ(run.window.log.back(), "read-times b.jpg d.jpg");
-    run.controller->capture_times({{L"d.jpg", {100, 9}, 20231231000000, true}, {L"b.jpg", {100, 2}, 0, true}});
+    EXPECT_EQ(run.window.log.back(), "read-times d.jpg");
+    run.controller->capture_times({{L"d.jpg", {100, 9}, 20231231000000, true}});
     EXPECT_EQ(run.controller->list().names(), wide_names({"d.jpg", "a.jpg", "c.jpg", "b.jpg"}));
     EXPECT_EQ(run.window.on_screen, "c.jpg");
+    EXPECT_EQ(run.controller->list().current(), 2);
 }
 
 // Ctrl+→ and Ctrl+←: the folder beside that has pictures, or a note that there is none.

@@ -122,6 +122,7 @@ void ViewerController::open(const std::wstring& path, bool listed) {
     list_after_show_ = follow && !folder_scanned_;
     show_entry(true);
     if (folder_scanned_) start_slideshow_once();
+    first_in_order_pending_ = folder_scanned_ && needs_capture_times(list_.order());
     ask_capture_times();
 }
 
@@ -337,10 +338,7 @@ void ViewerController::end_transition(const Transition& transition) {
 
 void ViewerController::flip(std::int32_t delta, const CommandInput& input) {
     if (delta == 0 || list_.empty()) return;
-    if (!note_.empty() && !input.repeat) {
-        note_.clear();
-        window_.texts_changed();
-    }
+    first_in_order_pending_ = false;
     if (input.repeat) {
         // The screen leads: a repeat waits for the picture of the last step.
         if (loading()) return;
@@ -683,7 +681,12 @@ void ViewerController::ask_capture_times() {
 
 void ViewerController::capture_times(const std::vector<ListedFile>& read) {
     try {
-        if (list_.take_capture_times(read) && needs_capture_times(list_.order())) reordered();
+        if (!list_.take_capture_times(read) || !needs_capture_times(list_.order())) return;
+        reordered();
+        if (first_in_order_pending_ && list_.without_capture_time().empty()) {
+            first_in_order_pending_ = false;
+            if (list_.current() > 0) flip(first_picture_delta(list_.size(), list_.current()), CommandInput{});
+        }
     } catch (const std::bad_alloc&) {
         // No memory to settle the order: the list stays as it was.
     }
@@ -807,6 +810,10 @@ void ViewerController::capture_lost() { drag_.capture_lost(); }
 void ViewerController::wheel(std::int32_t delta, bool ctrl, ClientPoint at, const CommandInput& input) {
     const WheelOutcome outcome = wheel_outcome(wheel_remainder_, delta, ctrl);
     if (outcome.action == WheelAction::navigate) {
+        if (!note_.empty()) {
+            note_.clear();
+            window_.texts_changed();
+        }
         flip(outcome.delta, {false, input.waiting_moves_on});
     } else if (outcome.action == WheelAction::zoom) {
         zoom_about(outcome.notches, static_cast<float>(at.x), static_cast<float>(at.y));
@@ -863,6 +870,7 @@ void ViewerController::go_to_page(std::int32_t page) {
 
 WindowCommand ViewerController::command(std::int32_t id, const CommandInput& input, bool& handled) {
     handled = true;
+    if (id != command_handled) first_in_order_pending_ = false;
     if (!note_.empty() && id != command_handled) {
         note_.clear();
         window_.texts_changed();

@@ -371,6 +371,9 @@ private:
     bool last_wide_pixels_ = false;
     std::int32_t render_error_ = 0;
     std::wstring title_;
+    // A folder opened by date taken shows its first picture in the order as known, before the
+    // capture times come: once they are all in, the first in time comes up, unless the user moved.
+    bool first_in_order_pending_ = false;
     // Said before the title until the next command: the folder arrived in, or that there is none.
     std::wstring note_;
     DragTracker drag_;

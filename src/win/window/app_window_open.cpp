@@ -131,9 +131,7 @@ void AppWindow::on_capture_times() {
     std::vector<lx::core::ListedFile> read = capture_times_.take(folder);
     // Times of a folder left since are of no list.
     if (read.empty() || folder != controller_.list().folder()) return;
-    const double start_ms = qpc_ms();
     controller_.capture_times(read);
-    measures_.capture_times_ms.push(qpc_ms() - start_ms);
 }
 
 void AppWindow::on_device_change(WPARAM event, LPARAM data) {

@@ -149,6 +149,7 @@ Settings settings_to_remember(const lx::core::ClosingWindow& window, const Optio
     s.precision = options.precision;
     s.render = options.render;
     s.confirm_delete = window.confirm_delete;
+    s.sort = window.sort;
     return s;
 }
 

@@ -62,6 +62,10 @@ void apply(Settings& s, std::string_view key, std::string_view value) {
         set_bool(s.confirm_delete, value);
     } else if (key == "image.render") {
         if (const auto choice = lx::core::render_from_word(value)) s.render = *choice;
+    } else if (key == "view.sort") {
+        if (const auto order = lx::core::sort_key_from_word(value)) s.sort.key = *order;
+    } else if (key == "view.sort-reversed") {
+        set_bool(s.sort.reversed, value);
     }
 }
 
@@ -121,6 +125,8 @@ std::string format_settings(const Settings& s) {
     text += std::string("image.precision=") + (s.precision == 1 ? "8bit" : "auto") + "\n";
     text += "image.render=" + std::string(lx::core::render_word(s.render)) + "\n";
     text += "delete.confirm=" + flag(s.confirm_delete) + "\n";
+    text += "view.sort=" + std::string(lx::core::sort_key_word(s.sort.key)) + "\n";
+    text += "view.sort-reversed=" + flag(s.sort.reversed) + "\n";
     return text;
 }
 

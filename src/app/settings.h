@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "lx/core/files/sort_order.h"
 #include "lx/core/window/render_choice.h"
 
 namespace lx::app {
@@ -27,6 +28,7 @@ struct Settings {
     std::int32_t precision = 0;  // 0 auto, 1 8bit
     lx::core::RenderChoice render = lx::core::RenderChoice::automatic;
     bool confirm_delete = true;  // the Delete key asks before moving a picture to the Recycle Bin
+    lx::core::SortOrder sort;    // the folder's order ("view.sort", "view.sort-reversed")
 };
 
 // Removes the bytes 0x20, 0x09, 0x0D and 0x0A from both ends (not form feed or vertical tab).

@@ -15,7 +15,7 @@ bool same(const Settings& a, const Settings& b) {
            a.keep_view == b.keep_view &&
            a.downscale_quality == b.downscale_quality && a.zoom_nearest == b.zoom_nearest &&
            a.color == b.color && a.precision == b.precision && a.render == b.render &&
-           a.confirm_delete == b.confirm_delete;
+           a.confirm_delete == b.confirm_delete && a.sort == b.sort;
 }
 
 TEST(Settings, TrimRemovesOnlySpaceTabAndLineEnds) {
@@ -100,8 +100,9 @@ TEST(Settings, WordValuesAreExact) {
     const Settings s = parse_settings(
         "window.maximized=yes\nview.fullscreen=on\nview.info=1\nview.keep=on\nimage.downscale=fast\n"
         "image.zoom-filter=linear\nimage.color=always\nimage.precision=8bit\nimage.render=gdi\n"
-        "delete.confirm=no\n");
+        "delete.confirm=no\nview.sort=taken\nview.sort-reversed=yes\n");
     EXPECT_TRUE(s.maximized && s.fullscreen && s.info && s.keep_view);
+    EXPECT_EQ(s.sort, (lx::core::SortOrder{lx::core::SortKey::taken, true}));
     EXPECT_FALSE(s.confirm_delete);
     EXPECT_EQ(s.render, lx::core::RenderChoice::gdi);
     EXPECT_FALSE(s.downscale_quality);
@@ -112,8 +113,8 @@ TEST(Settings, WordValuesAreExact) {
     const Settings ignored = parse_settings(
         "view.info=Yes\nview.keep=2\nimage.color=ON\nimage.downscale=Fast\nimage.zoom-filter=\n"
         "image.precision=16bit\nwindow.maximized=2\nimage.render=GDI\nimage.render=direct2d\n"
-        "delete.confirm=Off\n");
-    EXPECT_TRUE(same(ignored, Settings{}));
+        "delete.confirm=Off\nview.sort=Taken\nview.sort=date\nview.sort-reversed=2\n");
+    EXPECT_TRUE(same(ignored, Settings{})) << "an old file, or an unknown order, reads as the name order";
 
     EXPECT_EQ(parse_settings("image.color=off").color, 0);
     EXPECT_EQ(parse_settings("image.color=always\nimage.color=on").color, 1);  // later line wins
@@ -147,6 +148,7 @@ TEST(Settings, FormattedFile) {
     s.precision = 1;
     s.render = lx::core::RenderChoice::hardware;
     s.confirm_delete = false;
+    s.sort = {lx::core::SortKey::size, true};
     EXPECT_EQ(format_settings(s),
               "# 뵹 Vesk 설정\n"
               "# 이 파일이 없으면 기본값으로 동작한다. 모르는 줄은 건너뛴다.\n"
@@ -163,7 +165,9 @@ TEST(Settings, FormattedFile) {
               "image.color=off\n"
               "image.precision=8bit\n"
               "image.render=hardware\n"
-              "delete.confirm=0\n");
+              "delete.confirm=0\n"
+              "view.sort=size\n"
+              "view.sort-reversed=1\n");
 }
 
 TEST(Settings, OutOfRangeChoicesAreWrittenAsTheirDefaults) {
@@ -193,6 +197,7 @@ TEST(Settings, FormatThenParseRoundTrips) {
     other.precision = 1;
     other.render = lx::core::RenderChoice::gdi;
     other.confirm_delete = false;
+    other.sort = {lx::core::SortKey::type, false};
     for (const Settings& s : {Settings{}, extremes, other}) {
         const std::string text = format_settings(s);
         EXPECT_FALSE(text.starts_with("\xEF\xBB\xBF"));

@@ -33,7 +33,10 @@ TEST(CommandMenu, EveryRowIsACommandTheWindowExecutesOnceWithTheKeyTheHelpNames)
     for (const std::int32_t c : {command_open, command_copy, command_copy_path, command_show_in_folder, command_delete,
                                  command_fit, command_actual_size, command_toggle_keep_view, command_rotate_clockwise,
                                  command_rotate_counter_clockwise, command_toggle_fullscreen, command_toggle_slideshow,
-                                 command_toggle_info, command_toggle_help, command_about})
+                                 command_toggle_info, command_toggle_help, command_about, command_sort_by_name,
+                                 command_sort_by_taken, command_sort_by_modified, command_sort_by_size,
+                                 command_sort_by_type, command_reverse_sort, command_next_folder,
+                                 command_previous_folder})
         EXPECT_EQ(seen.count(c), 1u) << c;
 }
 
@@ -72,18 +75,20 @@ TEST(CommandMenu, RowsAreEnabledWhereTheyApplyAndTickedByTheirState) {
     failed_in_folder.file_shown = true;
     failed_in_folder.picture_count = 5;
     failed_in_folder.help_shown = true;
+    failed_in_folder.sort = {SortKey::taken, true};
     const std::set<std::int32_t> picture_rows{command_copy, command_fit, command_actual_size, command_rotate_clockwise,
                                               command_rotate_counter_clockwise};
     std::set<std::int32_t> nothing_disabled = picture_rows;
     nothing_disabled.insert({command_toggle_slideshow, command_copy_path, command_show_in_folder, command_delete});
 
     const Case cases[] = {
-        {"nothing shown", nothing, nothing_disabled, {}},
-        {"one fitted picture", one_fitted, {command_toggle_slideshow}, {command_fit}},
+        {"nothing shown", nothing, nothing_disabled, {command_sort_by_name}},
+        {"one fitted picture", one_fitted, {command_toggle_slideshow}, {command_fit, command_sort_by_name}},
         {"everything on", busy, {},
          {command_actual_size, command_toggle_keep_view, command_toggle_fullscreen, command_toggle_slideshow,
-          command_toggle_info}},
-        {"a failed entry in a folder", failed_in_folder, picture_rows, {command_toggle_help}},
+          command_toggle_info, command_sort_by_name}},
+        {"a failed entry in a folder, by date taken reversed", failed_in_folder, picture_rows,
+         {command_toggle_help, command_sort_by_taken, command_reverse_sort}},
     };
     for (const Case& c : cases) {
         for (const MenuItem& item : build_command_menu(c.facts)) {

@@ -12,7 +12,7 @@ const std::map<std::uint32_t, std::int32_t> kMappedKeys = {
     {0x25, 1},  {0x27, 2},  {0x26, 3},  {0x28, 4},  {0x21, 5},  {0x22, 6},  {0x24, 7},  {0x23, 8},
     {0x0D, 9},  {0x7A, 10}, {0x1B, 11}, {0x20, 12}, {0xBB, 13}, {0x6B, 13}, {0xBD, 14}, {0x6D, 14},
     {0x30, 15}, {0x31, 16}, {0x49, 17}, {0x52, 18}, {0x50, 19}, {0x09, 20}, {0x4F, 21}, {0x2E, 22},
-    {0x43, 23}, {0x45, 24}, {0x4C, 25},
+    {0x43, 23}, {0x45, 24}, {0x4C, 25}, {0x53, 41},
 };
 
 TEST(KeyCode, OnlyTheViewersKeysHaveACode) {
@@ -37,8 +37,8 @@ struct Binding {
 };
 
 constexpr Binding kBindings[] = {
-    {1, 3, 8, 0, 0},    // Left: previous, or pan left
-    {2, 2, 9, 0, 0},    // Right: next, or pan right
+    {1, 3, 8, 55, 0},   // Left: previous, or pan left; Ctrl: the previous folder, even when overflowing
+    {2, 2, 9, 54, 0},   // Right: next, or pan right; Ctrl: the next folder
     {3, 1, 10, 0, 0},   // Up: swallowed, or pan up
     {4, 1, 11, 0, 0},   // Down: swallowed, or pan down
     {5, 3, 0, 7, 0},    // PageUp: previous; Ctrl: previous page, even when overflowing
@@ -85,6 +85,20 @@ TEST(KeyCommand, EveryKeyUnderEveryModifierAndState) {
             EXPECT_EQ(key_command(b.code, m, s), expected(b, m, s)) << "code " << b.code << " bits " << bits;
         });
     }
+}
+
+TEST(KeyCommand, STakesTheOrderAfterTheOneInUseAndShiftSReversesIt) {
+    const std::int32_t after[] = {command_sort_by_taken, command_sort_by_modified, command_sort_by_size,
+                                  command_sort_by_type, command_sort_by_name};
+    for (std::int32_t k = 0; k < sort_key_count; ++k) {
+        KeyState s;
+        s.sort_key = static_cast<SortKey>(k);
+        EXPECT_EQ(key_command(key_sort, {}, s), after[k]) << k;
+        EXPECT_EQ(sort_command_key(after[k]), next_sort_key(s.sort_key));
+        EXPECT_EQ(key_command(key_sort, {true, false}, s), command_reverse_sort);
+        EXPECT_EQ(key_command(key_sort, {false, true}, s), command_none) << "Ctrl+S is the file's, not the order's";
+    }
+    EXPECT_FALSE(sort_command_key(command_reverse_sort).has_value());
 }
 
 TEST(KeyCommand, EscapeClosesHelpThenLeavesFullScreenThenQuits) {

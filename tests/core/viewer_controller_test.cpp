@@ -78,9 +78,25 @@ struct FakeWindow final : ViewerWindow {
                   [](const ListedFile& a, const ListedFile& b) { return natural_compare(a.name, b.name) < 0; });
         return out;
     }
-    std::vector<ListedFile> list_directory(const std::wstring&) const override {
+    std::vector<ListedFile> list_directory(const std::wstring& path) const override {
+        if (const auto other = other_folders.find(path); other != other_folders.end()) {
+            std::vector<ListedFile> out;
+            for (const std::string& n : other->second) out.push_back({from_utf8(n), {}});
+            return out;
+        }
         const_cast<FakeWindow*>(this)->log.push_back("list-now");
         return listing();
+    }
+    // The folders beside the open one (in the parent C:\), and what the others hold.
+    std::vector<std::wstring> siblings;
+    std::map<std::wstring, std::vector<std::string>> other_folders;
+    std::vector<std::wstring> list_folders(const std::wstring& parent) const override {
+        return parent == L"C:\\" ? siblings : std::vector<std::wstring>{};
+    }
+    void read_capture_times(const std::wstring&, std::vector<ListedFile> files) override {
+        std::string line = "read-times";
+        for (const ListedFile& f : files) line += " " + to_utf8(f.name);
+        log.push_back(line);
     }
     CachedPut put_cached(const CacheKey& key) override {
         if (cache.stored.count(key) == 0) return {};
@@ -688,6 +704,106 @@ TEST(ViewerFolder, NewsDuringAModalLoopIsHeldUntilItCloses) {
     EXPECT_EQ(run.controller->list().names(), (std::vector<std::wstring>{L"a.jpg", L"c.jpg", L"d.jpg"}));
     run.feed("ready a.jpg");
     EXPECT_TRUE(effects_in_order(run.window.log, {"put a.jpg", "put a.jpg"})) << "a.jpg was written: decoded anew";
+}
+
+// --- Orders and the folders beside ---------------------------------------------------------------
+
+std::vector<std::wstring> wide_names(std::initializer_list<const char*> names) {
+    std::vector<std::wstring> out;
+    for (const char* n : names) out.push_back(from_utf8(n));
+    return out;
+}
+
+// Sizes run against the names; the order by size keeps b.jpg on screen and flips on from it.
+TEST(ViewerSort, ANewOrderKeepsThePictureOnScreenAtItsPlaceAndThePlanFollowsIt) {
+    StoryRun run;
+    run.window.names = {"a.jpg", "b.jpg", "c.jpg", "d.jpg"};
+    run.window.stamps = {{"a.jpg", {400, 1}}, {"b.jpg", {300, 1}}, {"c.jpg", {100, 1}}, {"d.jpg", {200, 1}}};
+    run.controller.emplace(run.window, run.cache, run.clock, run.options);
+    run.controller->resized({1000, 750});
+    run.controller->open(folder, false);
+    for (const char* e : {"ready a.jpg", "press right", "ready b.jpg"}) run.feed(e);
+    bool handled = false;
+    run.controller->command(command_sort_by_size, {}, handled);
+    EXPECT_EQ(run.controller->list().names(), wide_names({"c.jpg", "d.jpg", "b.jpg", "a.jpg"}));
+    EXPECT_EQ(run.window.on_screen, "b.jpg");
+    const std::wstring title = build_title(run.controller->title_fields());
+    EXPECT_EQ(title.rfind(L"3/4 — b.jpg", 0), 0u) << to_utf8(title);
+    EXPECT_NE(title.find(L"정렬: 크기"), std::wstring::npos) << to_utf8(title);
+    ASSERT_FALSE(run.cache.plan.empty());
+    EXPECT_EQ(run.cache.plan.front().key.path, at("b.jpg"));
+    EXPECT_TRUE(std::any_of(run.cache.plan.begin(), run.cache.plan.end(),
+                            [](const PlanItem& i) { return i.key.path == at("a.jpg"); }))
+        << "the next picture in the new order is prefetched";
+    run.controller->command(command_reverse_sort, {}, handled);
+    EXPECT_EQ(run.controller->list().names(), wide_names({"a.jpg", "b.jpg", "d.jpg", "c.jpg"}));
+    for (const char* e : {"press right", "ready d.jpg"}) run.feed(e);
+    EXPECT_EQ(run.window.on_screen, "d.jpg");
+    EXPECT_EQ(run.controller->sort(), (SortOrder{SortKey::size, true}));
+}
+
+// By date taken the times are asked for once the folder is listed; the first picture does not wait
+// for them, and the order settles as they come, the picture on screen kept.
+TEST(ViewerSort, CaptureTimesAreAskedForAndSettleTheOrderAsTheyCome) {
+    StoryRun run;
+    run.options.sort = {SortKey::taken, false};
+    run.window.names = {"a.jpg", "b.jpg", "c.jpg"};
+    run.window.stamps = {{"a.jpg", {100, 3}}, {"b.jpg", {100, 2}}, {"c.jpg", {100, 1}}};
+    run.controller.emplace(run.window, run.cache, run.clock, run.options);
+    run.controller->resized({1000, 750});
+    run.controller->open(folder, false);
+    // Unread, all go by their modified time.
+    EXPECT_EQ(run.controller->list().names(), wide_names({"c.jpg", "b.jpg", "a.jpg"}));
+    EXPECT_TRUE(effects_in_order(run.window.log, {"plan c.jpg", "read-times c.jpg b.jpg a.jpg"}));
+    run.feed("ready c.jpg");
+    run.controller->capture_times({{L"a.jpg", {100, 3}, 20240101090000, true}, {L"c.jpg", {100, 1}, 20240101100000, true}});
+    EXPECT_EQ(run.controller->list().names(), wide_names({"a.jpg", "c.jpg", "b.jpg"}))
+        << "with a time first, by it; b.jpg not read yet after them";
+    EXPECT_EQ(run.window.on_screen, "c.jpg");
+    EXPECT_EQ(build_title(run.controller->title_fields()).rfind(L"2/3 — c.jpg", 0), 0u);
+    // A time read under an older stamp is of contents the file no longer holds.
+    run.controller->capture_times({{L"b.jpg", {55, 2}, 20230101000000, true}});
+    EXPECT_EQ(run.controller->list().names().back(), L"b.jpg");
+    // All in, and the user did not move: the folder's first picture in time comes up.
+    run.controller->capture_times({{L"b.jpg", {100, 2}, 0, true}});
+    EXPECT_EQ(run.controller->list().current(), 0);
+    run.feed("ready a.jpg");
+    EXPECT_EQ(run.window.on_screen, "a.jpg");
+    // A file copied in lands at its place once its time is read; the picture on screen stays.
+    run.feed("press right");
+    run.feed("ready c.jpg");
+    run.window.names.push_back("d.jpg");
+    run.window.stamps["d.jpg"] = {100, 9};
+    run.feed("added d.jpg");
+    EXPECT_EQ(run.window.log.back(), "read-times d.jpg");
+    run.controller->capture_times({{L"d.jpg", {100, 9}, 20231231000000, true}});
+    EXPECT_EQ(run.controller->list().names(), wide_names({"d.jpg", "a.jpg", "c.jpg", "b.jpg"}));
+    EXPECT_EQ(run.window.on_screen, "c.jpg");
+    EXPECT_EQ(run.controller->list().current(), 2);
+}
+
+// Ctrl+→ and Ctrl+←: the folder beside that has pictures, or a note that there is none.
+TEST(ViewerFolders, TheNextFolderWithPicturesIsOpenedAndTheEndIsSaid) {
+    StoryRun run;
+    run.window.names = {"a.jpg"};
+    run.window.siblings = wide_names({"shoot 10", "empty", "shoot", "shoot 2", "shoot 3"});
+    run.window.other_folders = {{L"C:\\empty", {}}, {L"C:\\shoot 2", {"notes.txt"}}, {L"C:\\shoot 3", {"x.jpg"}}};
+    run.controller.emplace(run.window, run.cache, run.clock, run.options);
+    run.controller->resized({1000, 750});
+    run.controller->open(folder, false);
+    run.feed("ready a.jpg");
+    bool handled = false;
+    WindowCommand go = run.controller->command(command_next_folder, {}, handled);
+    EXPECT_EQ(go.command, command_next_folder);
+    EXPECT_EQ(go.path, L"C:\\shoot 3") << "shoot 2 holds no picture";
+    EXPECT_EQ(build_title(run.controller->title_fields()).rfind(L"폴더: shoot 3 — ", 0), 0u);
+    go = run.controller->command(command_previous_folder, {}, handled);
+    EXPECT_EQ(go.command, 0) << "empty and the rest hold nothing the viewer lists";
+    EXPECT_EQ(build_title(run.controller->title_fields()).rfind(L"이전 폴더가 없습니다 — ", 0), 0u);
+    EXPECT_EQ(run.controller->command(command_next_folder, {true, false}, handled).command, 0)
+        << "a held key does not pass folder after folder";
+    run.feed("press right");
+    EXPECT_EQ(build_title(run.controller->title_fields()).find(L"폴더"), std::wstring::npos) << "said until the next key";
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
+#include <unordered_map>
 
 #include "lx/core/files/format_table.h"
 #include "lx/core/files/listed_order.h"
@@ -23,19 +25,27 @@ namespace {
 // The index is 32 bits wide; a folder beyond that is cut rather than wrapped.
 constexpr auto index_limit = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
 
-struct NamePlace {
-    std::size_t index = 0;  // of the entry found, or where the name would be inserted
-    bool found = false;
-};
+const std::wstring no_name;
 
-// Where `name` stands in `files` (sorted in natural order): the identical name when it is there
-// (a folder that tells case apart may list both spellings), else one the file system takes for
-// the same file, whose spelling is the listed one. Letter case breaks only the last tie of the
-// natural order, so such names stand next to each other, just before or at the place the name
-// would go.
-NamePlace place_of(const std::vector<ListedFile>& files, std::wstring_view name) {
-    const auto at = std::lower_bound(files.begin(), files.end(), name, [](const ListedFile& f, std::wstring_view n) {
-        return natural_compare(f.name, n) < 0;
+}  // namespace
+
+// Where `name` stands: the identical name when it is there (a folder that tells case apart may
+// list both spellings), else one the file system takes for the same file, whose spelling is the
+// listed one. In a name order letter case breaks only the last tie, so such names stand next to
+// each other, just before or at the place the name would go.
+FileList::NamePlace FileList::place_of(const std::vector<ListedFile>& files, std::wstring_view name) const {
+    if (!by_name_only(order_)) {
+        std::optional<std::size_t> folded;
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            if (files[i].name == name) return {i, true};
+            if (!folded && same_file_name(files[i].name, name)) folded = i;
+        }
+        return folded ? NamePlace{*folded, true} : NamePlace{files.size(), false};
+    }
+    const bool reversed = order_.reversed;
+    const auto at = std::lower_bound(files.begin(), files.end(), name, [reversed](const ListedFile& f, std::wstring_view n) {
+        const int c = natural_compare(f.name, n);
+        return reversed ? c > 0 : c < 0;
     });
     const auto index = static_cast<std::size_t>(at - files.begin());
     if (at != files.end() && (at->name == name || same_file_name(at->name, name))) return {index, true};
@@ -43,22 +53,118 @@ NamePlace place_of(const std::vector<ListedFile>& files, std::wstring_view name)
     return {index, false};
 }
 
-const std::wstring no_name;
+std::size_t FileList::insert_place(const ListedFile& file) const {
+    const SortOrder order = order_;
+    const auto at = std::lower_bound(files_.begin(), files_.end(), file, [order](const ListedFile& a, const ListedFile& b) {
+        return sorts_before(a, b, order);
+    });
+    return static_cast<std::size_t>(at - files_.begin());
+}
 
-}  // namespace
+void FileList::put_in_order(std::vector<ListedFile>& files) const {
+    if (order_ == SortOrder{}) return;
+    if (order_ == SortOrder{SortKey::name, true}) {
+        std::reverse(files.begin(), files.end());
+        return;
+    }
+    const SortOrder order = order_;
+    std::sort(files.begin(), files.end(), [order](const ListedFile& a, const ListedFile& b) { return sorts_before(a, b, order); });
+}
+
+void FileList::resort() {
+    const std::wstring keep = name_at(current_);
+    const SortOrder order = order_;
+    std::sort(files_.begin(), files_.end(), [order](const ListedFile& a, const ListedFile& b) { return sorts_before(a, b, order); });
+    if (!keep.empty()) current_ = static_cast<std::int32_t>(place_of(files_, keep).index);
+}
+
+void FileList::reposition(std::size_t index) {
+    const auto at = static_cast<std::int32_t>(index);
+    const bool was_current = at == current_;
+    ListedFile file = std::move(files_[index]);
+    files_.erase(files_.begin() + at);
+    if (at < current_) --current_;
+    const std::size_t to = insert_place(file);
+    files_.insert(files_.begin() + static_cast<std::ptrdiff_t>(to), std::move(file));
+    const auto placed = static_cast<std::int32_t>(to);
+    if (was_current) {
+        current_ = placed;
+    } else if (placed <= current_) {
+        ++current_;
+    }
+}
+
+bool FileList::set_order(SortOrder order) {
+    if (order == order_) return false;
+    order_ = order;
+    resort();
+    return true;
+}
+
+bool FileList::take_capture_times(const std::vector<ListedFile>& read) {
+    if (read.empty() || files_.empty()) return false;
+    std::unordered_map<std::wstring_view, const ListedFile*> by_name;
+    by_name.reserve(read.size());
+    for (const ListedFile& file : read) by_name[file.name] = &file;
+    bool took = false;
+    for (ListedFile& file : files_) {
+        const auto found = by_name.find(file.name);
+        // A time read under another stamp is of contents the file no longer holds.
+        if (found == by_name.end() || found->second->stamp != file.stamp) continue;
+        if (file.taken_read && file.taken == found->second->taken) continue;
+        file.taken = found->second->taken;
+        file.taken_read = true;
+        took = true;
+    }
+    if (took && needs_capture_times(order_)) resort();
+    return took;
+}
+
+std::vector<ListedFile> FileList::without_capture_time() const {
+    std::vector<ListedFile> unread;
+    for (const ListedFile& file : files_) {
+        if (!file.taken_read) unread.push_back({file.name, file.stamp});
+    }
+    return unread;
+}
 
 void FileList::assign(std::wstring folder, std::vector<ListedFile> files) {
     folder_ = std::move(folder);
     files = pictures_in_order(std::move(files));
     if (files.size() > index_limit) files.resize(index_limit);
+    put_in_order(files);
     files_ = std::move(files);
     current_ = files_.empty() ? -1 : 0;
 }
 
 bool FileList::take_listing(std::vector<ListedFile> files, std::wstring_view keep) {
     if (files.size() > index_limit) files.resize(index_limit);
-    const NamePlace place = keep.empty() ? NamePlace{} : place_of(files, keep);
+    // The times read so far stay with the files whose contents they were read from.
+    if (std::any_of(files_.begin(), files_.end(), [](const ListedFile& f) { return f.taken_read; })) {
+        std::unordered_map<std::wstring_view, const ListedFile*> old;
+        old.reserve(files_.size());
+        for (const ListedFile& file : files_) old[file.name] = &file;
+        for (ListedFile& file : files) {
+            const auto found = old.find(file.name);
+            if (found == old.end() || found->second->stamp != file.stamp) continue;
+            file.taken = found->second->taken;
+            file.taken_read = found->second->taken_read;
+        }
+    }
+    put_in_order(files);
+    // The entry `keep` names stands, when it left, for the place it had: the one after it follows.
+    ListedFile kept_entry;
+    if (!keep.empty() && !by_name_only(order_)) {
+        if (const NamePlace old = place_of(files_, keep); old.found) kept_entry = files_[old.index];
+    }
     files_ = std::move(files);
+    NamePlace place;
+    if (!keep.empty()) {
+        place = place_of(files_, keep);
+        if (!place.found && !by_name_only(order_)) {
+            place.index = kept_entry.name.empty() ? files_.size() : insert_place(kept_entry);
+        }
+    }
     if (files_.empty()) {
         current_ = -1;
     } else {
@@ -82,9 +188,17 @@ void FileList::put(const std::wstring& name, FileStamp stamp) {
     if (name.empty()) return;
     const NamePlace place = place_of(files_, name);
     if (place.found) {
-        files_[place.index].stamp = stamp;
+        ListedFile& file = files_[place.index];
+        if (file.stamp == stamp) return;
+        // New contents: the capture time is read again, and the file moves in the orders that
+        // its stamp or its time decides.
+        file.stamp = stamp;
+        file.taken = 0;
+        file.taken_read = false;
+        if (!by_name_only(order_)) reposition(place.index);
     } else if (is_listed_path(name)) {
-        insert_at(place.index, {name, stamp});
+        ListedFile file{name, stamp};
+        insert_at(by_name_only(order_) ? place.index : insert_place(file), std::move(file));
     }
 }
 
@@ -115,11 +229,14 @@ void FileList::apply(const FolderChange& change) {
 void FileList::select_name(std::wstring_view name, FileStamp stamp) {
     if (name.empty()) return;
     const NamePlace place = place_of(files_, name);
+    std::size_t index = place.index;
     if (!place.found) {
         if (files_.size() >= index_limit) return;
-        insert_at(place.index, ListedFile{std::wstring(name), stamp});
+        ListedFile file{std::wstring(name), stamp};
+        if (!by_name_only(order_)) index = insert_place(file);
+        insert_at(index, std::move(file));
     }
-    current_ = static_cast<std::int32_t>(place.index);
+    current_ = static_cast<std::int32_t>(index);
 }
 
 bool FileList::move(std::int64_t delta) {

@@ -1,6 +1,7 @@
 #pragma once
-// The pictures of one folder in natural order, each with its file's stamp (size and last-write
-// time), and the index of the one shown. Moving past either end wraps around; names whose files
+// The pictures of one folder in the order chosen (sort_order.h; the natural order of the names
+// unless told), each with its file's stamp (size and last-write time), and the index of the one
+// shown. Moving past either end wraps around; names whose files
 // vanished are dropped as navigation meets them.
 //
 // The folder follower (folder_news.h) keeps the list up to date: a whole listing arrives already
@@ -10,8 +11,9 @@
 //
 // A name is looked up as the file system finds a file: the identical name first, else one that
 // differs from it only in the case of the letters A to Z, which then stands for it in its listed
-// spelling (PHOTO.JPG opened by name finds the folder's photo.jpg). The order itself stays the
-// natural one.
+// spelling (PHOTO.JPG opened by name finds the folder's photo.jpg). In the name orders that is a
+// binary search; in the others, where a name alone does not say where it stands, one walk over the
+// names (a folder of 100,000 pictures: well under a millisecond a change).
 
 #include <cstdint>
 #include <functional>
@@ -20,6 +22,7 @@
 #include <vector>
 
 #include "lx/core/files/folder_news.h"
+#include "lx/core/files/sort_order.h"
 
 namespace lx::core {
 
@@ -33,7 +36,8 @@ public:
     // becomes current. For a folder the user opened, listed here and now.
     void assign(std::wstring folder, std::vector<ListedFile> files);
 
-    // Takes a listing that is already filtered and in natural order (the follower's), as it is.
+    // Takes a listing that is already filtered and in natural order (the follower's), put in the
+    // list's order; capture times read before are kept for files whose stamp did not change.
     // The current entry is the one named `keep` when it is listed, else the one that followed it
     // (the first after the last); the first when `keep` is empty. True when `keep` is listed.
     bool take_listing(std::vector<ListedFile> files, std::wstring_view keep);
@@ -50,6 +54,17 @@ public:
     // folder's listing leaves out (hidden, or of an unknown extension) stays reachable once opened.
     // Empty: ignored.
     void select_name(std::wstring_view name, FileStamp stamp = {});
+
+    // Puts the list in `order`; the current entry stays the same file, at its place in the new
+    // order. True when the order changed.
+    bool set_order(SortOrder order);
+    SortOrder order() const { return order_; }
+    // Capture times read off the files (name, the stamp they were read under, the time): each is
+    // taken by the entry of that name and stamp, and the list settles into its order again with
+    // the current entry kept. True when any entry took one.
+    bool take_capture_times(const std::vector<ListedFile>& read);
+    // The entries whose capture time was not read yet under their present stamp.
+    std::vector<ListedFile> without_capture_time() const;
 
     // Moves by `delta` with wrap-around; true when the current index changed.
     bool move(std::int64_t delta);
@@ -81,12 +96,26 @@ public:
     std::int32_t current() const { return current_; }
 
 private:
+    struct NamePlace {
+        std::size_t index = 0;  // of the entry found; in the name orders also where it would go
+        bool found = false;
+    };
+    NamePlace place_of(const std::vector<ListedFile>& files, std::wstring_view name) const;
+    // Where `file` goes in the list's order.
+    std::size_t insert_place(const ListedFile& file) const;
+    // Sorts `files` into the list's order (they come in natural order).
+    void put_in_order(std::vector<ListedFile>& files) const;
+    // Sorts the list again, the current entry kept.
+    void resort();
+    // The entry at `index` moves to its place after its key changed, the current index following.
+    void reposition(std::size_t index);
     // Adds `name` with `stamp` at its place, or gives a listed one the stamp; the current index
     // keeps naming the same entry.
     void put(const std::wstring& name, FileStamp stamp);
     void insert_at(std::size_t index, ListedFile file);
 
     std::wstring folder_;
+    SortOrder order_;
     std::vector<ListedFile> files_;
     std::int32_t current_ = -1;
 };

@@ -23,10 +23,15 @@ struct FileStamp {
     friend std::strong_ordering operator<=>(const FileStamp&, const FileStamp&) = default;
 };
 
-// One picture of a listing: its name (without the folder) and its stamp.
+// One picture of a listing: its name (without the folder), its stamp and, once read off the file
+// for the date-taken order, its capture time.
 struct ListedFile {
     std::wstring name;
     FileStamp stamp;
+    // The EXIF capture time as capture_time_value gives it; 0 when none is known.
+    std::uint64_t taken = 0;
+    // The file's header was read for it (under this stamp): a 0 `taken` then means it has none.
+    bool taken_read = false;
 
     friend bool operator==(const ListedFile&, const ListedFile&) = default;
 };

@@ -9,7 +9,7 @@ namespace {
 
 constexpr MenuRow separator{};
 
-constexpr std::array<MenuRow, 20> kRows = {{
+constexpr std::array<MenuRow, 29> kRows = {{
     {command_open, L"열기", L"Ctrl+O", MenuNeed::always, MenuTick::none},
     {command_copy, L"복사", L"Ctrl+C", MenuNeed::picture, MenuTick::none},
     {command_copy_path, L"경로 복사", L"Ctrl+Shift+C", MenuNeed::file, MenuTick::none},
@@ -25,6 +25,15 @@ constexpr std::array<MenuRow, 20> kRows = {{
     separator,
     {command_toggle_fullscreen, L"전체 화면", L"F11", MenuNeed::always, MenuTick::fullscreen},
     {command_toggle_slideshow, L"슬라이드쇼", L"Space", MenuNeed::several_pictures, MenuTick::slideshow},
+    separator,
+    {command_sort_by_name, L"이름으로 정렬", L"", MenuNeed::always, MenuTick::sort_name},
+    {command_sort_by_taken, L"찍은 날짜로 정렬", L"", MenuNeed::always, MenuTick::sort_taken},
+    {command_sort_by_modified, L"수정한 날짜로 정렬", L"", MenuNeed::always, MenuTick::sort_modified},
+    {command_sort_by_size, L"크기로 정렬", L"", MenuNeed::always, MenuTick::sort_size},
+    {command_sort_by_type, L"종류로 정렬", L"", MenuNeed::always, MenuTick::sort_type},
+    {command_reverse_sort, L"거꾸로 정렬", L"Shift+S", MenuNeed::always, MenuTick::sort_reversed},
+    {command_next_folder, L"다음 폴더", L"Ctrl+→", MenuNeed::always, MenuTick::none},
+    {command_previous_folder, L"이전 폴더", L"Ctrl+←", MenuNeed::always, MenuTick::none},
     separator,
     {command_toggle_info, L"사진 정보", L"I", MenuNeed::always, MenuTick::info_panel},
     {command_toggle_help, L"사용법", L"Tab", MenuNeed::always, MenuTick::help_panel},
@@ -52,6 +61,12 @@ bool ticked(MenuTick tick, const MenuFacts& f) {
         case MenuTick::slideshow: return f.slideshow;
         case MenuTick::info_panel: return f.info_shown;
         case MenuTick::help_panel: return f.help_shown;
+        case MenuTick::sort_name: return f.sort.key == SortKey::name;
+        case MenuTick::sort_taken: return f.sort.key == SortKey::taken;
+        case MenuTick::sort_modified: return f.sort.key == SortKey::modified;
+        case MenuTick::sort_size: return f.sort.key == SortKey::size;
+        case MenuTick::sort_type: return f.sort.key == SortKey::type;
+        case MenuTick::sort_reversed: return f.sort.reversed;
     }
     return false;
 }

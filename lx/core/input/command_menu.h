@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "lx/core/files/sort_order.h"
 #include "lx/core/view/viewport.h"
 
 namespace lx::core {
@@ -32,6 +33,12 @@ enum class MenuTick : std::int32_t {
     slideshow,
     info_panel,
     help_panel,
+    sort_name,  // the folder's order in use, one tick per order
+    sort_taken,
+    sort_modified,
+    sort_size,
+    sort_type,
+    sort_reversed,
 };
 
 struct MenuRow {
@@ -56,6 +63,7 @@ struct MenuFacts {
     bool slideshow = false;
     bool info_shown = false;
     bool help_shown = false;
+    SortOrder sort;
 };
 
 struct MenuItem {

@@ -26,6 +26,7 @@ constexpr std::uint32_t vk_o = 0x4F;
 constexpr std::uint32_t vk_l = 0x4C;
 constexpr std::uint32_t vk_p = 0x50;
 constexpr std::uint32_t vk_r = 0x52;
+constexpr std::uint32_t vk_s = 0x53;
 constexpr std::uint32_t vk_add = 0x6B;
 constexpr std::uint32_t vk_subtract = 0x6D;
 constexpr std::uint32_t vk_f11 = 0x7A;
@@ -63,14 +64,20 @@ std::int32_t key_code(std::uint32_t virtual_key) {
         case vk_c: return key_copy;
         case vk_e: return key_show_in_folder;
         case vk_l: return key_keep_view;
+        case vk_s: return key_sort;
         default: return key_none;
     }
 }
 
 std::int32_t key_command(std::int32_t code, KeyModifiers modifiers, KeyState state) {
     switch (code) {
-        case key_left: return state.overflows ? command_pan_left : command_previous;
-        case key_right: return state.overflows ? command_pan_right : command_next;
+        // Ctrl goes to the folder beside, whether the picture flips or pans.
+        case key_left:
+            if (modifiers.ctrl) return command_previous_folder;
+            return state.overflows ? command_pan_left : command_previous;
+        case key_right:
+            if (modifiers.ctrl) return command_next_folder;
+            return state.overflows ? command_pan_right : command_next;
         case key_up: return state.overflows ? command_pan_up : command_handled;
         case key_down: return state.overflows ? command_pan_down : command_handled;
         case key_page_up: return modifiers.ctrl ? command_previous_page : command_previous;
@@ -98,8 +105,18 @@ std::int32_t key_command(std::int32_t code, KeyModifiers modifiers, KeyState sta
             return modifiers.shift ? command_copy_path : command_copy;
         case key_show_in_folder: return modifiers.ctrl ? command_show_in_folder : command_none;
         case key_keep_view: return command_toggle_keep_view;
+        case key_sort:
+            if (modifiers.ctrl) return command_none;
+            return modifiers.shift ? command_reverse_sort : sort_command(next_sort_key(state.sort_key));
         default: return command_none;
     }
+}
+
+std::int32_t sort_command(SortKey key) { return command_sort_by_name + static_cast<std::int32_t>(key); }
+
+std::optional<SortKey> sort_command_key(std::int32_t command) {
+    if (command < command_sort_by_name || command > command_sort_by_type) return std::nullopt;
+    return static_cast<SortKey>(command - command_sort_by_name);
 }
 
 }  // namespace lx::core

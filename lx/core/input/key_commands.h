@@ -5,6 +5,9 @@
 // Virtual-key numbers are the Windows ones, spelled out here so the rules build anywhere.
 
 #include <cstdint>
+#include <optional>
+
+#include "lx/core/files/sort_order.h"
 
 namespace lx::core {
 
@@ -35,6 +38,7 @@ enum KeyCode : std::int32_t {
     key_copy = 23,            // C
     key_show_in_folder = 24,  // E
     key_keep_view = 25,       // L
+    key_sort = 41,            // S
 };
 
 enum Command : std::int32_t {
@@ -70,8 +74,22 @@ enum Command : std::int32_t {
     command_show_in_folder = 29,    // the file's folder, with the file selected
     command_toggle_keep_view = 30,  // keep the zoom and the position across flips
     command_about = 31,             // the About box; no key, reached by the menus
+    // The folder's order, one command each (S gives the one after the order in use), and its reverse.
+    command_sort_by_name = 48,
+    command_sort_by_taken = 49,
+    command_sort_by_modified = 50,
+    command_sort_by_size = 51,
+    command_sort_by_type = 52,
+    command_reverse_sort = 53,
+    command_next_folder = 54,      // the first picture of the next sibling folder
+    command_previous_folder = 55,  // ... of the previous one
 };
-inline constexpr std::int32_t last_command = command_about;
+inline constexpr std::int32_t last_command = command_previous_folder;
+
+// The command that puts the folder in order by `key`, and the key a sort command names (none for
+// another command).
+std::int32_t sort_command(SortKey key);
+std::optional<SortKey> sort_command_key(std::int32_t command);
 
 // The middle mouse button, pressed or double-clicked.
 inline constexpr std::int32_t middle_button_command = command_toggle_fullscreen;
@@ -86,6 +104,7 @@ struct KeyState {
     bool overflows = false;  // the picture is wider or taller than the client area at its scale
     bool fullscreen = false;
     bool help_shown = false;
+    SortKey sort_key = SortKey::name;  // the folder's order in use, which S moves on from
 };
 
 // The key code of a virtual key; 0 for every key the viewer does not handle (the keypad's 0 and 1

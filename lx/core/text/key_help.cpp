@@ -7,7 +7,7 @@
 namespace lx::core {
 namespace {
 
-constexpr std::array<KeyHelpRow, 32> kRows = {{
+constexpr std::array<KeyHelpRow, 34> kRows = {{
     {L"←, PageUp, 휠 위로", L"이전 사진"},
     {L"→, PageDown, 휠 아래로", L"다음 사진"},
     {L"Home", L"폴더의 처음"},
@@ -40,6 +40,8 @@ constexpr std::array<KeyHelpRow, 32> kRows = {{
     {L"Ctrl+Shift+C", L"파일 경로를 복사한다"},
     {L"Ctrl+E", L"파일이 있는 폴더를 연다"},
     {L"Tab", L"이 사용법을 보이고 거둔다"},
+    {L"S, Shift+S", L"다음 정렬 순서, 거꾸로 정렬"},
+    {L"Ctrl+←, Ctrl+→", L"이전·다음 폴더의 첫 사진"},
 }};
 
 }  // namespace

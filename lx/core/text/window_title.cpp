@@ -56,9 +56,11 @@ std::wstring build_title(const TitleFields& f) {
             if (const std::wstring page = format_page(f.page, f.page_count); !page.empty()) {
                 title += separator + page;
             }
+            if (!f.sort.empty()) title += separator + f.sort;
             title += separator + base;
         }
     }
+    if (!f.note.empty()) title = f.note + separator + title;
     if (f.slideshow) title = L"▶ " + title;
     if (f.render_failed) title += L" [그리기 오류 " + hresult_hex(f.render_error) + L"]";
     return title;

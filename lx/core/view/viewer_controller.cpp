@@ -5,7 +5,9 @@
 
 #include "lx/core/input/command_steps.h"
 #include "lx/core/input/key_commands.h"
+#include "lx/core/files/format_table.h"
 #include "lx/core/files/list_removal.h"
+#include "lx/core/files/sibling_folders.h"
 #include "lx/core/text/overlay_layout.h"
 #include "lx/core/view/page_steps.h"
 #include "lx/core/files/path_helpers.h"
@@ -42,7 +44,9 @@ ViewerController::ViewerController(ViewerWindow& window, const ShowCache& cache,
       show_(cache, clock),
       kept_view_(options.keep_view),
       slideshow_(options.slideshow_ms, options.auto_advance),
-      info_shown_(options.info) {}
+      info_shown_(options.info) {
+    list_.set_order(options.sort);
+}
 
 PixelSize ViewerController::decode_box() const {
     return options_.decode_fit ? lx::core::decode_box(client_) : PixelSize{};
@@ -118,6 +122,8 @@ void ViewerController::open(const std::wstring& path, bool listed) {
     list_after_show_ = follow && !folder_scanned_;
     show_entry(true);
     if (folder_scanned_) start_slideshow_once();
+    first_in_order_pending_ = folder_scanned_ && needs_capture_times(list_.order());
+    ask_capture_times();
 }
 
 // --- Showing -----------------------------------------------------------------------------------
@@ -332,6 +338,7 @@ void ViewerController::end_transition(const Transition& transition) {
 
 void ViewerController::flip(std::int32_t delta, const CommandInput& input) {
     if (delta == 0 || list_.empty()) return;
+    first_in_order_pending_ = false;
     if (input.repeat) {
         // The screen leads: a repeat waits for the picture of the last step.
         if (loading()) return;
@@ -657,6 +664,68 @@ void ViewerController::settle_after_news(bool first_listing) {
     update_plan();
     window_.texts_changed();
     if (first_listing) start_slideshow_once();
+    ask_capture_times();
+}
+
+void ViewerController::reordered() {
+    show_.relisted(shown_left_ || entry_.path.empty() ? -1 : list_.index_of(file_name(entry_.path)));
+    update_plan();
+    window_.texts_changed();
+}
+
+void ViewerController::ask_capture_times() {
+    if (!needs_capture_times(list_.order()) || !folder_scanned_ || list_.empty()) return;
+    std::vector<ListedFile> unread = list_.without_capture_time();
+    if (!unread.empty()) window_.read_capture_times(list_.folder(), std::move(unread));
+}
+
+void ViewerController::capture_times(const std::vector<ListedFile>& read) {
+    try {
+        if (!list_.take_capture_times(read) || !needs_capture_times(list_.order())) return;
+        reordered();
+        if (first_in_order_pending_ && list_.without_capture_time().empty()) {
+            first_in_order_pending_ = false;
+            if (list_.current() > 0) flip(first_picture_delta(list_.size(), list_.current()), CommandInput{});
+        }
+    } catch (const std::bad_alloc&) {
+        // No memory to settle the order: the list stays as it was.
+    }
+}
+
+void ViewerController::set_sort(SortOrder order) {
+    try {
+        if (!list_.set_order(order)) return;
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    reordered();
+    ask_capture_times();
+}
+
+WindowCommand ViewerController::sibling_command(std::int32_t id, int direction) {
+    std::wstring folder = list_.folder();
+    // A folder given with its separator ("D:\shoots\0102\") names the same folder.
+    while (folder.size() > 1 && (folder.back() == L'\\' || folder.back() == L'/') && folder[folder.size() - 2] != L':') {
+        folder.pop_back();
+    }
+    const std::wstring name = file_name(folder);
+    const std::wstring parent = parent_folder(folder);
+    std::optional<std::wstring> found;
+    if (!name.empty() && !parent.empty()) {
+        found = sibling_folder(window_.list_folders(parent), name, direction, [&](const std::wstring& sibling) {
+            for (const ListedFile& file : window_.list_directory(join_path(parent, sibling))) {
+                if (is_listed_path(file.name)) return true;
+            }
+            return false;
+        });
+    }
+    if (!found) {
+        note_ = direction > 0 ? L"다음 폴더가 없습니다" : L"이전 폴더가 없습니다";
+        window_.texts_changed();
+        return {};
+    }
+    note_ = L"폴더: " + *found;
+    return {id, join_path(parent, *found)};
 }
 
 void ViewerController::file_removed(const std::wstring& path) {
@@ -741,6 +810,10 @@ void ViewerController::capture_lost() { drag_.capture_lost(); }
 void ViewerController::wheel(std::int32_t delta, bool ctrl, ClientPoint at, const CommandInput& input) {
     const WheelOutcome outcome = wheel_outcome(wheel_remainder_, delta, ctrl);
     if (outcome.action == WheelAction::navigate) {
+        if (!note_.empty()) {
+            note_.clear();
+            window_.texts_changed();
+        }
         flip(outcome.delta, {false, input.waiting_moves_on});
     } else if (outcome.action == WheelAction::zoom) {
         zoom_about(outcome.notches, static_cast<float>(at.x), static_cast<float>(at.y));
@@ -797,6 +870,15 @@ void ViewerController::go_to_page(std::int32_t page) {
 
 WindowCommand ViewerController::command(std::int32_t id, const CommandInput& input, bool& handled) {
     handled = true;
+    if (id != command_handled) first_in_order_pending_ = false;
+    if (!note_.empty() && id != command_handled) {
+        note_.clear();
+        window_.texts_changed();
+    }
+    if (const std::optional<SortKey> key = sort_command_key(id)) {
+        set_sort({*key, list_.order().reversed});
+        return {};
+    }
     switch (id) {
         case command_handled:
             return {};
@@ -853,6 +935,14 @@ WindowCommand ViewerController::command(std::int32_t id, const CommandInput& inp
         case command_rotate_counter_clockwise:
             rotate(id == command_rotate_clockwise ? +1 : -1);
             return {};
+        case command_reverse_sort:
+            set_sort({list_.order().key, !list_.order().reversed});
+            return {};
+        case command_next_folder:
+        case command_previous_folder:
+            // A held key would pass folder after folder.
+            if (input.repeat) return {};
+            return sibling_command(id, id == command_next_folder ? +1 : -1);
         case command_toggle_keep_view:
             kept_view_.toggle(entry_.view, entry_.zoomed_beyond_fit);
             update_plan();
@@ -912,6 +1002,8 @@ TitleFields ViewerController::title_fields() const {
         if (!entry_.failed) put_picture_facts(f, entry_, client_, kept_view_.on(), animating_);
     }
     f.folder_unreadable = folder_unreadable_;
+    f.note = note_;
+    if (list_.order() != SortOrder{}) f.sort = sort_order_text(list_.order());
     f.render_failed = render_error_ < 0;
     f.render_error = render_error_;
     return f;

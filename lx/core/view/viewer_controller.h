@@ -74,6 +74,8 @@ public:
     virtual PathFacts path_facts(const std::wstring& path) const = 0;
     // The files of a folder with their stamps, as the system lists them (unsorted).
     virtual std::vector<ListedFile> list_directory(const std::wstring& folder) const = 0;
+    // The names of the folders in `folder` (hidden and system ones left out), in any order.
+    virtual std::vector<std::wstring> list_folders(const std::wstring& folder) const = 0;
 
     // --- Effects ------------------------------------------------------------------------------
     // The cache's variant `key` goes to the presenter, when the cache holds it and it may go on screen.
@@ -124,6 +126,10 @@ public:
     // The folder followed is to be listed off the window's thread; the listing comes back as
     // `folder_news`. Asked once the first picture of an opened file is on screen.
     virtual void list_folder_later() = 0;
+    // The capture times of `files` (name and stamp) in `folder` are to be read off the window's
+    // thread, from their headers; they come back as `capture_times`. A file asked for before under
+    // the same stamp is not read again.
+    virtual void read_capture_times(const std::wstring& folder, std::vector<ListedFile> files) = 0;
     // An auto-advance run is over.
     virtual void close() = 0;
 };
@@ -138,6 +144,7 @@ struct ViewerOptions {
     bool info = false;
     std::int32_t slideshow_ms = 0;
     std::int32_t auto_advance = 0;
+    SortOrder sort;  // the folder's order from the start
 };
 
 // How a command was given.
@@ -210,6 +217,14 @@ public:
     // The command did not take the file away: its animation plays again, and the worker, which let
     // go of the file, is handed the plan again.
     void file_kept(const std::wstring& path);
+
+    // The capture times read for `read_capture_times` (name, stamp, time): the order settles with
+    // them, the picture on screen kept at its place.
+    void capture_times(const std::vector<ListedFile>& read);
+    // Puts the folder in `order`: the picture on screen stays, at its place in the new order, and
+    // the plan follows the new neighbours.
+    void set_sort(SortOrder order);
+    SortOrder sort() const { return list_.order(); }
 
     // --- The view -------------------------------------------------------------------------------
     void resized(PixelSize client);
@@ -310,6 +325,12 @@ private:
     void hold_plan();
     void start_slideshow_once();
     void end_transition(const Transition& transition);
+    // The list's order changed: the entry on screen found again, the plan and the texts renewed.
+    void reordered();
+    // Asks for the capture times the date-taken order still lacks.
+    void ask_capture_times();
+    // The folder beside the open one, `direction` away, that has pictures; a note when there is none.
+    WindowCommand sibling_command(std::int32_t id, int direction);
 
     ViewerWindow& window_;
     const ShowCache& cache_;
@@ -350,6 +371,11 @@ private:
     bool last_wide_pixels_ = false;
     std::int32_t render_error_ = 0;
     std::wstring title_;
+    // A folder opened by date taken shows its first picture in the order as known, before the
+    // capture times come: once they are all in, the first in time comes up, unless the user moved.
+    bool first_in_order_pending_ = false;
+    // Said before the title until the next command: the folder arrived in, or that there is none.
+    std::wstring note_;
     DragTracker drag_;
     std::int32_t wheel_remainder_ = 0;
 };

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "lx/core/files/sort_order.h"
+
 #include "lx/core/view/viewport.h"
 
 namespace lx::core {
@@ -40,6 +42,7 @@ struct ClosingWindow {
     bool info = false;
     bool confirm_delete = true;  // the Delete key still asks first
     bool keep_view = false;
+    SortOrder sort;  // the folder's order in use
 };
 
 inline constexpr std::int32_t default_client_width = 1280;  // at 96 DPI

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <new>
+#include <string_view>
 
 #include "lx/core/files/path_helpers.h"
 
@@ -75,6 +76,31 @@ std::optional<std::vector<lx::core::ListedFile>> list_files(const std::wstring& 
         return std::nullopt;
     }
     return files;
+}
+
+std::vector<std::wstring> list_folders(const std::wstring& folder) {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW entry;
+    // Only the directory is read; FindExSearchLimitToDirectories is a hint some file systems ignore,
+    // so the attributes still decide.
+    const HANDLE search = FindFirstFileExW(search_pattern(folder).c_str(), FindExInfoBasic, &entry,
+                                           FindExSearchLimitToDirectories, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    try {
+        do {
+            const std::wstring_view name = entry.cFileName;
+            if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ||
+                (entry.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0 || name == L"." ||
+                name == L"..") {
+                continue;
+            }
+            names.emplace_back(name);
+        } while (FindNextFileW(search, &entry));
+    } catch (const std::bad_alloc&) {
+        names = {};
+    }
+    FindClose(search);
+    return names;
 }
 
 PathAttributes read_attributes(const std::wstring& path) {

@@ -21,6 +21,10 @@ std::vector<std::wstring> list_directory(const std::wstring& folder);
 // not fit in memory: unlike an empty folder, the caller then knows it lost the folder.
 std::optional<std::vector<lx::core::ListedFile>> list_files(const std::wstring& folder);
 
+// The names of the folders in `folder`, hidden and system ones left out, in the order the system
+// returns them; none when it cannot be read.
+std::vector<std::wstring> list_folders(const std::wstring& folder);
+
 // One attributes query of `path`: whether it is there, whether it is a folder, and a file's stamp as
 // the folder's listing gives it (all zero for a folder, or for a path that cannot be read).
 struct PathAttributes {

@@ -59,6 +59,7 @@ lx::core::ViewerOptions viewer_options(const WindowOptions& o) {
     v.budget = static_cast<std::uint64_t>(o.cache_mb) * 1048576u;
     v.exit_after_first_frame = o.exit_after_first_frame;
     v.keep_view = o.keep_view;
+    v.sort = o.sort;
     v.info = o.info;
     v.slideshow_ms = o.slideshow_ms;
     v.auto_advance = o.auto_advance;
@@ -162,7 +163,7 @@ void AppWindow::destroy() {
 lx::core::ClosingWindow AppWindow::placement_to_remember() const {
     const lx::core::PlacementMemory& m = frame_.memory();
     return {m.rect(), m.maximized(), m.fullscreen(), controller_.info_shown(), deletion_.ask_first(),
-            controller_.kept_view().on()};
+            controller_.kept_view().on(), controller_.sort()};
 }
 
 reports::ClientSize AppWindow::display_area() const { return measures_.display_area(); }
@@ -265,6 +266,9 @@ LRESULT AppWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
         case message_folder_changed:
             on_folder_changed();
             return 0;
+        case message_capture_times:
+            on_capture_times();
+            return 0;
         case WM_DEVICECHANGE:
             on_device_change(wparam, lparam);
             return TRUE;  // a removal is never refused: the folder's handle lets go first
@@ -299,6 +303,7 @@ void AppWindow::on_destroy() {
     measures_.closing(controller_.entry().path, shown_set());
     frame_.closing(hwnd_);
     follower_.stop();
+    capture_times_.stop();
     // A decode under way is not waited for here: a codec call cannot be cut short, and the window
     // closed at once must not hang on one (a very large picture may take seconds). The cache's
     // destructor joins the worker; a program that ends while a decode still runs does not wait

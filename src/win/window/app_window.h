@@ -37,6 +37,7 @@
 #include "src/win/decode/animation_player.h"
 #include "src/win/decode/decode_requests.h"
 #include "src/win/decode/decoded_image.h"
+#include "src/win/files/capture_time_reader.h"
 #include "src/win/files/file_deletion.h"
 #include "src/win/files/folder_follower.h"
 #include "src/win/cache/image_cache.h"
@@ -169,6 +170,8 @@ private:
     void on_folder_changed();
     // The folder's listing read here, for a folder the follower could not follow.
     void list_without_follower();
+    // The capture times read since the last note go to the controller.
+    void on_capture_times();
     // A WM_DEVICECHANGE: a drive holding the open folder is about to go, went, or stays.
     void on_device_change(WPARAM event, LPARAM data);
 
@@ -190,6 +193,8 @@ private:
     bool is_file(const std::wstring& path) const override;
     lx::core::PathFacts path_facts(const std::wstring& path) const override;
     std::vector<lx::core::ListedFile> list_directory(const std::wstring& folder) const override;
+    std::vector<std::wstring> list_folders(const std::wstring& folder) const override;
+    void read_capture_times(const std::wstring& folder, std::vector<lx::core::ListedFile> files) override;
     lx::core::CachedPut put_cached(const lx::core::CacheKey& key) override;
     std::optional<lx::core::PictureFacts> put_stand_in(const std::wstring& path, lx::core::PreviewNeed need) override;
     std::optional<lx::core::PictureFacts> start_animation(const std::wstring& path) override;
@@ -222,6 +227,8 @@ private:
     Microsoft::WRL::ComPtr<IWICImagingFactory> imaging_factory_;
     // Files other programs add, remove, rename or write come into the list (folder_follower.h).
     FolderFollower follower_;
+    // The capture times the date-taken order reads off the files (capture_time_reader.h).
+    CaptureTimeReader capture_times_;
     ImageCache cache_;
     // What is shown, and everything that decides it (viewer_controller.h).
     lx::core::ViewerController controller_;

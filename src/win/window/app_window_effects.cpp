@@ -41,6 +41,15 @@ std::vector<lx::core::ListedFile> AppWindow::list_directory(const std::wstring& 
     return lx::win::list_files(folder).value_or(std::vector<lx::core::ListedFile>{});
 }
 
+std::vector<std::wstring> AppWindow::list_folders(const std::wstring& folder) const {
+    return lx::win::list_folders(folder);
+}
+
+void AppWindow::read_capture_times(const std::wstring& folder, std::vector<lx::core::ListedFile> files) {
+    if (hwnd_ == nullptr) return;
+    capture_times_.read(folder, files, hwnd_, message_capture_times);
+}
+
 CachedPut AppWindow::put_cached(const lx::core::CacheKey& key) {
     DecodedImage image;
     if (!cache_.peek(key, image)) return {};

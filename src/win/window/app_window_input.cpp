@@ -37,7 +37,8 @@ lx::core::CommandInput AppWindow::command_input(bool repeat) const {
         waiting.wheel_delta = lx::core::signed_high_word(static_cast<std::uint64_t>(msg.wParam));
         waiting.wheel_ctrl = (GET_KEYSTATE_WPARAM(msg.wParam) & MK_CONTROL) != 0;
     }
-    const lx::core::KeyState state{controller_.overflows(), frame_.fullscreen(), controller_.help_shown()};
+    const lx::core::KeyState state{controller_.overflows(), frame_.fullscreen(), controller_.help_shown(),
+                                   controller_.sort().key};
     return {repeat, lx::core::waiting_input_navigates(waiting, controller_.wheel_remainder(), state,
                                                       controller_.list().size())};
 }
@@ -48,7 +49,8 @@ bool AppWindow::handle_input(UINT message, WPARAM wparam, LPARAM lparam, LRESULT
         case WM_KEYDOWN: {
             const bool repeat = (lparam & 0x40000000) != 0;  // the key was already down: auto-repeat
             const std::int32_t code = lx::core::key_code(static_cast<std::uint32_t>(wparam));
-            const lx::core::KeyState state{controller_.overflows(), frame_.fullscreen(), controller_.help_shown()};
+            const lx::core::KeyState state{controller_.overflows(), frame_.fullscreen(), controller_.help_shown(),
+                                           controller_.sort().key};
             return execute(lx::core::key_command(code, current_modifiers(), state), repeat);
         }
         case WM_KEYUP:
@@ -118,6 +120,7 @@ void AppWindow::show_command_menu(LPARAM at) {
     facts.slideshow = controller_.slideshow().on();
     facts.info_shown = controller_.info_shown();
     facts.help_shown = controller_.help_shown();
+    facts.sort = controller_.sort();
     // The menu runs its own message loop: held as a box is, so the row chosen acts on the picture
     // the menu was opened over.
     std::int32_t chosen = 0;
@@ -162,6 +165,11 @@ void AppWindow::run(const lx::core::WindowCommand& command) {
             break;
         case command_about:
             message_box(build_about_text(), MB_ICONINFORMATION);
+            break;
+        case command_next_folder:
+        case command_previous_folder:
+            // The folder beside, chosen by the controller: opened as a dropped folder is.
+            if (!command.path.empty()) open_path(command.path);
             break;
         default:
             break;

@@ -126,6 +126,14 @@ void AppWindow::list_without_follower() {
     controller_.folder_news(std::move(news));
 }
 
+void AppWindow::on_capture_times() {
+    std::wstring folder;
+    std::vector<lx::core::ListedFile> read = capture_times_.take(folder);
+    // Times of a folder left since are of no list.
+    if (read.empty() || folder != controller_.list().folder()) return;
+    controller_.capture_times(read);
+}
+
 void AppWindow::on_device_change(WPARAM event, LPARAM data) {
     // The follower closes its handle on the folder before a removal is granted ...
     if (!follower_.device_change(event, data)) return;

@@ -25,5 +25,8 @@ inline constexpr UINT message_never_posted = WM_APP + 6;
 inline constexpr UINT message_clipboard_rendered = WM_APP + 7;
 // A tile of a huge picture shown past fit arrived from its own thread: the window paints again.
 inline constexpr UINT message_tile_arrived = WM_APP + 8;
+// Capture times for the date-taken order were read on their own thread. It carries nothing: the
+// window takes them from the reader.
+inline constexpr UINT message_capture_times = WM_APP + 48;
 
 }  // namespace lx::win

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "lx/core/files/sort_order.h"
 #include "lx/core/window/window_placement.h"
 #include "src/win/draw/presenter.h"
 
@@ -18,6 +19,7 @@ struct WindowOptions {
     bool info = false;        // the information panel is on from the start
     bool confirm_delete = true;  // the Delete key asks before moving a picture to the Recycle Bin
     bool keep_view = false;       // flips keep the zoom and the position from the start
+    lx::core::SortOrder sort;     // the folder's order from the start
 
     PresenterOptions presenter;
     bool decode_fit = true;         // decode only as large as the window needs

@@ -23,10 +23,13 @@ struct FileStamp {
     friend std::strong_ordering operator<=>(const FileStamp&, const FileStamp&) = default;
 };
 
-// One picture of a listing: its name (without the folder) and its stamp.
+// One picture of a listing: its name (without the folder) and its stamp. A JPEG written beside a
+// camera RAW of the same name carries that RAW as its companion (raw_pairs.h): one entry, two files.
 struct ListedFile {
     std::wstring name;
     FileStamp stamp;
+    std::wstring companion;  // the RAW's name; empty for a file alone
+    FileStamp companion_stamp;
 
     friend bool operator==(const ListedFile&, const ListedFile&) = default;
 };

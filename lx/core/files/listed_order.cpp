@@ -4,6 +4,7 @@
 
 #include "lx/core/files/format_table.h"
 #include "lx/core/files/natural_sort.h"
+#include "lx/core/files/raw_pairs.h"
 
 namespace lx::core {
 
@@ -29,7 +30,7 @@ std::vector<ListedFile> pictures_in_order(std::vector<ListedFile> files) {
     std::vector<ListedFile> ordered;
     ordered.reserve(order.size());
     for (const std::uint32_t at : order) ordered.push_back({std::move(names[at]), stamps[at]});
-    return ordered;
+    return join_pairs(std::move(ordered));
 }
 
 }  // namespace lx::core

@@ -9,6 +9,7 @@
 #include "lx/core/text/overlay_layout.h"
 #include "lx/core/view/page_steps.h"
 #include "lx/core/files/path_helpers.h"
+#include "lx/core/files/raw_pairs.h"
 #include "lx/core/decode/pixel_ops.h"
 
 namespace lx::core {
@@ -556,6 +557,7 @@ void ViewerController::take_listing(std::vector<ListedFile> files) {
     if (kept) {
         shown_left_ = step_from_gap_ = false;
         if (list_.stamp_at(list_.current()) != entry_.stamp) shown_restamped_ = true;
+        if (!same_file_name(list_.name_at(list_.current()), shown)) shown_raw_paired();
     } else if (window_.is_file(entry_.path)) {
         // A file the listing leaves out (hidden, or of a kind the format table does not list)
         // stays reachable once opened.
@@ -573,6 +575,13 @@ void ViewerController::apply_change(const FolderChange& change) {
                              same_file_name(list_.name_at(list_.current()), shown);
     list_.apply(change);
     if (shown.empty()) return;
+    if (!about_shown && !shown_left_ && pair_role(shown) == PairRole::raw) {
+        const std::int32_t holder = list_.index_of(shown);
+        if (holder >= 0 && !same_file_name(list_.name_at(holder), shown)) {
+            shown_raw_paired();
+            return;
+        }
+    }
     switch (change.kind) {
         case FolderChangeKind::removed:
             if (about_shown && !shown_left_) {
@@ -618,6 +627,26 @@ void ViewerController::apply_change(const FolderChange& change) {
             if (change.stamp != entry_.stamp) shown_restamped_ = true;
             return;
     }
+}
+
+void ViewerController::shown_raw_paired() {
+    const std::int32_t holder = list_.index_of(file_name(entry_.path));
+    if (holder < 0) return;
+    entry_.path = list_.path_at(holder);
+    shown_restamped_ = true;
+}
+
+const std::wstring& ViewerController::shown_companion() const {
+    static const std::wstring none;
+    if (entry_.path.empty() || shown_left_) return none;
+    const std::int32_t index = list_.index_of(file_name(entry_.path));
+    return list_.path_at(index) == entry_.path ? list_.companion_at(index) : none;
+}
+
+std::vector<std::wstring> ViewerController::files_of(const std::wstring& path) const {
+    const std::int32_t index = list_.index_of(file_name(path));
+    if (index >= 0 && list_.path_at(index) == path) return list_.files_at(index);
+    return {path};
 }
 
 void ViewerController::settle_after_news(bool first_listing) {
@@ -900,11 +929,13 @@ TitleFields ViewerController::title_fields() const {
     if (loading()) {
         // The picture that is coming, named at once: the key was not ignored.
         f.file_name = file_name(list_.path_at(list_.current()));
+        f.raw_pair = !list_.companion_at(list_.current()).empty();
         f.position = list_.current() + 1;
         f.count = list_.size();
         f.loading = true;
     } else if (!entry_.path.empty()) {
         f.file_name = file_name(entry_.path);
+        f.raw_pair = !shown_companion().empty();
         f.position = show_.shown_index() + 1;
         f.count = list_.size();
         f.failed = entry_.failed;
@@ -921,6 +952,7 @@ InfoFields ViewerController::info_fields() const {
     InfoFields f;
     if (loading()) {
         f.file_name = file_name(list_.path_at(list_.current()));
+        f.companion = list_.companion_at(list_.current());
         f.position = list_.current() + 1;
         f.count = list_.size();
         f.loading = true;
@@ -929,6 +961,7 @@ InfoFields ViewerController::info_fields() const {
     f.folder_unreadable = folder_unreadable_;
     if (entry_.path.empty()) return f;
     f.file_name = file_name(entry_.path);
+    f.companion = shown_companion();
     f.deleted = shown_left_;
     if (list_.size() > 0 && !shown_left_) {
         f.position = show_.shown_index() + 1;

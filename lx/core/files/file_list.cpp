@@ -59,6 +59,12 @@ NamePlace holder_of(const std::vector<ListedFile>& files, std::wstring_view name
 
 const std::wstring no_name;
 
+bool any_raw(const std::vector<ListedFile>& files) {
+    return std::any_of(files.begin(), files.end(), [](const ListedFile& f) {
+        return !f.companion.empty() || pair_role(f.name) == PairRole::raw;
+    });
+}
+
 }  // namespace
 
 void FileList::assign(std::wstring folder, std::vector<ListedFile> files) {
@@ -67,12 +73,14 @@ void FileList::assign(std::wstring folder, std::vector<ListedFile> files) {
     if (files.size() > index_limit) files.resize(index_limit);
     files_ = std::move(files);
     current_ = files_.empty() ? -1 : 0;
+    holds_raw_ = any_raw(files_);
 }
 
 bool FileList::take_listing(std::vector<ListedFile> files, std::wstring_view keep) {
     if (files.size() > index_limit) files.resize(index_limit);
     const NamePlace place = keep.empty() ? NamePlace{} : holder_of(files, keep);
     files_ = std::move(files);
+    holds_raw_ = any_raw(files_);
     if (files_.empty()) {
         current_ = -1;
     } else {
@@ -83,6 +91,7 @@ bool FileList::take_listing(std::vector<ListedFile> files, std::wstring_view kee
 
 void FileList::insert_at(std::size_t index, ListedFile file) {
     if (files_.size() >= index_limit) return;
+    if (pair_role(file.name) == PairRole::raw) holds_raw_ = true;
     files_.insert(files_.begin() + static_cast<std::ptrdiff_t>(index), std::move(file));
     const auto at = static_cast<std::int32_t>(index);
     if (current_ < 0) {
@@ -112,7 +121,7 @@ void FileList::put(const std::wstring& name, FileStamp stamp) {
         (same_file_name(file.name, name) ? file.stamp : file.companion_stamp) = stamp;
     } else if (is_listed_path(name)) {
         insert_at(place.index, {name, stamp});
-        if (pair_role(name) != PairRole::none) regroup(name_stem(std::wstring_view(name)));
+        if (holds_raw_ && pair_role(name) != PairRole::none) regroup(name_stem(std::wstring_view(name)));
     }
 }
 

@@ -118,6 +118,9 @@ private:
     std::wstring folder_;
     std::vector<ListedFile> files_;
     std::int32_t current_ = -1;
+    // A RAW file came in since the last listing: only then can a JPEG's change touch a pair, so a
+    // folder without RAW files pays nothing for the pairing.
+    bool holds_raw_ = false;
 };
 
 // Fills `list` for a path the user opened. A folder is listed at once through `list_directory`

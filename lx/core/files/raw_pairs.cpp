@@ -1,5 +1,6 @@
 #include "lx/core/files/raw_pairs.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "lx/core/files/format_table.h"
@@ -24,12 +25,29 @@ struct StemMembers {
 
 }  // namespace
 
-PairRole pair_role(std::wstring_view name) {
-    switch (format_family_of(name)) {
-        case FormatFamily::jpeg: return PairRole::jpeg;
-        case FormatFamily::camera_raw: return PairRole::raw;
-        default: return PairRole::none;
+namespace {
+
+// Whether `ext` is one of the family's extensions, letters compared without case; no allocation,
+// since every name of a folder is asked.
+bool has_extension_of(std::wstring_view ext, FormatFamily family) {
+    for (const wchar_t* const* listed = format_info(family).extensions; *listed != nullptr; ++listed) {
+        const std::wstring_view want(*listed);
+        if (want.size() == ext.size() &&
+            std::equal(ext.begin(), ext.end(), want.begin(), [](wchar_t a, wchar_t b) { return fold_ascii_case(a) == b; }))
+            return true;
     }
+    return false;
+}
+
+}  // namespace
+
+PairRole pair_role(std::wstring_view name) {
+    const std::size_t dot = name.find_last_of(L"./\\");
+    if (dot == std::wstring_view::npos || name[dot] != L'.') return PairRole::none;
+    const std::wstring_view ext = name.substr(dot + 1);
+    if (has_extension_of(ext, FormatFamily::jpeg)) return PairRole::jpeg;
+    if (has_extension_of(ext, FormatFamily::camera_raw)) return PairRole::raw;
+    return PairRole::none;
 }
 
 std::wstring_view name_stem(std::wstring_view name) {
@@ -48,24 +66,24 @@ std::vector<std::wstring> pair_member_names(std::wstring_view stem) {
 }
 
 std::vector<ListedFile> join_pairs(std::vector<ListedFile> files) {
-    // One pass finds each stem's first JPEG and first RAW (the listing is in natural order); a
-    // folder without RAW files is left as it came.
+    // The stems of the RAW files first: a folder without any is left as it came, at the cost of a
+    // look at each name's extension. The listing is in natural order, so the first file met of a
+    // role is the first of its stem.
     std::unordered_map<std::wstring, StemMembers> stems;
-    bool any_raw = false;
     for (std::size_t i = 0; i < files.size(); ++i) {
-        const PairRole role = pair_role(files[i].name);
-        if (role == PairRole::none) continue;
+        if (pair_role(files[i].name) != PairRole::raw) continue;
         StemMembers& members = stems[folded_stem(files[i].name)];
-        if (role == PairRole::jpeg && members.jpeg == 0) members.jpeg = i + 1;
-        if (role == PairRole::raw && members.raw == 0) {
-            members.raw = i + 1;
-            any_raw = true;
-        }
+        if (members.raw == 0) members.raw = i + 1;
     }
-    if (!any_raw) return files;
+    if (stems.empty()) return files;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (pair_role(files[i].name) != PairRole::jpeg) continue;
+        const auto found = stems.find(folded_stem(files[i].name));
+        if (found != stems.end() && found->second.jpeg == 0) found->second.jpeg = i + 1;
+    }
     std::vector<bool> joined(files.size(), false);
     for (const auto& [stem, members] : stems) {
-        if (members.jpeg == 0 || members.raw == 0) continue;
+        if (members.jpeg == 0) continue;
         ListedFile& jpeg = files[members.jpeg - 1];
         ListedFile& raw = files[members.raw - 1];
         jpeg.companion = std::move(raw.name);

@@ -350,7 +350,11 @@ void ViewerController::flip(std::int32_t delta, const CommandInput& input) {
     // The file on screen left the folder and the index names the one that followed it: forwards,
     // that one is the next picture; backwards, the one before it.
     const bool from_gap = step_from_gap_;
-    const std::int64_t step = from_gap && delta > 0 ? static_cast<std::int64_t>(delta) - 1 : delta;
+    // The RAW of the pair whose JPEG left stands in the gap itself: the next step either way.
+    const bool raw_in_gap = raw_left_in_place();
+    const std::int64_t step = from_gap && (delta > 0 || raw_in_gap)
+                                  ? static_cast<std::int64_t>(delta) - (delta > 0 ? 1 : -1)
+                                  : delta;
     if (!from_gap && list_.size() < 2) return;
     if (!list_.move(step) && !from_gap) return;
     step_from_gap_ = false;
@@ -636,6 +640,14 @@ void ViewerController::shown_raw_paired() {
     shown_restamped_ = true;
 }
 
+bool ViewerController::raw_left_in_place() const {
+    if (!step_from_gap_ || entry_.path.empty()) return false;
+    const std::wstring& current = list_.name_at(list_.current());
+    const std::wstring shown = file_name(entry_.path);
+    return pair_role(shown) == PairRole::jpeg && pair_role(current) == PairRole::raw &&
+           list_.companion_at(list_.current()).empty() && same_file_name(name_stem(current), name_stem(shown));
+}
+
 const std::wstring& ViewerController::shown_companion() const {
     static const std::wstring none;
     if (entry_.path.empty() || shown_left_) return none;
@@ -693,8 +705,9 @@ void ViewerController::file_removed(const std::wstring& path) {
     if (step_from_gap_ && entry_.path == path) {
         // The folder's news said it went before the command did: the next picture comes up as
         // the command's own removal would have brought it.
+        const bool raw_in_gap = raw_left_in_place();
         step_from_gap_ = false;
-        if (show_.direction() < 0) list_.move(-1);
+        if (show_.direction() < 0 && !raw_in_gap) list_.move(-1);
         show_entry(false);
         return;
     }

@@ -289,6 +289,9 @@ private:
     // The RAW file on screen became the companion of a JPEG: their pair is the entry now, and its
     // JPEG replaces the RAW on screen once decoded, as a file written anew does.
     void shown_raw_paired();
+    // The file on screen was a pair's JPEG that left the folder, and the current entry is its RAW,
+    // left in its place: that RAW is the next picture whichever way the user goes.
+    bool raw_left_in_place() const;
     // The RAW of the pair on screen; empty for a file alone.
     const std::wstring& shown_companion() const;
     // One change of the folder, with what it does to the entry on screen.

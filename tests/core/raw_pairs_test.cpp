@@ -119,6 +119,18 @@ TEST(RawPairs, FollowersChangesKeepThePairsAListingWouldMake) {
     }
 }
 
+TEST(RawPairs, AListingWithoutRawFilesStillPairsTheRawThatComesLater) {
+    std::vector<ListedFile> listing = pictures_in_order(files({L"a.jpg", L"b.jpg"}));
+    ASSERT_FALSE(listing_holds_raw(listing));
+    EXPECT_TRUE(listing_holds_raw(pictures_in_order(files({L"a.jpg", L"a.cr2"}))));
+    EXPECT_TRUE(listing_holds_raw(files({L"c.NEF"})));
+    FileList list;
+    list.take_listing(std::move(listing), L"a.jpg", false);
+    list.apply({FolderChangeKind::added, L"a.cr2"});
+    list.apply({FolderChangeKind::added, L"a.jpeg"});
+    EXPECT_EQ(entries(list), (Names{L"a.jpeg+a.cr2", L"a.jpg", L"b.jpg"}));
+}
+
 TEST(RawPairs, StampsOfBothFilesAreKeptApart) {
     FileList list = listed({});
     list.apply({FolderChangeKind::added, L"a.jpg", {}, {10, 1}});

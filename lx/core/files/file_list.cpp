@@ -59,12 +59,6 @@ NamePlace holder_of(const std::vector<ListedFile>& files, std::wstring_view name
 
 const std::wstring no_name;
 
-bool any_raw(const std::vector<ListedFile>& files) {
-    return std::any_of(files.begin(), files.end(), [](const ListedFile& f) {
-        return !f.companion.empty() || pair_role(f.name) == PairRole::raw;
-    });
-}
-
 }  // namespace
 
 void FileList::assign(std::wstring folder, std::vector<ListedFile> files) {
@@ -73,14 +67,14 @@ void FileList::assign(std::wstring folder, std::vector<ListedFile> files) {
     if (files.size() > index_limit) files.resize(index_limit);
     files_ = std::move(files);
     current_ = files_.empty() ? -1 : 0;
-    holds_raw_ = any_raw(files_);
+    holds_raw_ = listing_holds_raw(files_);
 }
 
-bool FileList::take_listing(std::vector<ListedFile> files, std::wstring_view keep) {
+bool FileList::take_listing(std::vector<ListedFile> files, std::wstring_view keep, bool holds_raw) {
     if (files.size() > index_limit) files.resize(index_limit);
     const NamePlace place = keep.empty() ? NamePlace{} : holder_of(files, keep);
     files_ = std::move(files);
-    holds_raw_ = any_raw(files_);
+    holds_raw_ = holds_raw;
     if (files_.empty()) {
         current_ = -1;
     } else {

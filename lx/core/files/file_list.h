@@ -48,8 +48,9 @@ public:
     // Takes a listing that is already filtered and in natural order (the follower's), as it is.
     // The current entry is the one named `keep` when it is listed, else the one that followed it
     // (the first after the last); the first when `keep` is empty. True when `keep` is listed
-    // (a pair's RAW is listed as its pair).
-    bool take_listing(std::vector<ListedFile> files, std::wstring_view keep);
+    // (a pair's RAW is listed as its pair). `holds_raw` false: the listing holds no RAW file
+    // (listing_holds_raw), which spares the window a look at every name.
+    bool take_listing(std::vector<ListedFile> files, std::wstring_view keep, bool holds_raw = true);
 
     // Applies one change another program made in the folder. Changes are idempotent: an added
     // name already listed takes the new stamp, a removed name not listed is ignored, a rename of a

@@ -59,6 +59,9 @@ struct FolderNews {
     // The folder's pictures, in natural order: the first listing, or a new one after the records
     // overflowed or the folder came back.
     std::optional<std::vector<ListedFile>> listing;
+    // The listing holds a RAW file (listing_holds_raw, told where the listing is made): without
+    // one, a JPEG's change cannot touch a pair and the list skips the pairing rule for it.
+    bool listing_holds_raw = true;
     std::vector<FolderChange> changes;
     // The folder cannot be read or watched now (removed, the card pulled, permission taken). It is
     // followed again when it comes back, and that brings a new listing.

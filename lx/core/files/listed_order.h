@@ -13,4 +13,8 @@ namespace lx::core {
 // camera's RAW+JPEG pair into one entry (raw_pairs.h).
 std::vector<ListedFile> pictures_in_order(std::vector<ListedFile> files);
 
+// Whether a listing holds a RAW file, alone or as a pair's companion: a look at every name's
+// extension, so asked where the listing is made, off the window's thread.
+bool listing_holds_raw(const std::vector<ListedFile>& files);
+
 }  // namespace lx::core

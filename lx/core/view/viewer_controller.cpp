@@ -533,7 +533,7 @@ void ViewerController::folder_news(FolderNews news) {
         if (!take.listing && take.changes.empty() && !take.unreadable) return;
         if (take.listing) {
             first_listing = !folder_scanned_;
-            take_listing(std::move(*take.listing));
+            take_listing(std::move(*take.listing), take.listing_holds_raw);
             folder_unreadable_ = false;
         }
         for (const FolderChange& change : take.changes) apply_change(change);
@@ -548,7 +548,7 @@ void ViewerController::folder_news(FolderNews news) {
     }
 }
 
-void ViewerController::take_listing(std::vector<ListedFile> files) {
+void ViewerController::take_listing(std::vector<ListedFile> files, bool holds_raw) {
     folder_scanned_ = true;
     const std::wstring shown = entry_.path.empty() ? std::wstring() : file_name(entry_.path);
     // The entry on screen is the current one, unless a flip moved on from it; after it left, the
@@ -556,7 +556,7 @@ void ViewerController::take_listing(std::vector<ListedFile> files) {
     const bool shown_current =
         !shown.empty() && (step_from_gap_ || (!show_.pending() && same_file_name(list_.name_at(list_.current()), shown)));
     const std::wstring keep = shown_current ? shown : list_.name_at(list_.current());
-    const bool kept = list_.take_listing(std::move(files), keep);
+    const bool kept = list_.take_listing(std::move(files), keep, holds_raw);
     if (!shown_current) return;
     if (kept) {
         shown_left_ = step_from_gap_ = false;

@@ -285,7 +285,7 @@ private:
     // The file on screen was written anew: its new picture replaces the old one once the worker
     // has it; the old one stays meanwhile, as for a flip to a picture not decoded yet.
     void reshow_entry();
-    void take_listing(std::vector<ListedFile> files);
+    void take_listing(std::vector<ListedFile> files, bool holds_raw);
     // The RAW file on screen became the companion of a JPEG: their pair is the entry now, and its
     // JPEG replaces the RAW on screen once decoded, as a file written anew does.
     void shown_raw_paired();

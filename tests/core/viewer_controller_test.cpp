@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "lx/core/input/key_commands.h"
+#include "lx/core/files/listed_order.h"
 #include "lx/core/files/natural_order.h"
 #include "lx/core/files/path_helpers.h"
 #include "lx/core/text/utf8.h"
@@ -68,15 +69,14 @@ struct FakeWindow final : ViewerWindow {
         if (path == folder) return {true, {}};
         return {false, gone.count(name_of(path)) == 0 ? stamp_of(name_of(path)) : FileStamp{}};
     }
-    // What the folder holds now, in natural order, as the follower hands it.
+    // What the folder holds now, in natural order with its RAW+JPEG pairs joined, as the follower
+    // hands it.
     std::vector<ListedFile> listing() const {
         std::vector<ListedFile> out;
         for (const std::string& n : names) {
             if (gone.count(n) == 0) out.push_back({from_utf8(n), stamp_of(n)});
         }
-        std::sort(out.begin(), out.end(),
-                  [](const ListedFile& a, const ListedFile& b) { return natural_compare(a.name, b.name) < 0; });
-        return out;
+        return pictures_in_order(std::move(out));
     }
     std::vector<ListedFile> list_directory(const std::wstring& path) const override {
         if (const auto other = other_folders.find(path); other != other_folders.end()) {
@@ -549,6 +549,54 @@ const std::vector<Story> stories = {
      {"put a.jpg"},
      "a.jpg — 4000×3000 — 25% — 뵹 Vesk",
      "a.jpg"},
+    {"a RAW+JPEG pair is one entry, its JPEG shown and the pair marked",
+     {"a.cr2", "a.jpg", "b.jpg"},
+     {"open a.jpg", "ready a.jpg"},
+     {"plan a.jpg", "put a.jpg", "-put a.cr2"},
+     "1/2 — a.jpg (RAW+JPEG) — 4000×3000 — 25% — 뵹 Vesk",
+     "a.jpg"},
+    {"the pair deleted, its RAW then its JPEG: the next picture comes up",
+     {"a.cr2", "a.jpg", "b.jpg"},
+     {"open a.jpg", "ready a.jpg", "stored b.jpg", "press delete", "leaving a.jpg", "removed a.cr2", "removed a.jpg"},
+     {"put a.jpg", "put b.jpg", "-put a.cr2"},
+     "b.jpg — 4000×3000",
+     "b.jpg"},
+    {"only the JPEG deleted: its RAW stays, an entry of its own, in its place",
+     {"a.cr2", "a.jpg", "b.jpg"},
+     {"open a.jpg", "ready a.jpg", "stored b.jpg", "removed a.jpg", "ready a.cr2"},
+     {"put a.jpg", "put a.cr2"},
+     "1/2 — a.cr2 — 4000×3000",
+     "a.cr2"},
+    {"a JPEG written beside the RAW on screen: the pair's JPEG replaces it",
+     {"a.cr2", "b.jpg"},
+     {"open a.cr2", "ready a.cr2", "added a.jpg", "ready a.jpg"},
+     {"put a.cr2", "put a.jpg"},
+     "1/2 — a.jpg (RAW+JPEG) — 4000×3000",
+     "a.jpg"},
+    {"only the JPEG deleted going backwards, the folder's news first: its RAW still comes up",
+     {"a.cr2", "a.jpg", "b.jpg"},
+     {"open b.jpg", "ready b.jpg", "stored a.jpg", "press left", "gone a.jpg", "removed a.jpg", "ready a.cr2"},
+     {"put a.jpg", "put a.cr2"},
+     "1/2 — a.cr2 — 4000×3000",
+     "a.cr2"},
+    {"the JPEG of the pair on screen removed by another program: the RAW is the step back too",
+     {"a.cr2", "a.jpg", "b.jpg"},
+     {"open a.jpg", "ready a.jpg", "gone a.jpg", "stored a.cr2", "press left"},
+     {"put a.jpg", "put a.cr2"},
+     "1/2 — a.cr2 — 4000×3000",
+     "a.cr2"},
+    {"a pair opened by its RAW: once the folder is listed, the pair's JPEG replaces it",
+     {"a.cr2", "a.jpg", "b.jpg"},
+     {"open a.cr2", "ready a.cr2", "ready a.jpg"},
+     {"put a.cr2", "list-later", "put a.jpg"},
+     "1/2 — a.jpg (RAW+JPEG) — 4000×3000",
+     "a.jpg"},
+    {"the JPEG of the pair on screen removed by another program: the RAW is the next step",
+     {"a.cr2", "a.jpg", "b.jpg"},
+     {"open a.jpg", "ready a.jpg", "gone a.jpg", "stored a.cr2", "press right"},
+     {"put a.jpg", "put a.cr2"},
+     "1/2 — a.cr2 — 4000×3000",
+     "a.cr2"},
 };
 
 class ViewerStories : public ::testing::TestWithParam<Story> {};
@@ -599,6 +647,20 @@ TEST(ViewerCommands, AHeldDeleteWithNoQuestionRecyclesOnePictureOnly) {
     ASSERT_EQ(run.commands.size(), 1u);
     EXPECT_EQ(run.commands[0], "delete a.jpg");
     EXPECT_EQ(run.window.on_screen, "b.jpg");
+}
+
+TEST(ViewerCommands, ACommandOnAPairNamesBothItsFilesAndThePanelNamesThemToo) {
+    StoryRun run;
+    run.window.names = {"a.cr2", "a.jpg", "b.jpg"};
+    for (const char* e : {"open a.jpg", "ready a.jpg", "press delete"}) run.feed(e);
+    ASSERT_EQ(run.commands, std::vector<std::string>{"delete a.jpg"});
+    EXPECT_EQ(run.controller->files_of(at("a.jpg")), (std::vector<std::wstring>{at("a.jpg"), at("a.cr2")}));
+    EXPECT_EQ(run.controller->files_of(at("b.jpg")), std::vector<std::wstring>{at("b.jpg")});
+    EXPECT_EQ(build_info_lines(run.controller->info_fields()).front(), L"a.jpg + a.cr2");
+    // The RAW alone gone: the JPEG is an entry alone, no longer marked.
+    run.feed("gone a.cr2");
+    EXPECT_EQ(run.controller->files_of(at("a.jpg")), std::vector<std::wstring>{at("a.jpg")});
+    EXPECT_EQ(to_utf8(build_title(run.controller->title_fields())).rfind("1/2 — a.jpg — ", 0), 0u);
 }
 
 TEST(ViewerOpen, AFirstPictureThatNeverComesIsSaidAsAFailureNotWaitedFor) {

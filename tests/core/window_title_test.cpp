@@ -58,6 +58,12 @@ TEST(WindowTitle, Texts) {
     unreadable.folder_unreadable = true;
     TitleFields nothing_unreadable;
     nothing_unreadable.folder_unreadable = true;
+    TitleFields pair = shown(L"IMG_1.JPG", 1, 9);
+    pair.raw_pair = true;
+    TitleFields pair_coming = pair;
+    pair_coming.loading = true;
+    TitleFields pair_failed = pair;
+    pair_failed.failed = true;
 
     struct Case { const TitleFields& fields; const wchar_t* title; } cases[] = {
         {nothing, L"뵹 Vesk"},
@@ -77,6 +83,9 @@ TEST(WindowTitle, Texts) {
         {deleted_failed, L"삭제됨 (10장 남음): broken.jpg — 뵹 Vesk"},
         {unreadable, L"3/10 — sunset.jpg — 6000×4000 — 16% — 폴더를 읽을 수 없음 — 뵹 Vesk"},
         {nothing_unreadable, L"폴더를 읽을 수 없음 — 뵹 Vesk"},
+        {pair, L"1/9 — IMG_1.JPG (RAW+JPEG) — 6000×4000 — 16% — 뵹 Vesk"},
+        {pair_coming, L"1/9 — IMG_1.JPG (RAW+JPEG) — 불러오는 중 — 뵹 Vesk"},
+        {pair_failed, L"열 수 없음: 1/9 — IMG_1.JPG (RAW+JPEG) — 뵹 Vesk"},
     };
     for (const auto& c : cases) EXPECT_EQ(build_title(c.fields), c.title);
 }

@@ -32,7 +32,8 @@ public:
 
     DWORD flags = 0;
     HWND owner = nullptr;
-    std::wstring deleted;
+    std::vector<std::wstring> deleted;
+    int deleted_before_performed = 0;
     int performed = 0;
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
@@ -58,11 +59,12 @@ public:
     HRESULT STDMETHODCALLTYPE DeleteItem(IShellItem* item, IFileOperationProgressSink*) override {
         PWSTR name = nullptr;
         if (FAILED(item->GetDisplayName(SIGDN_FILESYSPATH, &name))) return E_FAIL;
-        deleted = name;
+        deleted.push_back(name);
         CoTaskMemFree(name);
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE PerformOperations() override {
+        if (performed == 0) deleted_before_performed = static_cast<int>(deleted.size());
         ++performed;
         return perform_result;
     }
@@ -106,7 +108,9 @@ using RecycleBin = ComScope;
 
 TEST_F(RecycleBin, TheShellsOperationRecyclesWithUndoAndItsAnswerIsPassedOn) {
     const std::wstring path = lx::test::temp_path(L"vesk recycle double.jpg");
+    const std::wstring raw = lx::test::temp_path(L"vesk recycle double.CR2");
     ASSERT_TRUE(lx::test::write_file(path, std::string_view("x")));
+    ASSERT_TRUE(lx::test::write_file(raw, std::string_view("r")));
     const HWND owner = GetDesktopWindow();
     struct Case {
         const char* what;
@@ -123,7 +127,7 @@ TEST_F(RecycleBin, TheShellsOperationRecyclesWithUndoAndItsAnswerIsPassedOn) {
         FileOperationDouble operation;
         operation.perform_result = c.perform;
         operation.aborted = c.aborted;
-        EXPECT_EQ(recycle_with(operation, path, owner), c.want) << c.what;
+        EXPECT_EQ(recycle_with(operation, {path}, owner), c.want) << c.what;
         // Undo allowed and recycling asked for: never a delete for good, unless the shell's own
         // warning was accepted where the volume has no Recycle Bin; errors come back, not as boxes.
         EXPECT_EQ(operation.flags & (FOF_ALLOWUNDO | FOFX_RECYCLEONDELETE | FOF_WANTNUKEWARNING | FOF_NOERRORUI),
@@ -131,18 +135,28 @@ TEST_F(RecycleBin, TheShellsOperationRecyclesWithUndoAndItsAnswerIsPassedOn) {
             << c.what;
         EXPECT_EQ(operation.owner, owner);
         EXPECT_EQ(operation.performed, 1) << c.what;
-        EXPECT_EQ(CompareStringOrdinal(operation.deleted.c_str(), -1, path.c_str(), -1, TRUE), CSTR_EQUAL)
+        ASSERT_EQ(operation.deleted.size(), 1u) << c.what;
+        EXPECT_EQ(CompareStringOrdinal(operation.deleted[0].c_str(), -1, path.c_str(), -1, TRUE), CSTR_EQUAL)
             << c.what;
     }
+
+    // A RAW+JPEG pair: both files in one operation, performed once (one undo in the shell).
+    FileOperationDouble pair;
+    EXPECT_EQ(recycle_with(pair, {path, raw}, owner), S_OK);
+    ASSERT_EQ(pair.deleted.size(), 2u);
+    EXPECT_EQ(CompareStringOrdinal(pair.deleted[1].c_str(), -1, raw.c_str(), -1, TRUE), CSTR_EQUAL);
+    EXPECT_EQ(pair.deleted_before_performed, 2);
+    EXPECT_EQ(pair.performed, 1);
 
     // An operation that is only a stub (as Wine's is) is left before anything was done, so the
     // older shell function can do the move.
     FileOperationDouble stub;
     stub.flags_result = E_NOTIMPL;
-    EXPECT_EQ(recycle_with(stub, path, owner), E_NOTIMPL);
+    EXPECT_EQ(recycle_with(stub, {path, raw}, owner), E_NOTIMPL);
     EXPECT_TRUE(stub.deleted.empty());
     EXPECT_EQ(stub.performed, 0);
     DeleteFileW(path.c_str());
+    DeleteFileW(raw.c_str());
 }
 
 TEST_F(RecycleBin, AFileHeldOpenWithoutDeleteSharingStaysAndSaysSo) {
@@ -150,10 +164,15 @@ TEST_F(RecycleBin, AFileHeldOpenWithoutDeleteSharingStaysAndSaysSo) {
     ASSERT_TRUE(lx::test::write_file(path, std::string_view("held")));
     const HANDLE held = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    EXPECT_EQ(recycle_file(path, nullptr), HRESULT_FROM_WIN32(ERROR_SHARING_VIOLATION));
+    // Beside the RAW of its pair, which would be free to go: neither moves.
+    const std::wstring raw = lx::test::temp_path(L"vesk recycle held.nef");
+    ASSERT_TRUE(lx::test::write_file(raw, std::string_view("raw")));
+    EXPECT_EQ(recycle_files({raw, path}, nullptr), HRESULT_FROM_WIN32(ERROR_SHARING_VIOLATION));
     CloseHandle(held);
     EXPECT_NE(GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_NE(GetFileAttributesW(raw.c_str()), INVALID_FILE_ATTRIBUTES);
     DeleteFileW(path.c_str());
+    DeleteFileW(raw.c_str());
 }
 
 using EmptyWindow = ComScope;

@@ -9,6 +9,7 @@
 #include "lx/core/files/listed_order.h"
 #include "lx/core/files/natural_order.h"
 #include "lx/core/files/path_helpers.h"
+#include "lx/core/files/raw_pairs.h"
 
 namespace lx::core {
 
@@ -59,6 +60,23 @@ std::size_t FileList::insert_place(const ListedFile& file) const {
         return sorts_before(a, b, order);
     });
     return static_cast<std::size_t>(at - files_.begin());
+}
+
+std::size_t FileList::place_for(const ListedFile& file, NamePlace place) const {
+    return by_name_only(order_) ? place.index : insert_place(file);
+}
+
+// Where the entry holding `name` stands: the entry of that name, else, for a RAW, the pair whose
+// companion it is (found through the JPEG names its stem could have).
+FileList::NamePlace FileList::holder_of(const std::vector<ListedFile>& files, std::wstring_view name) const {
+    const NamePlace own = place_of(files, name);
+    if (own.found || pair_role(name) != PairRole::raw) return own;
+    for (const std::wstring& candidate : pair_member_names(name_stem(name))) {
+        if (pair_role(candidate) != PairRole::jpeg) break;
+        const NamePlace jpeg = place_of(files, candidate);
+        if (jpeg.found && same_file_name(files[jpeg.index].companion, name)) return jpeg;
+    }
+    return own;
 }
 
 void FileList::put_in_order(std::vector<ListedFile>& files) const {
@@ -135,9 +153,10 @@ void FileList::assign(std::wstring folder, std::vector<ListedFile> files) {
     put_in_order(files);
     files_ = std::move(files);
     current_ = files_.empty() ? -1 : 0;
+    holds_raw_ = listing_holds_raw(files_);
 }
 
-bool FileList::take_listing(std::vector<ListedFile> files, std::wstring_view keep) {
+bool FileList::take_listing(std::vector<ListedFile> files, std::wstring_view keep, bool holds_raw) {
     if (files.size() > index_limit) files.resize(index_limit);
     // The times read so far stay with the files whose contents they were read from.
     if (std::any_of(files_.begin(), files_.end(), [](const ListedFile& f) { return f.taken_read; })) {
@@ -155,12 +174,13 @@ bool FileList::take_listing(std::vector<ListedFile> files, std::wstring_view kee
     // The entry `keep` names stands, when it left, for the place it had: the one after it follows.
     ListedFile kept_entry;
     if (!keep.empty() && !by_name_only(order_)) {
-        if (const NamePlace old = place_of(files_, keep); old.found) kept_entry = files_[old.index];
+        if (const NamePlace old = holder_of(files_, keep); old.found) kept_entry = files_[old.index];
     }
     files_ = std::move(files);
+    holds_raw_ = holds_raw;
     NamePlace place;
     if (!keep.empty()) {
-        place = place_of(files_, keep);
+        place = holder_of(files_, keep);
         if (!place.found && !by_name_only(order_)) {
             place.index = kept_entry.name.empty() ? files_.size() : insert_place(kept_entry);
         }
@@ -175,6 +195,7 @@ bool FileList::take_listing(std::vector<ListedFile> files, std::wstring_view kee
 
 void FileList::insert_at(std::size_t index, ListedFile file) {
     if (files_.size() >= index_limit) return;
+    if (pair_role(file.name) == PairRole::raw) holds_raw_ = true;
     files_.insert(files_.begin() + static_cast<std::ptrdiff_t>(index), std::move(file));
     const auto at = static_cast<std::int32_t>(index);
     if (current_ < 0) {
@@ -184,11 +205,27 @@ void FileList::insert_at(std::size_t index, ListedFile file) {
     }
 }
 
+void FileList::erase_at(std::size_t index) {
+    files_.erase(files_.begin() + static_cast<std::ptrdiff_t>(index));
+    const auto at = static_cast<std::int32_t>(index);
+    if (files_.empty()) {
+        current_ = -1;
+    } else if (at < current_) {
+        --current_;
+    } else if (current_ >= size()) {
+        current_ = 0;
+    }
+}
+
 void FileList::put(const std::wstring& name, FileStamp stamp) {
     if (name.empty()) return;
-    const NamePlace place = place_of(files_, name);
+    const NamePlace place = holder_of(files_, name);
     if (place.found) {
         ListedFile& file = files_[place.index];
+        if (!same_file_name(file.name, name)) {
+            file.companion_stamp = stamp;  // the pair's RAW: the entry stands by its JPEG
+            return;
+        }
         if (file.stamp == stamp) return;
         // New contents: the capture time is read again, and the file moves in the orders that
         // its stamp or its time decides.
@@ -198,8 +235,68 @@ void FileList::put(const std::wstring& name, FileStamp stamp) {
         if (!by_name_only(order_)) reposition(place.index);
     } else if (is_listed_path(name)) {
         ListedFile file{name, stamp};
-        insert_at(by_name_only(order_) ? place.index : insert_place(file), std::move(file));
+        insert_at(place_for(file, place), std::move(file));
+        if (holds_raw_ && pair_role(name) != PairRole::none) regroup(name_stem(std::wstring_view(name)));
     }
+}
+
+void FileList::regroup(std::wstring_view stem_view) {
+    const std::wstring stem(stem_view);
+    // The stem's files as listed now: its JPEG entries in order, and its RAW files, whether
+    // entries of their own or companions.
+    std::vector<std::size_t> jpegs;
+    std::vector<ListedFile> raws;
+    for (const std::wstring& candidate : pair_member_names(stem)) {
+        const NamePlace place = place_of(files_, candidate);
+        if (!place.found) continue;
+        ListedFile& file = files_[place.index];
+        if (pair_role(file.name) == PairRole::jpeg) {
+            jpegs.push_back(place.index);
+            if (!file.companion.empty()) raws.push_back({std::move(file.companion), file.companion_stamp});
+            file.companion.clear();
+            file.companion_stamp = {};
+        } else {
+            raws.push_back({file.name, file.stamp});
+        }
+    }
+    if (raws.empty()) return;
+    std::sort(jpegs.begin(), jpegs.end());
+    const std::wstring jpeg_name = jpegs.empty() ? std::wstring() : files_[jpegs.front()].name;
+    std::sort(raws.begin(), raws.end(),
+              [](const ListedFile& a, const ListedFile& b) { return natural_compare(a.name, b.name) < 0; });
+    // Every RAW but the one that pairs is an entry of its own.
+    const std::size_t alone_from = jpegs.empty() ? 0 : 1;
+    for (std::size_t i = alone_from; i < raws.size(); ++i) {
+        const NamePlace place = place_of(files_, raws[i].name);
+        if (!place.found) insert_at(place_for(raws[i], place), raws[i]);
+    }
+    if (jpegs.empty()) return;
+    bool raw_was_current = false;
+    if (const NamePlace own = place_of(files_, raws.front().name); own.found) {
+        raw_was_current = static_cast<std::int32_t>(own.index) == current_;
+        erase_at(own.index);
+    }
+    const NamePlace jpeg = place_of(files_, jpeg_name);
+    files_[jpeg.index].companion = std::move(raws.front().name);
+    files_[jpeg.index].companion_stamp = raws.front().stamp;
+    if (raw_was_current) current_ = static_cast<std::int32_t>(jpeg.index);
+}
+
+RemovedFile FileList::remove_file(std::wstring_view name) {
+    const NamePlace place = holder_of(files_, name);
+    if (!place.found) return {};
+    ListedFile& file = files_[place.index];
+    if (!same_file_name(file.name, name)) {
+        // A pair's RAW went: the JPEG stays, alone or with another RAW of its stem.
+        const std::wstring stem(name_stem(name));
+        file.companion.clear();
+        file.companion_stamp = {};
+        regroup(stem);
+        return {true, false, false, false};
+    }
+    RemovedFile removed{true, true, static_cast<std::int32_t>(place.index) == current_, !file.companion.empty()};
+    remove_at(static_cast<std::int32_t>(place.index));
+    return removed;
 }
 
 void FileList::apply(const FolderChange& change) {
@@ -209,7 +306,7 @@ void FileList::apply(const FolderChange& change) {
             put(change.name, change.stamp);
             return;
         case FolderChangeKind::removed:
-            remove_at(index_of(change.name));
+            remove_file(change.name);
             return;
         case FolderChangeKind::renamed:
             break;
@@ -219,8 +316,8 @@ void FileList::apply(const FolderChange& change) {
         put(change.new_name, change.stamp);
         return;
     }
-    const bool was_current = old_index == current_;
-    remove_at(old_index);
+    const bool was_current = old_index == current_ && same_file_name(name_at(old_index), change.name);
+    remove_file(change.name);
     // Renamed to a name the format table does not list, the file just leaves the list.
     put(change.new_name, change.stamp);
     if (const std::int32_t new_index = index_of(change.new_name); was_current && new_index >= 0) current_ = new_index;
@@ -228,12 +325,12 @@ void FileList::apply(const FolderChange& change) {
 
 void FileList::select_name(std::wstring_view name, FileStamp stamp) {
     if (name.empty()) return;
-    const NamePlace place = place_of(files_, name);
+    const NamePlace place = holder_of(files_, name);
     std::size_t index = place.index;
     if (!place.found) {
         if (files_.size() >= index_limit) return;
         ListedFile file{std::wstring(name), stamp};
-        if (!by_name_only(order_)) index = insert_place(file);
+        index = place_for(file, place);
         insert_at(index, std::move(file));
     }
     current_ = static_cast<std::int32_t>(index);
@@ -252,14 +349,21 @@ bool FileList::move(std::int64_t delta) {
 
 bool FileList::remove_at(std::int32_t index) {
     if (index < 0 || index >= size()) return false;
-    files_.erase(files_.begin() + index);
-    if (files_.empty()) {
-        current_ = -1;
-    } else if (index < current_) {
-        --current_;
-    } else if (current_ >= size()) {
-        current_ = 0;
+    const bool was_current = index == current_;
+    ListedFile companion{std::move(files_[static_cast<std::size_t>(index)].companion),
+                         files_[static_cast<std::size_t>(index)].companion_stamp};
+    erase_at(static_cast<std::size_t>(index));
+    if (companion.name.empty()) return true;
+    // The RAW of the pair stays: an entry of its own where it sorts, in the erased entry's place on
+    // screen, unless another JPEG of its stem takes it.
+    const std::wstring raw = companion.name;
+    const NamePlace place = place_of(files_, raw);
+    if (!place.found) {
+        const std::size_t at = place_for(companion, place);
+        insert_at(at, std::move(companion));
     }
+    if (was_current) current_ = index_of(raw);
+    regroup(name_stem(std::wstring_view(raw)));
     return true;
 }
 
@@ -269,19 +373,20 @@ bool FileList::skip_missing(int direction,
     const std::size_t rounds = files_.size();
     for (std::size_t round = 0; round < rounds && current_ >= 0; ++round) {
         if (exists(files_[static_cast<std::size_t>(current_)].name)) break;
+        const bool companion_stays = !files_[static_cast<std::size_t>(current_)].companion.empty();
         remove_at(current_);
         removed = true;
         if (files_.empty()) break;
         // After a removal the index already names the following entry; going backwards needs
-        // one step more.
-        if (direction < 0) move(-1);
+        // one step more. A pair's RAW left in its place is met first.
+        if (direction < 0 && !companion_stays) move(-1);
     }
     return removed;
 }
 
 std::int32_t FileList::index_of(std::wstring_view name) const {
     if (name.empty()) return -1;
-    const NamePlace place = place_of(files_, name);
+    const NamePlace place = holder_of(files_, name);
     return place.found ? static_cast<std::int32_t>(place.index) : -1;
 }
 
@@ -298,6 +403,19 @@ const std::wstring& FileList::name_at(std::int32_t index) const {
 
 FileStamp FileList::stamp_at(std::int32_t index) const {
     return index < 0 || index >= size() ? FileStamp{} : files_[static_cast<std::size_t>(index)].stamp;
+}
+
+const std::wstring& FileList::companion_at(std::int32_t index) const {
+    return index < 0 || index >= size() ? no_name : files_[static_cast<std::size_t>(index)].companion;
+}
+
+std::vector<std::wstring> FileList::files_at(std::int32_t index) const {
+    std::vector<std::wstring> paths;
+    if (const std::wstring path = path_at(index); !path.empty()) paths.push_back(path);
+    if (const std::wstring& companion = companion_at(index); !companion.empty() && !paths.empty()) {
+        paths.push_back(join_path(folder_, companion));
+    }
+    return paths;
 }
 
 std::vector<std::wstring> FileList::names() const {

@@ -24,7 +24,8 @@ struct FileStamp {
 };
 
 // One picture of a listing: its name (without the folder), its stamp and, once read off the file
-// for the date-taken order, its capture time.
+// for the date-taken order, its capture time. A JPEG written beside a camera RAW of the same name
+// carries that RAW as its companion (raw_pairs.h): one entry, two files.
 struct ListedFile {
     std::wstring name;
     FileStamp stamp;
@@ -32,6 +33,8 @@ struct ListedFile {
     std::uint64_t taken = 0;
     // The file's header was read for it (under this stamp): a 0 `taken` then means it has none.
     bool taken_read = false;
+    std::wstring companion;  // the RAW's name; empty for a file alone
+    FileStamp companion_stamp;
 
     friend bool operator==(const ListedFile&, const ListedFile&) = default;
 };
@@ -61,6 +64,9 @@ struct FolderNews {
     // The folder's pictures, in natural order: the first listing, or a new one after the records
     // overflowed or the folder came back.
     std::optional<std::vector<ListedFile>> listing;
+    // The listing holds a RAW file (listing_holds_raw, told where the listing is made): without
+    // one, a JPEG's change cannot touch a pair and the list skips the pairing rule for it.
+    bool listing_holds_raw = true;
     std::vector<FolderChange> changes;
     // The folder cannot be read or watched now (removed, the card pulled, permission taken). It is
     // followed again when it comes back, and that brings a new listing.

@@ -16,7 +16,8 @@ struct ListRemoval {
 };
 
 // Removes the entry whose name is exactly `name`. `direction` is the direction of travel (negative:
-// backwards).
+// backwards). A pair's RAW named alone leaves its JPEG an entry alone; the pair's JPEG named leaves
+// the RAW as an entry of its own, current in its place when the pair was current.
 ListRemoval remove_listed_name(FileList& list, std::wstring_view name, int direction);
 
 }  // namespace lx::core

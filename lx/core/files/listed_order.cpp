@@ -1,9 +1,11 @@
 #include "lx/core/files/listed_order.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "lx/core/files/format_table.h"
 #include "lx/core/files/natural_sort.h"
+#include "lx/core/files/raw_pairs.h"
 
 namespace lx::core {
 
@@ -29,7 +31,13 @@ std::vector<ListedFile> pictures_in_order(std::vector<ListedFile> files) {
     std::vector<ListedFile> ordered;
     ordered.reserve(order.size());
     for (const std::uint32_t at : order) ordered.push_back({std::move(names[at]), stamps[at]});
-    return ordered;
+    return join_pairs(std::move(ordered));
+}
+
+bool listing_holds_raw(const std::vector<ListedFile>& files) {
+    return std::any_of(files.begin(), files.end(), [](const ListedFile& f) {
+        return !f.companion.empty() || pair_role(f.name) == PairRole::raw;
+    });
 }
 
 }  // namespace lx::core

@@ -11,6 +11,10 @@ namespace lx::core {
 inline constexpr std::wstring_view delete_question = L"이 사진을 휴지통으로 옮길까요?";
 inline constexpr std::wstring_view delete_button = L"휴지통으로 옮기기(&D)";
 inline constexpr std::wstring_view delete_do_not_ask = L"다시 묻지 않기(&N)";
+// For a camera's RAW+JPEG pair: both files (the answer Enter gives), or the JPEG alone.
+inline constexpr std::wstring_view delete_pair_question = L"이 사진의 RAW와 JPEG를 휴지통으로 옮길까요?";
+inline constexpr std::wstring_view delete_pair_button = L"둘 다 옮기기(&D)";
+inline constexpr std::wstring_view delete_jpeg_only_button = L"JPEG만 옮기기(&J)";
 
 enum class DeleteFailure : std::int32_t {
     in_use = 1,         // another program holds the file open without letting it be deleted

@@ -48,7 +48,9 @@ std::wstring format_zoom_percent(float scale) {
 
 std::vector<std::wstring> build_info_lines(const InfoFields& fields) {
     std::vector<std::wstring> lines;
-    if (!fields.file_name.empty()) lines.push_back(fields.file_name);
+    if (!fields.file_name.empty()) {
+        lines.push_back(fields.companion.empty() ? fields.file_name : fields.file_name + L" + " + fields.companion);
+    }
 
     std::wstring facts;
     if (fields.count > 0 && fields.position > 0) {

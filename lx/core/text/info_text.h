@@ -14,6 +14,7 @@ namespace lx::core {
 // Facts about the entry on screen, gathered by the window. Unfilled fields keep these defaults.
 struct InfoFields {
     std::wstring file_name;
+    std::wstring companion;     // the RAW of a RAW+JPEG pair, named beside its JPEG
     std::int32_t position = 0;  // index in the folder list + 1
     std::int32_t count = 0;     // names in the folder list
     PixelSize picture_size;     // oriented size in the file

@@ -28,6 +28,7 @@ std::wstring build_title(const TitleFields& f) {
     if (f.file_name.empty()) {
         title = base;
     } else {
+        const std::wstring name = f.raw_pair ? f.file_name + raw_pair_text : f.file_name;
         std::wstring prefix;
         if (f.deleted) {
             // The file is no longer in the folder: no position, the mark first, and how many
@@ -39,13 +40,13 @@ std::wstring build_title(const TitleFields& f) {
             prefix = std::to_wstring(f.position) + L"/" + std::to_wstring(f.count) + separator;
         }
         if (f.failed && f.deleted) {
-            title = prefix + f.file_name + separator + base;
+            title = prefix + name + separator + base;
         } else if (f.failed) {
-            title = L"열 수 없음: " + prefix + f.file_name + separator + base;
+            title = L"열 수 없음: " + prefix + name + separator + base;
         } else if (f.loading) {
-            title = prefix + f.file_name + separator + loading_text + separator + base;
+            title = prefix + name + separator + loading_text + separator + base;
         } else {
-            title = prefix + f.file_name + separator + std::to_wstring(f.picture_size.width) + L"×" +
+            title = prefix + name + separator + std::to_wstring(f.picture_size.width) + L"×" +
                     std::to_wstring(f.picture_size.height) + separator + whole_percent(f.scale);
             if (f.view_kept) title += separator + std::wstring(view_kept_text);
             if (f.embedded_preview) {

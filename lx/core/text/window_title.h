@@ -12,12 +12,15 @@ namespace lx::core {
 inline constexpr wchar_t program_caption[] = L"뵹 Vesk";
 // Beside the zoom in the title and the information panel while flips keep the view.
 inline constexpr wchar_t view_kept_text[] = L"보기 유지";
+// After the name of a camera's RAW+JPEG pair, which the list holds as one entry.
+inline constexpr wchar_t raw_pair_text[] = L" (RAW+JPEG)";
 
 // What the window knows when it refreshes its title. Picture facts are filled only for an entry
 // that did not fail; the page fields only for a still picture.
 struct TitleFields {
     std::wstring base = program_caption;
     std::wstring file_name;     // empty: nothing shown
+    bool raw_pair = false;      // the entry is a RAW+JPEG pair: the name is its JPEG's
     std::int32_t position = 0;  // index in the folder list + 1
     std::int32_t count = 0;     // names in the folder list
     bool failed = false;

@@ -11,6 +11,7 @@
 #include "lx/core/text/overlay_layout.h"
 #include "lx/core/view/page_steps.h"
 #include "lx/core/files/path_helpers.h"
+#include "lx/core/files/raw_pairs.h"
 #include "lx/core/decode/pixel_ops.h"
 
 namespace lx::core {
@@ -356,7 +357,11 @@ void ViewerController::flip(std::int32_t delta, const CommandInput& input) {
     // The file on screen left the folder and the index names the one that followed it: forwards,
     // that one is the next picture; backwards, the one before it.
     const bool from_gap = step_from_gap_;
-    const std::int64_t step = from_gap && delta > 0 ? static_cast<std::int64_t>(delta) - 1 : delta;
+    // The RAW of the pair whose JPEG left stands in the gap itself: the next step either way.
+    const bool raw_in_gap = raw_left_in_place();
+    const std::int64_t step = from_gap && (delta > 0 || raw_in_gap)
+                                  ? static_cast<std::int64_t>(delta) - (delta > 0 ? 1 : -1)
+                                  : delta;
     if (!from_gap && list_.size() < 2) return;
     if (!list_.move(step) && !from_gap) return;
     step_from_gap_ = false;
@@ -535,7 +540,7 @@ void ViewerController::folder_news(FolderNews news) {
         if (!take.listing && take.changes.empty() && !take.unreadable) return;
         if (take.listing) {
             first_listing = !folder_scanned_;
-            take_listing(std::move(*take.listing));
+            take_listing(std::move(*take.listing), take.listing_holds_raw);
             folder_unreadable_ = false;
         }
         for (const FolderChange& change : take.changes) apply_change(change);
@@ -550,7 +555,7 @@ void ViewerController::folder_news(FolderNews news) {
     }
 }
 
-void ViewerController::take_listing(std::vector<ListedFile> files) {
+void ViewerController::take_listing(std::vector<ListedFile> files, bool holds_raw) {
     folder_scanned_ = true;
     const std::wstring shown = entry_.path.empty() ? std::wstring() : file_name(entry_.path);
     // The entry on screen is the current one, unless a flip moved on from it; after it left, the
@@ -558,11 +563,12 @@ void ViewerController::take_listing(std::vector<ListedFile> files) {
     const bool shown_current =
         !shown.empty() && (step_from_gap_ || (!show_.pending() && same_file_name(list_.name_at(list_.current()), shown)));
     const std::wstring keep = shown_current ? shown : list_.name_at(list_.current());
-    const bool kept = list_.take_listing(std::move(files), keep);
+    const bool kept = list_.take_listing(std::move(files), keep, holds_raw);
     if (!shown_current) return;
     if (kept) {
         shown_left_ = step_from_gap_ = false;
         if (list_.stamp_at(list_.current()) != entry_.stamp) shown_restamped_ = true;
+        if (!same_file_name(list_.name_at(list_.current()), shown)) shown_raw_paired();
     } else if (window_.is_file(entry_.path)) {
         // A file the listing leaves out (hidden, or of a kind the format table does not list)
         // stays reachable once opened.
@@ -580,6 +586,13 @@ void ViewerController::apply_change(const FolderChange& change) {
                              same_file_name(list_.name_at(list_.current()), shown);
     list_.apply(change);
     if (shown.empty()) return;
+    if (!about_shown && !shown_left_ && pair_role(shown) == PairRole::raw) {
+        const std::int32_t holder = list_.index_of(shown);
+        if (holder >= 0 && !same_file_name(list_.name_at(holder), shown)) {
+            shown_raw_paired();
+            return;
+        }
+    }
     switch (change.kind) {
         case FolderChangeKind::removed:
             if (about_shown && !shown_left_) {
@@ -625,6 +638,34 @@ void ViewerController::apply_change(const FolderChange& change) {
             if (change.stamp != entry_.stamp) shown_restamped_ = true;
             return;
     }
+}
+
+void ViewerController::shown_raw_paired() {
+    const std::int32_t holder = list_.index_of(file_name(entry_.path));
+    if (holder < 0) return;
+    entry_.path = list_.path_at(holder);
+    shown_restamped_ = true;
+}
+
+bool ViewerController::raw_left_in_place() const {
+    if (!step_from_gap_ || entry_.path.empty()) return false;
+    const std::wstring& current = list_.name_at(list_.current());
+    const std::wstring shown = file_name(entry_.path);
+    return pair_role(shown) == PairRole::jpeg && pair_role(current) == PairRole::raw &&
+           list_.companion_at(list_.current()).empty() && same_file_name(name_stem(current), name_stem(shown));
+}
+
+const std::wstring& ViewerController::shown_companion() const {
+    static const std::wstring none;
+    if (entry_.path.empty() || shown_left_) return none;
+    const std::int32_t index = list_.index_of(file_name(entry_.path));
+    return list_.path_at(index) == entry_.path ? list_.companion_at(index) : none;
+}
+
+std::vector<std::wstring> ViewerController::files_of(const std::wstring& path) const {
+    const std::int32_t index = list_.index_of(file_name(path));
+    if (index >= 0 && list_.path_at(index) == path) return list_.files_at(index);
+    return {path};
 }
 
 void ViewerController::settle_after_news(bool first_listing) {
@@ -733,8 +774,9 @@ void ViewerController::file_removed(const std::wstring& path) {
     if (step_from_gap_ && entry_.path == path) {
         // The folder's news said it went before the command did: the next picture comes up as
         // the command's own removal would have brought it.
+        const bool raw_in_gap = raw_left_in_place();
         step_from_gap_ = false;
-        if (show_.direction() < 0) list_.move(-1);
+        if (show_.direction() < 0 && !raw_in_gap) list_.move(-1);
         show_entry(false);
         return;
     }
@@ -990,11 +1032,13 @@ TitleFields ViewerController::title_fields() const {
     if (loading()) {
         // The picture that is coming, named at once: the key was not ignored.
         f.file_name = file_name(list_.path_at(list_.current()));
+        f.raw_pair = !list_.companion_at(list_.current()).empty();
         f.position = list_.current() + 1;
         f.count = list_.size();
         f.loading = true;
     } else if (!entry_.path.empty()) {
         f.file_name = file_name(entry_.path);
+        f.raw_pair = !shown_companion().empty();
         f.position = show_.shown_index() + 1;
         f.count = list_.size();
         f.failed = entry_.failed;
@@ -1013,6 +1057,7 @@ InfoFields ViewerController::info_fields() const {
     InfoFields f;
     if (loading()) {
         f.file_name = file_name(list_.path_at(list_.current()));
+        f.companion = list_.companion_at(list_.current());
         f.position = list_.current() + 1;
         f.count = list_.size();
         f.loading = true;
@@ -1021,6 +1066,7 @@ InfoFields ViewerController::info_fields() const {
     f.folder_unreadable = folder_unreadable_;
     if (entry_.path.empty()) return f;
     f.file_name = file_name(entry_.path);
+    f.companion = shown_companion();
     f.deleted = shown_left_;
     if (list_.size() > 0 && !shown_left_) {
         f.position = show_.shown_index() + 1;

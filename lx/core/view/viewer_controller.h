@@ -267,6 +267,9 @@ public:
     // --- What the window reads --------------------------------------------------------------------
     TitleFields title_fields() const;
     InfoFields info_fields() const;
+    // Every file of the entry whose file `path` is, as a command on it acts on them: `path` first,
+    // then, for a RAW+JPEG pair, its RAW; `path` alone when the list does not hold it.
+    std::vector<std::wstring> files_of(const std::wstring& path) const;
     // The path whose file facts the panel wants; empty when none.
     const std::wstring& panel_path() const { return entry_.path; }
     // The stamp of that file as listed: facts read under another stamp are stale.
@@ -297,7 +300,15 @@ private:
     // The file on screen was written anew: its new picture replaces the old one once the worker
     // has it; the old one stays meanwhile, as for a flip to a picture not decoded yet.
     void reshow_entry();
-    void take_listing(std::vector<ListedFile> files);
+    void take_listing(std::vector<ListedFile> files, bool holds_raw);
+    // The RAW file on screen became the companion of a JPEG: their pair is the entry now, and its
+    // JPEG replaces the RAW on screen once decoded, as a file written anew does.
+    void shown_raw_paired();
+    // The file on screen was a pair's JPEG that left the folder, and the current entry is its RAW,
+    // left in its place: that RAW is the next picture whichever way the user goes.
+    bool raw_left_in_place() const;
+    // The RAW of the pair on screen; empty for a file alone.
+    const std::wstring& shown_companion() const;
     // One change of the folder, with what it does to the entry on screen.
     void apply_change(const FolderChange& change);
     // After a take of news: the pending show, the picture on screen, the plan and the texts.

@@ -10,15 +10,21 @@ namespace lx::win {
 namespace {
 
 constexpr int delete_button_id = 100;
+constexpr int shown_file_only_id = 101;
 
 }  // namespace
 
-DeleteAnswer ask_delete(HWND owner, const std::wstring& path) {
-    const std::wstring name = lx::core::file_name(path);
-    const std::wstring button_text(lx::core::delete_button);
+DeleteAnswer ask_delete(HWND owner, const std::vector<std::wstring>& files) {
+    if (files.empty()) return {};
+    const bool pair = files.size() > 1;
+    std::wstring names;
+    for (const std::wstring& path : files) names += (names.empty() ? L"" : L"\n") + lx::core::file_name(path);
+    const std::wstring button_text(pair ? lx::core::delete_pair_button : lx::core::delete_button);
+    const std::wstring only_text(lx::core::delete_jpeg_only_button);
     const std::wstring verification(lx::core::delete_do_not_ask);
-    const std::wstring question(lx::core::delete_question);
-    const TASKDIALOG_BUTTON buttons[] = {{delete_button_id, button_text.c_str()}};
+    const std::wstring question(pair ? lx::core::delete_pair_question : lx::core::delete_question);
+    const TASKDIALOG_BUTTON buttons[] = {{delete_button_id, button_text.c_str()},
+                                         {shown_file_only_id, only_text.c_str()}};
 
     TASKDIALOGCONFIG config{};
     config.cbSize = sizeof config;
@@ -28,8 +34,8 @@ DeleteAnswer ask_delete(HWND owner, const std::wstring& path) {
     config.pszWindowTitle = lx::core::program_caption;
     config.pszMainIcon = TD_WARNING_ICON;
     config.pszMainInstruction = question.c_str();
-    config.pszContent = name.c_str();
-    config.cButtons = 1;
+    config.pszContent = names.c_str();
+    config.cButtons = pair ? 2 : 1;
     config.pButtons = buttons;
     config.nDefaultButton = delete_button_id;
     config.pszVerificationText = verification.c_str();
@@ -42,7 +48,8 @@ DeleteAnswer ask_delete(HWND owner, const std::wstring& path) {
     int pressed = 0;
     BOOL ticked = FALSE;
     if (FAILED(task_dialog(&config, &pressed, nullptr, &ticked))) return {};
-    return {pressed == delete_button_id, ticked != FALSE};
+    return {pressed == delete_button_id || pressed == shown_file_only_id, pressed == shown_file_only_id,
+            ticked != FALSE};
 }
 
 }  // namespace lx::win

@@ -12,9 +12,9 @@ namespace {
 
 // No exception leaves the thread: a move that throws is a move that failed, and the window is told
 // as after any other.
-HRESULT recycle_guarded(const std::wstring& path, HWND window) noexcept {
+HRESULT recycle_guarded(const std::vector<std::wstring>& paths, HWND window) noexcept {
     try {
-        return recycle_file(path, window);
+        return recycle_files(paths, window);
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     } catch (...) {
@@ -28,14 +28,14 @@ FileDeletion::~FileDeletion() {
     if (worker_.joinable()) worker_.join();
 }
 
-bool FileDeletion::start(const std::wstring& path, HWND window, UINT message) {
+bool FileDeletion::start(std::vector<std::wstring> paths, HWND window, UINT message) {
     if (busy()) return false;
-    outcome_ = {path, S_OK};
+    outcome_ = {std::move(paths), S_OK};
     try {
         worker_ = std::thread([this, window, message] {
             // The shell's operation lives in a single-threaded apartment of its own.
             const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
-            outcome_.result = recycle_guarded(outcome_.path, window);
+            outcome_.result = recycle_guarded(outcome_.paths, window);
             if (SUCCEEDED(com)) CoUninitialize();
             PostMessageW(window, message, 0, 0);
         });

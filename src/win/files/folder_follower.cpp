@@ -424,9 +424,11 @@ void FolderFollower::list_folder() {
         return;
     }
     std::vector<lx::core::ListedFile> listing = lx::core::pictures_in_order(std::move(*files));
+    const bool holds_raw = lx::core::listing_holds_raw(listing);
     {
         std::lock_guard lock(mutex_);
         news_.listing = std::move(listing);
+        news_.listing_holds_raw = holds_raw;
         news_.changes.clear();  // the listing holds them
         news_.unreadable = false;
     }

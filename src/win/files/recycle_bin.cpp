@@ -28,8 +28,12 @@ HRESULT check_deletable(const std::wstring& path) {
     return S_OK;
 }
 
-HRESULT recycle_with_shell_function(const std::wstring& path, HWND owner) {
-    std::wstring from = path;
+HRESULT recycle_with_shell_function(const std::vector<std::wstring>& paths, HWND owner) {
+    std::wstring from;
+    for (const std::wstring& path : paths) {
+        from += path;
+        from.push_back(L'\0');
+    }
     from.push_back(L'\0');  // a list of names, ended by an empty one
     SHFILEOPSTRUCTW operation{};
     operation.hwnd = owner;
@@ -39,7 +43,8 @@ HRESULT recycle_with_shell_function(const std::wstring& path, HWND owner) {
     // then its warning decides. Only then: Wine's shell, the one this road serves (Windows has the
     // file operation above), takes the warning flag as a second question before every move.
     SHQUERYRBINFO bin{sizeof bin};
-    const bool has_bin = SUCCEEDED(SHQueryRecycleBinW(path.c_str(), &bin));
+    // The files of one picture lie in one folder, on one volume.
+    const bool has_bin = SUCCEEDED(SHQueryRecycleBinW(paths.front().c_str(), &bin));
     operation.fFlags = static_cast<FILEOP_FLAGS>(FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_NOERRORUI | FOF_SILENT |
                                                  (has_bin ? 0 : FOF_WANTNUKEWARNING));
     const int result = SHFileOperationW(&operation);
@@ -50,13 +55,18 @@ HRESULT recycle_with_shell_function(const std::wstring& path, HWND owner) {
 
 }  // namespace
 
-HRESULT recycle_with(IFileOperation& operation, const std::wstring& path, HWND owner) {
-    ComPtr<IShellItem> item;
-    HRESULT hr = SHCreateItemFromParsingName(path.c_str(), nullptr, IID_PPV_ARGS(&item));
-    if (FAILED(hr)) return hr;
+HRESULT recycle_with(IFileOperation& operation, const std::vector<std::wstring>& paths, HWND owner) {
+    std::vector<ComPtr<IShellItem>> items(paths.size());
+    HRESULT hr = S_OK;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        if (FAILED(hr = SHCreateItemFromParsingName(paths[i].c_str(), nullptr, IID_PPV_ARGS(&items[i])))) return hr;
+    }
     if (owner != nullptr && FAILED(hr = operation.SetOwnerWindow(owner))) return hr;
     if (FAILED(hr = operation.SetOperationFlags(operation_flags | FOFX_RECYCLEONDELETE))) return hr;
-    if (FAILED(hr = operation.DeleteItem(item.Get(), nullptr))) return hr;
+    for (const ComPtr<IShellItem>& item : items) {
+        if (FAILED(hr = operation.DeleteItem(item.Get(), nullptr))) return hr;
+    }
+    // One operation: the shell moves the files together and undoes them together.
     hr = operation.PerformOperations();
     BOOL aborted = FALSE;
     if (hr == COPYENGINE_E_USER_CANCELLED || (SUCCEEDED(operation.GetAnyOperationsAborted(&aborted)) && aborted)) {
@@ -65,14 +75,21 @@ HRESULT recycle_with(IFileOperation& operation, const std::wstring& path, HWND o
     return hr;
 }
 
-HRESULT recycle_file(const std::wstring& path, HWND owner) {
-    if (const HRESULT checked = check_deletable(path); FAILED(checked)) return checked;
+HRESULT recycle_files(const std::vector<std::wstring>& paths, HWND owner) {
+    if (paths.empty()) return E_INVALIDARG;
+    for (const std::wstring& path : paths) {
+        if (const HRESULT checked = check_deletable(path); FAILED(checked)) return checked;
+    }
     ComPtr<IFileOperation> operation;
     HRESULT hr = CoCreateInstance(CLSID_FileOperation, nullptr, CLSCTX_ALL, IID_PPV_ARGS(&operation));
-    if (SUCCEEDED(hr)) hr = recycle_with(*operation.Get(), path, owner);
-    if (FAILED(hr) && (hr == E_NOTIMPL || !operation)) hr = recycle_with_shell_function(path, owner);
-    // A move the shell reports as done while the file is still there was declined on the way.
-    if (SUCCEEDED(hr) && GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) return recycle_cancelled;
+    if (SUCCEEDED(hr)) hr = recycle_with(*operation.Get(), paths, owner);
+    if (FAILED(hr) && (hr == E_NOTIMPL || !operation)) hr = recycle_with_shell_function(paths, owner);
+    // A move the shell reports as done while a file is still there was declined on the way.
+    if (SUCCEEDED(hr)) {
+        for (const std::wstring& path : paths) {
+            if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) return recycle_cancelled;
+        }
+    }
     return hr;
 }
 

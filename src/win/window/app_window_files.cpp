@@ -33,11 +33,15 @@ void AppWindow::open_chosen() {
 
 void AppWindow::delete_shown(const std::wstring& path) {
     if (path.empty() || deletion_.busy() || hwnd_ == nullptr) return;
+    // A camera's RAW+JPEG pair goes together, unless the user keeps the RAW; without the question,
+    // both go.
+    std::vector<std::wstring> files = controller_.files_of(path);
     if (deletion_.ask_first()) {
         DeleteAnswer answer;
-        modal([&] { answer = ask_delete(hwnd_, path); });
+        modal([&] { answer = ask_delete(hwnd_, files); });
         if (hwnd_ == nullptr || !answer.confirmed) return;
         if (answer.do_not_ask_again) deletion_.stop_asking();
+        if (answer.shown_file_only) files.resize(1);
     }
     // A playing animation reads its frames from the open file, which keeps the file from moving;
     // it plays again when the move does not happen. The worker's decoder may hold the file too (a
@@ -46,9 +50,12 @@ void AppWindow::delete_shown(const std::wstring& path) {
     controller_.file_leaving(path);
     // So does a render of the picture copied to the clipboard, which then holds the picture itself;
     // the copy cannot be made again, so it is waited for as long as a paste would.
-    const bool let_go = cache_.let_go_of_file(path, let_go_wait_ms) &&
-                        clipboard_.let_go_of_file(path, static_cast<int>(clipboard_render_wait_ms));
-    if (!let_go || !deletion_.start(path, hwnd_, message_delete_done)) {
+    bool let_go = true;
+    for (const std::wstring& file : files) {
+        let_go = let_go && cache_.let_go_of_file(file, let_go_wait_ms) &&
+                 clipboard_.let_go_of_file(file, static_cast<int>(clipboard_render_wait_ms));
+    }
+    if (!let_go || !deletion_.start(files, hwnd_, message_delete_done)) {
         controller_.file_kept(path);
         message_box(lx::core::delete_failure_text(path, let_go ? E_OUTOFMEMORY : lx::core::delete_still_reading),
                     MB_ICONWARNING);
@@ -58,14 +65,18 @@ void AppWindow::delete_shown(const std::wstring& path) {
 void AppWindow::on_delete_done() {
     if (!deletion_.busy()) return;
     const DeletionOutcome outcome = deletion_.finish();
+    const std::wstring& shown = outcome.paths.front();
     if (FAILED(outcome.result)) {
-        controller_.file_kept(outcome.path);
+        // A file of a pair that went all the same is told by the folder's news.
+        controller_.file_kept(shown);
         if (outcome.result != recycle_cancelled) {
-            message_box(lx::core::delete_failure_text(outcome.path, outcome.result), MB_ICONWARNING);
+            message_box(lx::core::delete_failure_text(shown, outcome.result), MB_ICONWARNING);
         }
         return;
     }
-    controller_.file_removed(outcome.path);
+    // A pair's RAW leaves the list before its JPEG, so that the JPEG's removal brings up the next
+    // picture with no RAW entry in between.
+    for (auto file = outcome.paths.rbegin(); file != outcome.paths.rend(); ++file) controller_.file_removed(*file);
 }
 
 void AppWindow::copy_shown(const std::wstring& path, bool path_only) {

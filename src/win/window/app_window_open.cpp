@@ -120,6 +120,7 @@ void AppWindow::list_without_follower() {
     lx::core::FolderNews news;
     if (std::optional<std::vector<lx::core::ListedFile>> files = list_files(controller_.list().folder())) {
         news.listing = lx::core::pictures_in_order(std::move(*files));
+        news.listing_holds_raw = lx::core::listing_holds_raw(*news.listing);
     } else {
         news.unreadable = true;
     }

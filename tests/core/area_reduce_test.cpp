@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace lx::core {
@@ -292,6 +293,37 @@ TEST(AreaReduce, StripesGiveTheWholesPixelsEachFetchingOnlyTheRowsItCovers) {
         std::vector<std::uint8_t> target(5 * 10 * 4);
         EXPECT_EQ(area_reduce(job, s.fetch(), target, 20), ReduceOutcome::failed) << first << ".." << end;
     }
+}
+
+TEST(AreaReduce, StripesOnThreadsOfTheirOwnWriteOnlyTheirRows) {
+    // The way the Windows side reduces a large picture: stripes at once into one target, whose
+    // neighbouring rows share no bytes (under ThreadSanitizer this is the race check).
+    Source s = photo_like({203, 157}, ReduceSource::bgra32);
+    const PixelSize to{67, 61};
+    const std::vector<std::uint8_t> whole = reduced(s, to, 8, true);
+    std::vector<std::uint8_t> target(whole.size(), 0xEE);
+    const ReduceRowFetch fetch = [&s](std::int32_t first, std::int32_t count, std::uint8_t* into) {
+        std::memcpy(into, s.bytes.data() + static_cast<std::size_t>(first) * s.row_bytes(),
+                    static_cast<std::size_t>(count) * s.row_bytes());
+        return true;
+    };
+    constexpr std::int32_t stripes = 4;
+    std::vector<std::thread> threads;
+    std::vector<ReduceOutcome> outcomes(stripes, ReduceOutcome::failed);
+    for (std::int32_t i = 0; i < stripes; ++i)
+        threads.emplace_back([&, i] {
+            AreaReduction job;
+            job.from = s.size;
+            job.to = to;
+            job.format = s.format;
+            job.band_rows = 8;
+            job.first_row = to.height * i / stripes;
+            job.end_row = to.height * (i + 1) / stripes;
+            outcomes[static_cast<std::size_t>(i)] = area_reduce(job, fetch, target, static_cast<std::size_t>(to.width) * 4);
+        });
+    for (std::thread& thread : threads) thread.join();
+    for (const ReduceOutcome outcome : outcomes) EXPECT_EQ(outcome, ReduceOutcome::done);
+    EXPECT_EQ(target, whole);
 }
 
 // The largest distance from mid grey over a reduced picture of a fine pattern.

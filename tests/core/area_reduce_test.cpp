@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace lx::core {
@@ -220,6 +221,109 @@ TEST(AreaReduce, BandsOfAnyHeightGiveTheSamePixelsReadingEachRowOnceInOrder) {
             EXPECT_EQ(next, 47) << band;
         }
     }
+}
+
+TEST(AreaReduce, StripesGiveTheWholesPixelsEachFetchingOnlyTheRowsItCovers) {
+    // Reduced in stripes of target rows, as threads of their own do: every stripe writes the rows the
+    // whole reduction writes, byte for byte, from its own run of source rows (the rows a boundary
+    // straddles fetched by both sides). Exact weights down, and the rounded unit of a tall column.
+    struct Case {
+        PixelSize from, to;
+        ReduceSource format;
+        std::int32_t band;
+    };
+    const Case cases[] = {{{61, 47}, {8, 6}, ReduceSource::bgr24, 7},
+                          {{61, 47}, {30, 46}, ReduceSource::bgr24, 32},
+                          {{103, 89}, {34, 29}, ReduceSource::bgra32, 5},
+                          {{50, 97}, {50, 97}, ReduceSource::rgb48, 3},
+                          {{2, 40001}, {1, 7}, ReduceSource::prgba64, 64}};
+    for (const Case& c : cases) {
+        Source s = photo_like(c.from, c.format);
+        const std::vector<std::uint8_t> whole = reduced(s, c.to, c.band, true);
+        const std::size_t stride = static_cast<std::size_t>(c.to.width) * (reduce_keeps_16bit(c.format) ? 8 : 4);
+        for (const std::int32_t stripes : {2, 3, 5}) {
+            if (stripes > c.to.height) continue;
+            std::vector<std::uint8_t> target(whole.size(), 0xEE);
+            for (std::int32_t i = 0; i < stripes; ++i) {
+                AreaReduction job;
+                job.from = c.from;
+                job.to = c.to;
+                job.format = c.format;
+                job.band_rows = c.band;
+                job.first_row = c.to.height * i / stripes;
+                job.end_row = c.to.height * (i + 1) / stripes;
+                s.fetches.clear();
+                ASSERT_EQ(area_reduce(job, s.fetch(), target, stride), ReduceOutcome::done);
+                // The stripe's source rows, from the one its first target row starts in to the one
+                // its last ends in, each once and in order.
+                const double rows_per_target = static_cast<double>(c.from.height) / c.to.height;
+                ASSERT_FALSE(s.fetches.empty());
+                EXPECT_NEAR(s.fetches.front().first, std::floor(job.first_row * rows_per_target), 1.0);
+                std::int32_t next = s.fetches.front().first;
+                for (const auto& [first, count] : s.fetches) {
+                    EXPECT_EQ(first, next);
+                    EXPECT_LE(count, c.band);
+                    next = first + count;
+                }
+                EXPECT_NEAR(next, std::ceil(job.end_row * rows_per_target), 1.0);
+            }
+            EXPECT_EQ(target, whole) << c.from.width << "x" << c.from.height << " in " << stripes;
+        }
+    }
+    // How many stripes: none shared below a megapixel, one a processor up to four, 16 rows at least.
+    struct Count {
+        PixelSize from, to;
+        std::int32_t processors, stripes;
+    };
+    const Count counts[] = {{{999, 1000}, {500, 500}, 8, 1},   {{1000, 1000}, {500, 500}, 8, 4},
+                            {{6000, 4000}, {1272, 848}, 2, 2}, {{6000, 4000}, {1272, 848}, 1, 1},
+                            {{6000, 4000}, {1272, 848}, 0, 1}, {{30000, 2000}, {1272, 40}, 8, 2},
+                            {{30000, 2000}, {1272, 15}, 8, 1}, {{0, 0}, {0, 0}, 8, 1}};
+    for (const Count& c : counts)
+        EXPECT_EQ(reduce_stripes(c.from, c.to, c.processors), c.stripes) << c.from.width << "x" << c.from.height;
+
+    // A stripe outside the picture, or empty, is refused.
+    Source s = photo_like({20, 40}, ReduceSource::bgr24);
+    for (const auto& [first, end] : {std::pair{5, 5}, std::pair{-1, 3}, std::pair{3, 11}, std::pair{10, 0}}) {
+        AreaReduction job;
+        job.from = s.size;
+        job.to = {5, 10};
+        job.first_row = first;
+        job.end_row = end;
+        std::vector<std::uint8_t> target(5 * 10 * 4);
+        EXPECT_EQ(area_reduce(job, s.fetch(), target, 20), ReduceOutcome::failed) << first << ".." << end;
+    }
+}
+
+TEST(AreaReduce, StripesOnThreadsOfTheirOwnWriteOnlyTheirRows) {
+    // The way the Windows side reduces a large picture: stripes at once into one target, whose
+    // neighbouring rows share no bytes (under ThreadSanitizer this is the race check).
+    Source s = photo_like({203, 157}, ReduceSource::bgra32);
+    const PixelSize to{67, 61};
+    const std::vector<std::uint8_t> whole = reduced(s, to, 8, true);
+    std::vector<std::uint8_t> target(whole.size(), 0xEE);
+    const ReduceRowFetch fetch = [&s](std::int32_t first, std::int32_t count, std::uint8_t* into) {
+        std::memcpy(into, s.bytes.data() + static_cast<std::size_t>(first) * s.row_bytes(),
+                    static_cast<std::size_t>(count) * s.row_bytes());
+        return true;
+    };
+    constexpr std::int32_t stripes = 4;
+    std::vector<std::thread> threads;
+    std::vector<ReduceOutcome> outcomes(stripes, ReduceOutcome::failed);
+    for (std::int32_t i = 0; i < stripes; ++i)
+        threads.emplace_back([&, i] {
+            AreaReduction job;
+            job.from = s.size;
+            job.to = to;
+            job.format = s.format;
+            job.band_rows = 8;
+            job.first_row = to.height * i / stripes;
+            job.end_row = to.height * (i + 1) / stripes;
+            outcomes[static_cast<std::size_t>(i)] = area_reduce(job, fetch, target, static_cast<std::size_t>(to.width) * 4);
+        });
+    for (std::thread& thread : threads) thread.join();
+    for (const ReduceOutcome outcome : outcomes) EXPECT_EQ(outcome, ReduceOutcome::done);
+    EXPECT_EQ(target, whole);
 }
 
 // The largest distance from mid grey over a reduced picture of a fine pattern.

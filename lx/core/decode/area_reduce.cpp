@@ -268,22 +268,28 @@ ReduceOutcome reduce(const AreaReduction& job, const Layout& layout, const Reduc
     // Target row y spans [edge(y), edge(y + 1)) in units.
     const auto edge = [&](std::int64_t y) { return (2 * y * from_height * unit + to_height) / (2 * to_height); };
 
+    // The stripe's target rows and the source rows they cover.
+    const std::int64_t y_first = job.first_row;
+    const std::int64_t y_last = job.end_row > 0 ? job.end_row : to_height;
+    const std::int64_t r_first = edge(y_first) / unit;
+    const std::int64_t r_end = std::min(from_height, (edge(y_last) + unit - 1) / unit);
+
     const std::size_t width = static_cast<std::size_t>(job.from.width);
     const std::size_t row_bytes = width * layout.pixel_bytes;
-    const std::size_t band_rows = static_cast<std::size_t>(std::min<std::int64_t>(job.band_rows, from_height));
+    const std::size_t band_rows = static_cast<std::size_t>(std::min<std::int64_t>(job.band_rows, r_end - r_first));
     std::vector<std::uint8_t> band(row_bytes * band_rows);
     const bool converted = job.format == ReduceSource::bgra32 || job.format == ReduceSource::rgba64;
     std::vector<std::uint16_t> values(converted ? width * 4 : 0);
     Reducer reducer(job, layout, target, stride);
 
-    std::int64_t y = 0;
-    std::int64_t y_begin = 0;
-    std::int64_t y_end = edge(1);
-    for (std::int64_t r = 0; r < from_height; ++r) {
-        const std::size_t in_band = static_cast<std::size_t>(r) % band_rows;
+    std::int64_t y = y_first;
+    std::int64_t y_begin = edge(y_first);
+    std::int64_t y_end = edge(y_first + 1);
+    for (std::int64_t r = r_first; r < r_end; ++r) {
+        const std::size_t in_band = static_cast<std::size_t>(r - r_first) % band_rows;
         if (in_band == 0) {
-            if (r > 0 && job.still_wanted && !job.still_wanted()) return ReduceOutcome::stopped;
-            const std::int64_t count = std::min<std::int64_t>(static_cast<std::int64_t>(band_rows), from_height - r);
+            if (r > r_first && job.still_wanted && !job.still_wanted()) return ReduceOutcome::stopped;
+            const std::int64_t count = std::min<std::int64_t>(static_cast<std::int64_t>(band_rows), r_end - r);
             if (!fetch(static_cast<std::int32_t>(r), static_cast<std::int32_t>(count), band.data()))
                 return ReduceOutcome::failed;
         }
@@ -304,7 +310,7 @@ ReduceOutcome reduce(const AreaReduction& job, const Layout& layout, const Reduc
             if (weight > 0) reducer.add(summed, static_cast<std::uint32_t>(weight));
             if (y_end > high) break;
             reducer.finish_row(static_cast<std::int32_t>(y), static_cast<std::uint32_t>(y_end - y_begin));
-            if (++y == to_height) return ReduceOutcome::done;
+            if (++y == y_last) return ReduceOutcome::done;
             y_begin = y_end;
             y_end = edge(y + 1);
             if (y_begin == high) break;
@@ -319,11 +325,20 @@ std::size_t reduce_source_bytes(ReduceSource format) { return layout_of(format).
 
 bool reduce_keeps_16bit(ReduceSource format) { return layout_of(format).keeps_16bit; }
 
+std::int32_t reduce_stripes(PixelSize from, PixelSize to, std::int32_t processors) {
+    constexpr std::int64_t smallest_shared = 1'000'000;  // source pixels
+    constexpr std::int32_t most = 4;
+    constexpr std::int32_t least_rows = 16;
+    if (!from.valid() || !to.valid() || static_cast<std::int64_t>(from.width) * from.height < smallest_shared) return 1;
+    return std::max(1, std::min({processors, most, to.height / least_rows}));
+}
+
 ReduceOutcome area_reduce(const AreaReduction& job, const ReduceRowFetch& fetch, std::span<std::uint8_t> target,
                           std::size_t stride) {
     const Layout layout = layout_of(job.format);
     if (!job.from.valid() || !job.to.valid() || job.to.width > job.from.width || job.to.height > job.from.height ||
-        job.band_rows < 1 || !fetch || layout.pixel_bytes == 0)
+        job.band_rows < 1 || !fetch || layout.pixel_bytes == 0 || job.first_row < 0 || job.end_row < 0 ||
+        job.end_row > job.to.height || job.first_row >= (job.end_row > 0 ? job.end_row : job.to.height))
         return ReduceOutcome::failed;
     const std::size_t target_row = static_cast<std::size_t>(job.to.width) * (layout.keeps_16bit ? 8 : 4);
     if (stride < target_row ||

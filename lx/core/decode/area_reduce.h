@@ -51,9 +51,21 @@ struct AreaReduction {
     // Asked before every band after the first; false stops the reduction. Empty: always wanted.
     std::function<bool()> still_wanted;
     bool simd = true;                // the SSE2 road where the processor has it; false: scalar (same result)
+    // The target rows made, [first_row, end_row) (end_row 0: to the last): a stripe of the picture,
+    // so that stripes can be reduced on threads of their own. Only the source rows the stripe covers
+    // are fetched, the first band from its first row; each target row comes out as in the whole.
+    std::int32_t first_row = 0;
+    std::int32_t end_row = 0;
 };
 
-// Reduces the fetched rows into `target`, `to.height` rows `stride` bytes apart.
+// How many stripes to reduce a picture in at once: one for a small picture, where a thread's start
+// costs more than it saves, else one a processor up to four, each at least 16 target rows. (Four:
+// a codec that copies its rows out one caller at a time, as Wine's does, keeps two busy already;
+// the prefetch workers want processors too.)
+std::int32_t reduce_stripes(PixelSize from, PixelSize to, std::int32_t processors);
+
+// Reduces the fetched rows into `target`, `to.height` rows `stride` bytes apart (of which the job's
+// stripe is written).
 ReduceOutcome area_reduce(const AreaReduction& job, const ReduceRowFetch& fetch, std::span<std::uint8_t> target,
                           std::size_t stride);
 

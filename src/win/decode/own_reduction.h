@@ -24,8 +24,10 @@ inline constexpr std::int32_t own_reduction_band_rows = 32;
 std::optional<lx::core::ReduceSource> own_reduction_layout(const WICPixelFormatGUID& format);
 
 // `source` (pixels of `from` size, laid out as `layout`) reduced to `to` into `data`: rows `stride`
-// bytes apart, `bytes` in all, 32bppPBGRA (64bppPRGBA for a 16-bit layout). `still_wanted` (may be
-// empty) is asked between bands. S_OK; E_ABORT when it said no; the failing copy's code, or E_FAIL
+// bytes apart, `bytes` in all, 32bppPBGRA (64bppPRGBA for a 16-bit layout). Called in the
+// multithreaded apartment, a large picture is reduced in stripes on threads of their own that read
+// `source` at once, the same pixels as on one. `still_wanted` (may be empty) is asked between
+// bands, by one stripe at a time. S_OK; E_ABORT when it said no; the failing copy's code, or E_FAIL
 // for sizes the filter cannot take.
 HRESULT reduce_rows(IWICBitmapSource* source, lx::core::ReduceSource layout, lx::core::PixelSize from,
                     lx::core::PixelSize to, const std::function<bool()>& still_wanted, BYTE* data, std::size_t bytes,

@@ -9,12 +9,17 @@ namespace {
 
 constexpr MenuRow separator{};
 
-constexpr std::array<MenuRow, 20> kRows = {{
+constexpr std::array<MenuRow, 25> kRows = {{
     {command_open, L"열기", L"Ctrl+O", MenuNeed::always, MenuTick::none},
     {command_copy, L"복사", L"Ctrl+C", MenuNeed::picture, MenuTick::none},
     {command_copy_path, L"경로 복사", L"Ctrl+Shift+C", MenuNeed::file, MenuTick::none},
     {command_show_in_folder, L"폴더에서 보기", L"Ctrl+E", MenuNeed::file, MenuTick::none},
     {command_delete, L"휴지통으로 옮기기", L"Delete", MenuNeed::file, MenuTick::none},
+    separator,
+    {command_move_to_target, L"정한 폴더로 옮기기", L"M", MenuNeed::file, MenuTick::none},
+    {command_copy_to_target, L"정한 폴더로 복사", L"Shift+M", MenuNeed::file, MenuTick::none},
+    {command_choose_target, L"옮기거나 복사할 폴더 정하기", L"Ctrl+M", MenuNeed::always, MenuTick::none},
+    {command_undo, L"되돌리기", L"Ctrl+Z", MenuNeed::always, MenuTick::none},
     separator,
     {command_fit, L"화면 맞춤", L"0", MenuNeed::picture, MenuTick::fit_view},
     {command_actual_size, L"원본 크기(1:1)", L"1", MenuNeed::picture, MenuTick::actual_view},

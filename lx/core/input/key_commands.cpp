@@ -24,8 +24,10 @@ constexpr std::uint32_t vk_e = 0x45;
 constexpr std::uint32_t vk_i = 0x49;
 constexpr std::uint32_t vk_o = 0x4F;
 constexpr std::uint32_t vk_l = 0x4C;
+constexpr std::uint32_t vk_m = 0x4D;
 constexpr std::uint32_t vk_p = 0x50;
 constexpr std::uint32_t vk_r = 0x52;
+constexpr std::uint32_t vk_z = 0x5A;
 constexpr std::uint32_t vk_add = 0x6B;
 constexpr std::uint32_t vk_subtract = 0x6D;
 constexpr std::uint32_t vk_f11 = 0x7A;
@@ -63,6 +65,8 @@ std::int32_t key_code(std::uint32_t virtual_key) {
         case vk_c: return key_copy;
         case vk_e: return key_show_in_folder;
         case vk_l: return key_keep_view;
+        case vk_m: return key_move;
+        case vk_z: return key_undo;
         default: return key_none;
     }
 }
@@ -98,6 +102,10 @@ std::int32_t key_command(std::int32_t code, KeyModifiers modifiers, KeyState sta
             return modifiers.shift ? command_copy_path : command_copy;
         case key_show_in_folder: return modifiers.ctrl ? command_show_in_folder : command_none;
         case key_keep_view: return command_toggle_keep_view;
+        case key_move:
+            if (modifiers.ctrl) return command_choose_target;
+            return modifiers.shift ? command_copy_to_target : command_move_to_target;
+        case key_undo: return modifiers.ctrl && !modifiers.shift ? command_undo : command_none;
         default: return command_none;
     }
 }

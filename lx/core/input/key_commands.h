@@ -35,6 +35,8 @@ enum KeyCode : std::int32_t {
     key_copy = 23,            // C
     key_show_in_folder = 24,  // E
     key_keep_view = 25,       // L
+    key_move = 36,            // M
+    key_undo = 37,            // Z
 };
 
 enum Command : std::int32_t {
@@ -70,8 +72,12 @@ enum Command : std::int32_t {
     command_show_in_folder = 29,    // the file's folder, with the file selected
     command_toggle_keep_view = 30,  // keep the zoom and the position across flips
     command_about = 31,             // the About box; no key, reached by the menus
+    command_move_to_target = 40,    // the shown file into the target folder
+    command_copy_to_target = 41,    // a copy of the shown file into the target folder
+    command_choose_target = 42,     // the system's folder dialog chooses the target folder
+    command_undo = 43,              // the last delete, move or copy taken back
 };
-inline constexpr std::int32_t last_command = command_about;
+inline constexpr std::int32_t last_command = command_undo;
 
 // The middle mouse button, pressed or double-clicked.
 inline constexpr std::int32_t middle_button_command = command_toggle_fullscreen;

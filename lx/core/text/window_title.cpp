@@ -59,6 +59,7 @@ std::wstring build_title(const TitleFields& f) {
             title += separator + base;
         }
     }
+    if (!f.note.empty()) title = f.note + separator + title;
     if (f.slideshow) title = L"▶ " + title;
     if (f.render_failed) title += L" [그리기 오류 " + hresult_hex(f.render_error) + L"]";
     return title;

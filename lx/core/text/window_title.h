@@ -35,6 +35,8 @@ struct TitleFields {
     bool slideshow = false;
     bool render_failed = false;  // the renderer's last paint failed
     std::int32_t render_error = 0;
+    // What a file command just did ("옮김: D:\keep"), said first until the next command or flip.
+    std::wstring note;
 };
 
 std::wstring build_title(const TitleFields& fields);

@@ -5,6 +5,7 @@
 
 #include "lx/core/input/command_steps.h"
 #include "lx/core/input/key_commands.h"
+#include "lx/core/files/free_name.h"
 #include "lx/core/files/list_removal.h"
 #include "lx/core/text/overlay_layout.h"
 #include "lx/core/view/page_steps.h"
@@ -332,6 +333,7 @@ void ViewerController::end_transition(const Transition& transition) {
 
 void ViewerController::flip(std::int32_t delta, const CommandInput& input) {
     if (delta == 0 || list_.empty()) return;
+    forget_note();
     if (input.repeat) {
         // The screen leads: a repeat waits for the picture of the last step.
         if (loading()) return;
@@ -701,6 +703,31 @@ void ViewerController::file_kept(const std::wstring& path) {
     update_plan();
 }
 
+bool ViewerController::file_returned(const std::wstring& path) {
+    if (path.empty() || !same_folder(parent_folder(path), list_.folder())) return false;
+    try {
+        list_.select_name(file_name(path), window_.path_facts(path).stamp);
+    } catch (const std::bad_alloc&) {
+        return true;  // no memory to list it: the folder's news bring it when they can
+    }
+    shown_left_ = step_from_gap_ = false;
+    reshowing_ = false;
+    show_entry(true);
+    window_.texts_changed();
+    return true;
+}
+
+void ViewerController::say(std::wstring note) {
+    note_ = std::move(note);
+    window_.texts_changed();
+}
+
+void ViewerController::forget_note() {
+    if (note_.empty()) return;
+    note_.clear();
+    window_.texts_changed();
+}
+
 // --- The view ------------------------------------------------------------------------------------
 
 void ViewerController::resized(PixelSize client) {
@@ -797,6 +824,7 @@ void ViewerController::go_to_page(std::int32_t page) {
 
 WindowCommand ViewerController::command(std::int32_t id, const CommandInput& input, bool& handled) {
     handled = true;
+    if (id != command_none && !input.repeat) forget_note();
     switch (id) {
         case command_handled:
             return {};
@@ -859,8 +887,15 @@ WindowCommand ViewerController::command(std::int32_t id, const CommandInput& inp
             window_.texts_changed();
             return {};
         case command_delete:
+        case command_move_to_target:
+        case command_copy_to_target:
             // The file on screen is gone already; so is a held key's next press.
             if (input.repeat || shown_left_) return {};
+            return {id, entry_.path};
+        case command_choose_target:
+        case command_undo:
+            // Held down, Ctrl+Z would take back one step per repeat, far past what the user meant.
+            if (input.repeat) return {};
             return {id, entry_.path};
         case command_open:
         case command_copy:
@@ -914,6 +949,7 @@ TitleFields ViewerController::title_fields() const {
     f.folder_unreadable = folder_unreadable_;
     f.render_failed = render_error_ < 0;
     f.render_error = render_error_;
+    f.note = note_;
     return f;
 }
 

@@ -210,6 +210,13 @@ public:
     // The command did not take the file away: its animation plays again, and the worker, which let
     // go of the file, is handed the plan again.
     void file_kept(const std::wstring& path);
+    // A file came back into the folder by the viewer's own command (an undone delete or move): it
+    // takes its place in the list and comes up. False when it is not in the folder the list holds
+    // (the window then opens it).
+    bool file_returned(const std::wstring& path);
+    // A short word of what a file command did, said first in the title until the next command or
+    // flip.
+    void say(std::wstring note);
 
     // --- The view -------------------------------------------------------------------------------
     void resized(PixelSize client);
@@ -310,6 +317,8 @@ private:
     void hold_plan();
     void start_slideshow_once();
     void end_transition(const Transition& transition);
+    // The user gave a command or flipped: the word of the last file command is said no more.
+    void forget_note();
 
     ViewerWindow& window_;
     const ShowCache& cache_;
@@ -349,6 +358,7 @@ private:
     PixelSize last_decoded_source_;
     bool last_wide_pixels_ = false;
     std::int32_t render_error_ = 0;
+    std::wstring note_;
     std::wstring title_;
     DragTracker drag_;
     std::int32_t wheel_remainder_ = 0;

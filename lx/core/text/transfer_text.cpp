@@ -8,6 +8,7 @@ namespace lx::core {
 namespace {
 
 constexpr std::uint32_t error_path_not_found = 0x80070003u;
+constexpr std::uint32_t error_file_exists = 0x80070050u;
 constexpr std::uint32_t error_disk_full = 0x80070070u;
 constexpr std::uint32_t error_handle_disk_full = 0x80070027u;
 constexpr std::uint32_t copyengine_path_not_found_dest = 0x80270024u;
@@ -82,6 +83,8 @@ std::wstring undo_failure_text(UndoneKind kind, std::wstring_view full_path, std
     std::wstring text;
     if (code == undo_not_in_bin) {
         text = L"휴지통에 이 파일이 없어 되돌리지 못했습니다.";
+    } else if (static_cast<std::uint32_t>(code) == error_file_exists) {
+        text = L"원래 자리에 같은 이름의 파일이 있어 되돌리지 못했습니다.";
     } else {
         switch (delete_failure_kind(code)) {
             case DeleteFailure::in_use:

@@ -65,6 +65,7 @@ void AppWindow::on_delete_done() {
         }
         return;
     }
+    undo_.push(lx::core::RecycledStep{outcome.path});
     controller_.file_removed(outcome.path);
 }
 

@@ -157,6 +157,16 @@ void AppWindow::run(const lx::core::WindowCommand& command) {
         case command_copy_path:
             copy_shown(command.path, command.command == command_copy_path);
             break;
+        case command_move_to_target:
+        case command_copy_to_target:
+            transfer_shown(command.path, command.command == command_copy_to_target);
+            break;
+        case command_choose_target:
+            choose_target();
+            break;
+        case command_undo:
+            undo_last();
+            break;
         case command_show_in_folder:
             if (!command.path.empty()) show_in_folder(command.path);
             break;

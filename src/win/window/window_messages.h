@@ -25,5 +25,8 @@ inline constexpr UINT message_never_posted = WM_APP + 6;
 inline constexpr UINT message_clipboard_rendered = WM_APP + 7;
 // A tile of a huge picture shown past fit arrived from its own thread: the window paints again.
 inline constexpr UINT message_tile_arrived = WM_APP + 8;
+// A move, copy or undo finished on its own thread. It carries nothing: the window asks the job for
+// the outcome.
+inline constexpr UINT message_file_job_done = WM_APP + 12;
 
 }  // namespace lx::win

@@ -4,6 +4,7 @@
 // settings file; the window never reads either itself.
 
 #include <cstdint>
+#include <string>
 
 #include "lx/core/window/window_placement.h"
 #include "src/win/draw/presenter.h"
@@ -18,6 +19,7 @@ struct WindowOptions {
     bool info = false;        // the information panel is on from the start
     bool confirm_delete = true;  // the Delete key asks before moving a picture to the Recycle Bin
     bool keep_view = false;       // flips keep the zoom and the position from the start
+    std::wstring move_target;     // the folder M and Shift+M send pictures to; empty: asked first
 
     PresenterOptions presenter;
     bool decode_fit = true;         // decode only as large as the window needs

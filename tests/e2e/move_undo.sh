@@ -6,7 +6,8 @@
 #   up; Ctrl+Z brings it back; a name already taken in the target keeps both files ("a (2).jpg");
 # - Shift+M copies it; Ctrl+Z sends the copy to the trash and keeps the original;
 # - Ctrl+Z with nothing left to undo says so in the title, with no box;
-# - M with no target folder chosen opens the system's folder dialog; cancelled, nothing moves.
+# - M with no target folder chosen opens the system's folder dialog; cancelled, nothing moves; a
+#   folder typed into it is the target, and the picture moves there at once.
 # Every wait is bounded; the viewer is killed if the script ends early.
 set -eu
 DISPLAY=$(cat "$VESK_BUILD_DIR/wine/display")
@@ -124,6 +125,17 @@ else
 fi
 back a.jpg || fail "a cancelled folder dialog moved a.jpg"
 title_is '^1/4 — a\.jpg' || fail "a cancelled folder dialog changed the title: '$(title)'"
+press m
+if poll 20 folder_dialog; then
+  xdotool windowfocus "$D" 2>/dev/null || true
+  sleep 0.5
+  xdotool type --delay 20 "$keep_win"
+  xdotool key Return
+  poll 20 title_is "^옮김: $(literal "$keep_win\\a (2).jpg") — 1/3 — b\\.jpg" || fail "the folder chosen in the dialog: the title is '$(title)'"
+  same "$work/keep/a (2).jpg" a.jpg || fail "a.jpg did not move into the folder chosen: $(ls "$work/keep" | tr '\n' ' ')"
+else
+  fail "the second M showed no folder dialog"
+fi
 press Escape
 poll 20 sh -c "! kill -0 $pid 2>/dev/null" || fail "Esc did not quit"
 [ "$failures" -eq 0 ] || exit 1

@@ -99,6 +99,12 @@ TEST(TransferText, FailuresSayWhyFromTheCode) {
     EXPECT_EQ(undo_failure_text(UndoneKind::moved_back, L"a", static_cast<std::int32_t>(0x80070002u))
                   .rfind(L"파일이 이미 없어 되돌리지", 0),
               0u);
+    EXPECT_EQ(undo_failure_text(UndoneKind::restored, L"a", static_cast<std::int32_t>(0x80070003u))
+                  .rfind(L"원래 폴더가 없어 되돌리지", 0),
+              0u);
+    EXPECT_EQ(undo_failure_text(UndoneKind::moved_back, L"a", static_cast<std::int32_t>(0x80070050u))
+                  .rfind(L"원래 자리에 같은 이름의 파일이 있어", 0),
+              0u);
 }
 
 }  // namespace

@@ -85,6 +85,8 @@ std::wstring undo_failure_text(UndoneKind kind, std::wstring_view full_path, std
         text = L"휴지통에 이 파일이 없어 되돌리지 못했습니다.";
     } else if (static_cast<std::uint32_t>(code) == error_file_exists) {
         text = L"원래 자리에 같은 이름의 파일이 있어 되돌리지 못했습니다.";
+    } else if (kind != UndoneKind::copy_recycled && target_missing(code)) {
+        text = L"원래 폴더가 없어 되돌리지 못했습니다.";
     } else {
         switch (delete_failure_kind(code)) {
             case DeleteFailure::in_use:

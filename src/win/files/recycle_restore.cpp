@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "lx/core/files/free_name.h"
+#include "lx/core/files/path_helpers.h"
 #include "lx/core/text/transfer_text.h"
 
 namespace lx::win {
@@ -174,6 +175,11 @@ HRESULT restore_with(IContextMenu& menu, const std::wstring& path, HWND owner) {
 
 HRESULT restore_recycled(const std::wstring& path, HWND owner) {
     if (exists(path)) return HRESULT_FROM_WIN32(ERROR_FILE_EXISTS);
+    // The bin would put it nowhere, or make the folder anew: the folder is the user's to bring back.
+    const DWORD folder = GetFileAttributesW(lx::core::parent_folder(path).c_str());
+    if (folder == INVALID_FILE_ATTRIBUTES || (folder & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        return HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND);
+    }
     const ComPtr<IShellFolder2> bin = open_bin(owner);
     if (!bin) return E_FAIL;
     ComPtr<IEnumIDList> items;

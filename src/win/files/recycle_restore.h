@@ -17,8 +17,8 @@
 namespace lx::win {
 
 // S_OK once the file is back at `path`; lx::core::undo_not_in_bin when the bin holds no such item;
-// HRESULT_FROM_WIN32(ERROR_FILE_EXISTS) when another file has taken its place; E_FAIL when the
-// bin's command left it where it was.
+// HRESULT_FROM_WIN32(ERROR_FILE_EXISTS) when another file has taken its place, ERROR_PATH_NOT_FOUND
+// when its folder is gone; E_FAIL when the bin's command left it where it was.
 HRESULT restore_recycled(const std::wstring& path, HWND owner);
 
 // The restore through the given item's menu (the bin's, or a test's own): S_OK when the file at

@@ -151,9 +151,10 @@ void AppWindow::on_undone(const lx::core::UndoRecord& record, const FileOutcome&
     if (FAILED(outcome.result)) {
         if (!taken.empty()) controller_.file_kept(taken);
         // A step whose file is gone for good is forgotten; one held up by a cause that may pass
-        // (the file in use) is tried again by the next Ctrl+Z.
+        // (the file in use, its old folder gone or its name taken there) is tried again by the next
+        // Ctrl+Z.
         const bool gone = outcome.result == lx::core::undo_not_in_bin ||
-                          lx::core::delete_failure_kind(outcome.result) == lx::core::DeleteFailure::missing;
+                          outcome.result == HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
         if (!gone) undo_.put_back(record);
         if (outcome.result != cancelled) {
             message_box(lx::core::undo_failure_text(kind, step_path(record), outcome.result), MB_ICONWARNING);

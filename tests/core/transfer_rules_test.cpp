@@ -86,6 +86,7 @@ TEST(TransferText, NotesSayWhereTheFileWentAndWhatWasUndone) {
               L"복사함: D:\\keep\\a (2).jpg");
     EXPECT_EQ(undone_note(UndoneKind::restored, L"C:\\p\\a.jpg"), L"되돌림: 휴지통에서 꺼냄 — a.jpg");
     EXPECT_EQ(nothing_to_undo_note(), L"되돌릴 것이 없음");
+    EXPECT_EQ(target_chosen_note(L"D:\\keep"), L"옮기거나 복사할 폴더: D:\\keep");
 }
 
 TEST(TransferText, FailuresSayWhyFromTheCode) {

@@ -7,14 +7,15 @@
 # - Shift+M copies it; Ctrl+Z sends the copy to the trash and keeps the original;
 # - Ctrl+Z with nothing left to undo says so in the title, with no box;
 # - M with no target folder chosen opens the system's folder dialog; cancelled, nothing moves; a
-#   folder typed into it is the target, and the picture moves there at once.
+#   folder typed into it is the target, and the picture moves there at once; Ctrl+M chooses
+#   another one, where Shift+M then copies.
 # Every wait is bounded; the viewer is killed if the script ends early.
 set -eu
 DISPLAY=$(cat "$VESK_BUILD_DIR/wine/display")
 export DISPLAY
 work="$VESK_BUILD_DIR/move_undo"
 rm -rf "$work"
-mkdir -p "$work/pictures" "$work/keep" "$work/originals" "$work/xdg"
+mkdir -p "$work/pictures" "$work/keep" "$work/keep2" "$work/originals" "$work/xdg"
 # The viewer's process finds the desktop's trash here (Wine's Recycle Bin).
 export XDG_DATA_HOME="$work/xdg"
 trash="$XDG_DATA_HOME/Trash"
@@ -135,6 +136,20 @@ if poll 20 folder_dialog; then
   same "$work/keep/a (2).jpg" a.jpg || fail "a.jpg did not move into the folder chosen: $(ls "$work/keep" | tr '\n' ' ')"
 else
   fail "the second M showed no folder dialog"
+fi
+keep2_win=$(winpath "$work/keep2")
+press ctrl+m
+if poll 20 folder_dialog; then
+  xdotool windowfocus "$D" 2>/dev/null || true
+  sleep 0.5
+  xdotool type --delay 20 "$keep2_win"
+  xdotool key Return
+  poll 20 title_is "^옮기거나 복사할 폴더: $(literal "$keep2_win") — 1/3 — b\\.jpg" || fail "after Ctrl+M the title is '$(title)'"
+  press shift+m
+  poll 20 title_is "^복사함: $(literal "$keep2_win") — 1/3 — b\\.jpg" || fail "Shift+M after Ctrl+M: the title is '$(title)'"
+  same "$work/keep2/b.jpg" b.jpg || fail "b.jpg was not copied into the folder Ctrl+M chose"
+else
+  fail "Ctrl+M showed no folder dialog"
 fi
 press Escape
 poll 20 sh -c "! kill -0 $pid 2>/dev/null" || fail "Esc did not quit"

@@ -33,6 +33,10 @@ std::wstring transfer_note(TransferKind kind, std::wstring_view target_folder, s
     return note;
 }
 
+std::wstring target_chosen_note(std::wstring_view target_folder) {
+    return L"옮기거나 복사할 폴더: " + std::wstring(target_folder);
+}
+
 std::wstring already_there_note(std::wstring_view target_folder) {
     return L"이미 그 폴더에 있음: " + std::wstring(target_folder);
 }

@@ -23,6 +23,8 @@ enum class TransferKind : std::int32_t { move, copy };
 // another name there.
 std::wstring transfer_note(TransferKind kind, std::wstring_view target_folder, std::wstring_view new_path,
                            bool renamed);
+// Ctrl+M chose the folder.
+std::wstring target_chosen_note(std::wstring_view target_folder);
 // The picture already lies in the target folder: nothing moved.
 std::wstring already_there_note(std::wstring_view target_folder);
 // Nothing to undo.

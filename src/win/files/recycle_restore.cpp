@@ -133,19 +133,15 @@ HRESULT invoke(IContextMenu& menu, LPCSTR verb, LPCWSTR verb_wide, HWND owner) {
     return menu.InvokeCommand(reinterpret_cast<CMINVOKECOMMANDINFO*>(&info));
 }
 
-// The offset of the menu's restore row, found by its verb or, on a menu that names no verbs, as
-// Wine's restore row; none when neither is sure.
-std::optional<UINT> restore_row(IContextMenu& menu) {
-    const Menu rows(CreatePopupMenu());
-    if (!rows) return std::nullopt;
-    // Ids from 0: the offsets the menu's command takes are the ids themselves.
-    if (FAILED(menu.QueryContextMenu(rows.get(), 0, 0, 0x7FFF, CMF_NORMAL))) return std::nullopt;
-    const int count = GetMenuItemCount(rows.get());
+// The offset of the restore row among the menu's `rows`, found by its verb or, on a menu that
+// names no verbs, as Wine's restore row; none when neither is sure.
+std::optional<UINT> restore_row(IContextMenu& menu, HMENU rows) {
+    const int count = GetMenuItemCount(rows);
     bool any_verb = false;
     bool wine_restore = false;
     bool wine_erase = false;
     for (int i = 0; i < count; ++i) {
-        const UINT id = GetMenuItemID(rows.get(), i);
+        const UINT id = GetMenuItemID(rows, i);
         if (id == static_cast<UINT>(-1)) continue;  // a separator or a submenu
         wchar_t verb[64] = {};
         if (SUCCEEDED(menu.GetCommandString(id, GCS_VERBW, nullptr, reinterpret_cast<LPSTR>(verb),
@@ -164,9 +160,13 @@ std::optional<UINT> restore_row(IContextMenu& menu) {
 }  // namespace
 
 HRESULT restore_with(IContextMenu& menu, const std::wstring& path, HWND owner) {
+    // The menu is filled before any command: a shell menu knows its verbs only then. Ids from 0, so
+    // the offsets its command takes are the ids themselves.
+    const Menu rows(CreatePopupMenu());
+    const bool filled = rows && SUCCEEDED(menu.QueryContextMenu(rows.get(), 0, 0, 0x7FFF, CMF_NORMAL));
     const HRESULT by_verb = invoke(menu, restore_verb, restore_verb_wide, owner);
     if (SUCCEEDED(by_verb) && exists(path)) return S_OK;
-    const std::optional<UINT> row = restore_row(menu);
+    const std::optional<UINT> row = filled ? restore_row(menu, rows.get()) : std::nullopt;
     if (!row) return FAILED(by_verb) ? by_verb : E_FAIL;
     const HRESULT by_row = invoke(menu, MAKEINTRESOURCEA(*row), nullptr, owner);
     if (FAILED(by_row)) return by_row;

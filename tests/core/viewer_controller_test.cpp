@@ -618,6 +618,16 @@ TEST(ViewerCommands, AHeldDeleteWithNoQuestionRecyclesOnePictureOnly) {
     EXPECT_EQ(run.window.on_screen, "b.jpg");
 }
 
+TEST(ViewerCommands, MAndCtrlZActOnceAPressNeverPerRepeatAndNotOnAFileAlreadyGone) {
+    StoryRun run;
+    run.window.names = {"a.jpg", "b.jpg", "c.jpg"};
+    for (const char* e : {"open a.jpg", "ready a.jpg", "press move", "hold move", "hold move", "press undo",
+                          "hold undo", "gone a.jpg", "press move"}) {
+        run.feed(e);
+    }
+    EXPECT_EQ(run.commands, (std::vector<std::string>{"move a.jpg", "undo a.jpg"}));
+}
+
 TEST(ViewerOpen, AFirstPictureThatNeverComesIsSaidAsAFailureNotWaitedFor) {
     StoryRun run;
     run.cache.worker_running = false;

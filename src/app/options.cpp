@@ -108,6 +108,7 @@ bool parse_valued(const std::vector<std::wstring>& args, std::size_t& i, Options
     else if (is(L"--summarize")) set_path(o, o.summarize_path, name, value);
     else if (is(L"--timing-mode")) set_choice(o, o.timing_mode, name, value, {{L"warm", 0}, {L"cold", 1}});
     else if (is(L"--transition-csv")) set_path(o, o.transition_csv_path, name, value);
+    else if (is(L"--move-target")) set_path(o, o.move_target, name, value);
     else if (is(L"--cache-mb")) set_count(o, o.cache_mb, name, value);
     else if (is(L"--idle-cpu")) set_count(o, o.idle_cpu, name, value);
     else if (is(L"--prefetch")) set_count(o, o.prefetch, name, value);
@@ -130,6 +131,7 @@ Options defaults_from_settings(const Settings& settings) {
     options.precision = settings.precision;
     options.info = settings.info;
     options.render = settings.render;
+    options.move_target = settings.move_target;
     return options;
 }
 
@@ -150,6 +152,7 @@ Settings settings_to_remember(const lx::core::ClosingWindow& window, const Optio
     s.render = options.render;
     s.confirm_delete = window.confirm_delete;
     s.sort = window.sort;
+    s.move_target = window.move_target;
     return s;
 }
 

@@ -29,6 +29,7 @@ struct Options {
     std::int32_t auto_advance = 0;
     bool fullscreen = false;
     std::wstring transition_csv_path;
+    std::wstring move_target;  // (S) the folder M and Shift+M send pictures to
     std::wstring summarize_path;
     std::int32_t timing_mode = 0;  // 0 warm, 1 cold
     bool vsync = true;

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "lx/core/text/utf8.h"
+
 namespace lx::app {
 namespace {
 
@@ -60,6 +62,8 @@ void apply(Settings& s, std::string_view key, std::string_view value) {
         else if (value == "8bit") s.precision = 1;
     } else if (key == "delete.confirm") {
         set_bool(s.confirm_delete, value);
+    } else if (key == "move.target") {
+        s.move_target = lx::core::from_utf8(value);
     } else if (key == "image.render") {
         if (const auto choice = lx::core::render_from_word(value)) s.render = *choice;
     } else if (key == "view.sort") {
@@ -127,6 +131,11 @@ std::string format_settings(const Settings& s) {
     text += "delete.confirm=" + flag(s.confirm_delete) + "\n";
     text += "view.sort=" + std::string(lx::core::sort_key_word(s.sort.key)) + "\n";
     text += "view.sort-reversed=" + flag(s.sort.reversed) + "\n";
+    // Written once chosen. A path keeps its spaces inside and the line's end is its end; a line feed
+    // in it would start a line of its own, so such a folder is not remembered.
+    if (!s.move_target.empty() && s.move_target.find_first_of(L"\r\n") == std::wstring::npos) {
+        text += "move.target=" + lx::core::to_utf8(s.move_target) + "\n";
+    }
     return text;
 }
 

@@ -29,6 +29,7 @@ struct Settings {
     lx::core::RenderChoice render = lx::core::RenderChoice::automatic;
     bool confirm_delete = true;  // the Delete key asks before moving a picture to the Recycle Bin
     lx::core::SortOrder sort;    // the folder's order ("view.sort", "view.sort-reversed")
+    std::wstring move_target;    // the folder M and Shift+M send pictures to; empty: none chosen
 };
 
 // Removes the bytes 0x20, 0x09, 0x0D and 0x0A from both ends (not form feed or vertical tab).

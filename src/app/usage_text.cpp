@@ -9,7 +9,7 @@
 namespace lx::app {
 namespace {
 
-constexpr std::array<OptionHelpRow, 35> kRows = {{
+constexpr std::array<OptionHelpRow, 36> kRows = {{
     {L"--help", L"", L"사용법을 보여주고 끝낸다"},
     {L"--timing", L"", L"시작 경로의 구간별 시간을 출력한다"},
     {L"--timing-csv", L"<경로>", L"시작 시간을 CSV 파일에 한 줄 덧붙인다"},
@@ -39,6 +39,7 @@ constexpr std::array<OptionHelpRow, 35> kRows = {{
     {L"--auto-advance", L"<수>", L"그만큼 자동으로 넘긴 뒤 종료한다 (측정용)"},
     {L"--fullscreen", L"", L"전체 화면으로 시작한다"},
     {L"--info", L"", L"사진 정보를 겹쳐 보이며 시작한다"},
+    {L"--move-target", L"<폴더>", L"M 으로 옮기고 Shift+M 으로 복사할 폴더 (설정 파일에 남는다)"},
     {L"--no-settings", L"", L"실행 파일 옆의 설정 파일을 읽고 쓰지 않는다"},
     {L"--legacy-dpi", L"", L"화면 배율을 옛 방식으로 알아본다 (물러남 경로)"},
     {L"--register", L"", L"파일 연결과 프로그램 목록에 등록하고 끝낸다"},

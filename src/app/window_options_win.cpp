@@ -1,5 +1,7 @@
 #include "src/app/window_options_win.h"
 
+#include "src/win/files/absolute_path.h"
+
 namespace lx::app {
 
 lx::win::WindowOptions window_options(const Options& options, const Settings& settings) {
@@ -11,6 +13,8 @@ lx::win::WindowOptions window_options(const Options& options, const Settings& se
     w.confirm_delete = settings.confirm_delete;
     w.keep_view = settings.keep_view;
     w.sort = settings.sort;
+    // A folder given relative to the console's folder stays the same folder whatever the process does.
+    w.move_target = options.move_target.empty() ? std::wstring() : lx::win::absolute_path(options.move_target);
     // `options.render` is resolved already: never automatic here.
     w.presenter = {options.render, options.zoom_nearest, options.clear_auto, options.vsync};
     w.decode_fit = options.decode_fit;

@@ -127,7 +127,7 @@ TEST(UsageText, LayoutOfTheOptionTable) {
     EXPECT_TRUE(text.ends_with(L"\n\n" + controls_text()));
 
     const auto options = option_help_rows();
-    ASSERT_EQ(options.size(), 35u);
+    ASSERT_EQ(options.size(), 36u);
     const auto lines = split_lines(text);
     for (std::size_t i = 0; i < options.size(); ++i) {
         const std::wstring& line = lines[4 + i];
@@ -139,8 +139,8 @@ TEST(UsageText, LayoutOfTheOptionTable) {
               L"  --zoom-filter nearest|linear     확대할 때 픽셀을 그대로 보일지 (기본 nearest)");
     EXPECT_EQ(lines[4 + 2], L"  --timing-csv <경로>" + std::wstring(35 - 21, L' ') +
                                 L"시작 시간을 CSV 파일에 한 줄 덧붙인다");
-    EXPECT_EQ(lines[4 + 35], L"");
-    EXPECT_EQ(lines[4 + 36], L"=== 조작 방법 ===");
+    EXPECT_EQ(lines[4 + 36], L"");
+    EXPECT_EQ(lines[4 + 37], L"=== 조작 방법 ===");
 }
 
 TEST(UsageText, AProblemComesFirstWithOnePrefixForEveryKind) {

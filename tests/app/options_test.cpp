@@ -283,6 +283,16 @@ TEST(Options, ClosingWindowAndPictureOptionsAreRememberedForTheNextStart) {
     EXPECT_EQ(expected.precision, 1);
 }
 
+TEST(Options, TheTargetFolderOfTheRunIsRememberedAndTheCommandLineGoesBeforeIt) {
+    lx::core::ClosingWindow closing;
+    closing.move_target = L"D:\\keep";
+    const Settings s = settings_to_remember(closing, option_defaults());
+    EXPECT_EQ(s.move_target, L"D:\\keep");
+    EXPECT_EQ(defaults_from_settings(s).move_target, L"D:\\keep");
+    EXPECT_EQ(parse_options({L"--move-target", L"E:\\other"}, defaults_from_settings(s)).move_target, L"E:\\other");
+    EXPECT_TRUE(parse_options({L"--move-target"}, option_defaults()).has_error);
+}
+
 TEST(Options, EveryOptionOfTheUsageTextIsUnderstood) {
     for (const OptionHelpRow& row : option_help_rows()) {
         const std::wstring name(row.name);

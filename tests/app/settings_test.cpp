@@ -170,6 +170,19 @@ TEST(Settings, FormattedFile) {
               "view.sort-reversed=1\n");
 }
 
+TEST(Settings, TheTargetFolderIsWrittenOnceChosenAndReadBackAsItWas) {
+    Settings s;
+    EXPECT_EQ(format_settings(s).find("move.target"), std::string::npos);
+    s.move_target = L"D:\\사진 보관\\2026";
+    const std::string text = format_settings(s);
+    EXPECT_NE(text.find("\nmove.target=D:\\사진 보관\\2026\n"), std::string::npos) << text;
+    EXPECT_EQ(parse_settings(text).move_target, s.move_target);
+    // A file of an older version has no such line: none is chosen.
+    EXPECT_EQ(parse_settings("window.x=1\n").move_target, L"");
+    s.move_target = L"D:\\a\nwindow.x=5";
+    EXPECT_EQ(parse_settings(format_settings(s)).x, 0);
+}
+
 TEST(Settings, OutOfRangeChoicesAreWrittenAsTheirDefaults) {
     Settings s;
     s.color = 7;

@@ -79,7 +79,8 @@ TEST(CommandMenu, RowsAreEnabledWhereTheyApplyAndTickedByTheirState) {
     const std::set<std::int32_t> picture_rows{command_copy, command_fit, command_actual_size, command_rotate_clockwise,
                                               command_rotate_counter_clockwise};
     std::set<std::int32_t> nothing_disabled = picture_rows;
-    nothing_disabled.insert({command_toggle_slideshow, command_copy_path, command_show_in_folder, command_delete});
+    nothing_disabled.insert({command_toggle_slideshow, command_copy_path, command_show_in_folder, command_delete,
+                             command_move_to_target, command_copy_to_target});
 
     const Case cases[] = {
         {"nothing shown", nothing, nothing_disabled, {command_sort_by_name}},

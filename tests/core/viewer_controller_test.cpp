@@ -200,6 +200,8 @@ struct Story {
     //   relisted       the follower lists the folder again (it came back)
     //   removed N      the viewer's own delete of N finished
     //   leaving N / kept N   the viewer's own delete of N begins / did not happen
+    //   returned N     the viewer's own undo brought N back into the folder
+    //   said T         a file command's note T
     std::vector<std::string> events;
     // Effects expected, in order (others may stand between them); "-X": X did not come after the
     // one before it (anywhere, when it stands first).
@@ -222,6 +224,8 @@ std::int32_t key_of(const std::string& k) {
     if (k == "rotate") return command_rotate_clockwise;
     if (k == "page-down") return command_next_page;
     if (k == "page-up") return command_previous_page;
+    if (k == "move") return command_move_to_target;
+    if (k == "undo") return command_undo;
     ADD_FAILURE() << "unknown key " << k;
     return 0;
 }
@@ -310,6 +314,11 @@ struct StoryRun {
         } else if (verb == "removed") {
             window.gone.insert(arg);
             controller->file_removed(at(arg));
+        } else if (verb == "returned") {
+            window.gone.erase(arg);
+            EXPECT_TRUE(controller->file_returned(at(arg)));
+        } else if (verb == "said") {
+            controller->say(from_utf8(arg));
         } else {
             ADD_FAILURE() << "unknown event " << event;
         }
@@ -543,6 +552,30 @@ const std::vector<Story> stories = {
      {"put a.jpg", "-empty-box", "-take-down"},
      "1/2 — a.jpg — 4000×3000 — 25% — 폴더를 읽을 수 없음 — 뵹 Vesk",
      "a.jpg"},
+    {"a picture moved away comes back to its place and up on screen when the move is undone",
+     {"a.jpg", "b.jpg", "c.jpg"},
+     {"open b.jpg", "ready b.jpg", "stored c.jpg", "press move", "removed b.jpg", "returned b.jpg"},
+     {"put b.jpg", "put c.jpg", "put b.jpg"},
+     "2/3 — b.jpg — 4000×3000",
+     "b.jpg"},
+    {"the last picture moved away leaves the window empty; undone, it comes back",
+     {"a.jpg"},
+     {"open a.jpg", "ready a.jpg", "removed a.jpg", "returned a.jpg"},
+     {"put a.jpg", "put a.jpg"},
+     "a.jpg — 4000×3000",
+     "a.jpg"},
+    {"a file command's note is said first in the title after the picture that followed came up",
+     {"a.jpg", "b.jpg", "c.jpg"},
+     {"open a.jpg", "ready a.jpg", "stored b.jpg", "removed a.jpg", "said 옮김:D:\\keep"},
+     {"put b.jpg"},
+     "옮김:D:\\keep — 1/2 — b.jpg — 4000×3000",
+     "b.jpg"},
+    {"the note is said no more after the next flip",
+     {"a.jpg", "b.jpg", "c.jpg"},
+     {"open a.jpg", "ready a.jpg", "stored b.jpg", "said 복사함:D:\\keep", "press right"},
+     {"put b.jpg"},
+     "2/3 — b.jpg",
+     "b.jpg"},
     {"a folder that came back is followed again",
      {"a.jpg", "b.jpg"},
      {"open a.jpg", "ready a.jpg", "unreadable", "relisted", "gone b.jpg"},
@@ -661,6 +694,16 @@ TEST(ViewerCommands, ACommandOnAPairNamesBothItsFilesAndThePanelNamesThemToo) {
     run.feed("gone a.cr2");
     EXPECT_EQ(run.controller->files_of(at("a.jpg")), std::vector<std::wstring>{at("a.jpg")});
     EXPECT_EQ(to_utf8(build_title(run.controller->title_fields())).rfind("1/2 — a.jpg — ", 0), 0u);
+}
+
+TEST(ViewerCommands, MAndCtrlZActOnceAPressNeverPerRepeatAndNotOnAFileAlreadyGone) {
+    StoryRun run;
+    run.window.names = {"a.jpg", "b.jpg", "c.jpg"};
+    for (const char* e : {"open a.jpg", "ready a.jpg", "press move", "hold move", "hold move", "press undo",
+                          "hold undo", "gone a.jpg", "press move"}) {
+        run.feed(e);
+    }
+    EXPECT_EQ(run.commands, (std::vector<std::string>{"move a.jpg", "undo a.jpg"}));
 }
 
 TEST(ViewerOpen, AFirstPictureThatNeverComesIsSaidAsAFailureNotWaitedFor) {

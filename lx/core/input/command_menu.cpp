@@ -9,7 +9,7 @@ namespace {
 
 constexpr MenuRow separator{};
 
-constexpr std::array<MenuRow, 29> kRows = {{
+constexpr std::array<MenuRow, 34> kRows = {{
     {command_open, L"열기", L"Ctrl+O", MenuNeed::always, MenuTick::none},
     {command_copy, L"복사", L"Ctrl+C", MenuNeed::picture, MenuTick::none},
     {command_copy_path, L"경로 복사", L"Ctrl+Shift+C", MenuNeed::file, MenuTick::none},
@@ -37,6 +37,11 @@ constexpr std::array<MenuRow, 29> kRows = {{
     separator,
     {command_toggle_info, L"사진 정보", L"I", MenuNeed::always, MenuTick::info_panel},
     {command_toggle_help, L"사용법", L"Tab", MenuNeed::always, MenuTick::help_panel},
+    separator,
+    {command_move_to_target, L"정한 폴더로 옮기기", L"M", MenuNeed::file, MenuTick::none},
+    {command_copy_to_target, L"정한 폴더로 복사", L"Shift+M", MenuNeed::file, MenuTick::none},
+    {command_choose_target, L"옮기거나 복사할 폴더 정하기", L"Ctrl+M", MenuNeed::always, MenuTick::none},
+    {command_undo, L"되돌리기", L"Ctrl+Z", MenuNeed::always, MenuTick::none},
     separator,
     {command_about, L"뵹 Vesk 정보", L"", MenuNeed::always, MenuTick::none},
 }};

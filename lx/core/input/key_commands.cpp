@@ -24,9 +24,11 @@ constexpr std::uint32_t vk_e = 0x45;
 constexpr std::uint32_t vk_i = 0x49;
 constexpr std::uint32_t vk_o = 0x4F;
 constexpr std::uint32_t vk_l = 0x4C;
+constexpr std::uint32_t vk_m = 0x4D;
 constexpr std::uint32_t vk_p = 0x50;
 constexpr std::uint32_t vk_r = 0x52;
 constexpr std::uint32_t vk_s = 0x53;
+constexpr std::uint32_t vk_z = 0x5A;
 constexpr std::uint32_t vk_add = 0x6B;
 constexpr std::uint32_t vk_subtract = 0x6D;
 constexpr std::uint32_t vk_f11 = 0x7A;
@@ -65,6 +67,8 @@ std::int32_t key_code(std::uint32_t virtual_key) {
         case vk_e: return key_show_in_folder;
         case vk_l: return key_keep_view;
         case vk_s: return key_sort;
+        case vk_m: return key_move;
+        case vk_z: return key_undo;
         default: return key_none;
     }
 }
@@ -108,6 +112,10 @@ std::int32_t key_command(std::int32_t code, KeyModifiers modifiers, KeyState sta
         case key_sort:
             if (modifiers.ctrl) return command_none;
             return modifiers.shift ? command_reverse_sort : sort_command(next_sort_key(state.sort_key));
+        case key_move:
+            if (modifiers.ctrl) return command_choose_target;
+            return modifiers.shift ? command_copy_to_target : command_move_to_target;
+        case key_undo: return modifiers.ctrl && !modifiers.shift ? command_undo : command_none;
         default: return command_none;
     }
 }

@@ -39,6 +39,8 @@ enum KeyCode : std::int32_t {
     key_show_in_folder = 24,  // E
     key_keep_view = 25,       // L
     key_sort = 41,            // S
+    key_move = 36,            // M
+    key_undo = 37,            // Z
 };
 
 enum Command : std::int32_t {
@@ -74,6 +76,10 @@ enum Command : std::int32_t {
     command_show_in_folder = 29,    // the file's folder, with the file selected
     command_toggle_keep_view = 30,  // keep the zoom and the position across flips
     command_about = 31,             // the About box; no key, reached by the menus
+    command_move_to_target = 40,    // the shown file into the target folder
+    command_copy_to_target = 41,    // a copy of the shown file into the target folder
+    command_choose_target = 42,     // the system's folder dialog chooses the target folder
+    command_undo = 43,              // the last delete, move or copy taken back
     // The folder's order, one command each (S gives the one after the order in use), and its reverse.
     command_sort_by_name = 48,
     command_sort_by_taken = 49,

@@ -36,10 +36,12 @@ struct TitleFields {
     std::int32_t page = 0;
     std::int32_t page_count = 1;
     bool slideshow = false;
-    std::wstring note;  // said first, until the next command (the folder arrived in)
     std::wstring sort;  // the folder's order when it is not the name order ("정렬: 찍은 날짜")
     bool render_failed = false;  // the renderer's last paint failed
     std::int32_t render_error = 0;
+    // Said first until the next command or flip: what a file command just did ("옮김: D:\keep"), the
+    // folder arrived in, or that there is none further.
+    std::wstring note;
 };
 
 std::wstring build_title(const TitleFields& fields);

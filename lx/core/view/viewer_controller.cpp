@@ -6,6 +6,7 @@
 #include "lx/core/input/command_steps.h"
 #include "lx/core/input/key_commands.h"
 #include "lx/core/files/format_table.h"
+#include "lx/core/files/free_name.h"
 #include "lx/core/files/list_removal.h"
 #include "lx/core/files/sibling_folders.h"
 #include "lx/core/text/overlay_layout.h"
@@ -340,6 +341,7 @@ void ViewerController::end_transition(const Transition& transition) {
 void ViewerController::flip(std::int32_t delta, const CommandInput& input) {
     if (delta == 0 || list_.empty()) return;
     first_in_order_pending_ = false;
+    forget_note();
     if (input.repeat) {
         // The screen leads: a repeat waits for the picture of the last step.
         if (loading()) return;
@@ -812,6 +814,31 @@ void ViewerController::file_kept(const std::wstring& path) {
     update_plan();
 }
 
+bool ViewerController::file_returned(const std::wstring& path) {
+    if (path.empty() || !same_folder(parent_folder(path), list_.folder())) return false;
+    try {
+        list_.select_name(file_name(path), window_.path_facts(path).stamp);
+    } catch (const std::bad_alloc&) {
+        return true;  // no memory to list it: the folder's news bring it when they can
+    }
+    shown_left_ = step_from_gap_ = false;
+    reshowing_ = false;
+    show_entry(true);
+    window_.texts_changed();
+    return true;
+}
+
+void ViewerController::say(std::wstring note) {
+    note_ = std::move(note);
+    window_.texts_changed();
+}
+
+void ViewerController::forget_note() {
+    if (note_.empty()) return;
+    note_.clear();
+    window_.texts_changed();
+}
+
 // --- The view ------------------------------------------------------------------------------------
 
 void ViewerController::resized(PixelSize client) {
@@ -852,10 +879,6 @@ void ViewerController::capture_lost() { drag_.capture_lost(); }
 void ViewerController::wheel(std::int32_t delta, bool ctrl, ClientPoint at, const CommandInput& input) {
     const WheelOutcome outcome = wheel_outcome(wheel_remainder_, delta, ctrl);
     if (outcome.action == WheelAction::navigate) {
-        if (!note_.empty()) {
-            note_.clear();
-            window_.texts_changed();
-        }
         flip(outcome.delta, {false, input.waiting_moves_on});
     } else if (outcome.action == WheelAction::zoom) {
         zoom_about(outcome.notches, static_cast<float>(at.x), static_cast<float>(at.y));
@@ -913,10 +936,7 @@ void ViewerController::go_to_page(std::int32_t page) {
 WindowCommand ViewerController::command(std::int32_t id, const CommandInput& input, bool& handled) {
     handled = true;
     if (id != command_handled) first_in_order_pending_ = false;
-    if (!note_.empty() && id != command_handled) {
-        note_.clear();
-        window_.texts_changed();
-    }
+    if (id != command_none && !input.repeat) forget_note();
     if (const std::optional<SortKey> key = sort_command_key(id)) {
         set_sort({*key, list_.order().reversed});
         return {};
@@ -991,8 +1011,15 @@ WindowCommand ViewerController::command(std::int32_t id, const CommandInput& inp
             window_.texts_changed();
             return {};
         case command_delete:
+        case command_move_to_target:
+        case command_copy_to_target:
             // The file on screen is gone already; so is a held key's next press.
             if (input.repeat || shown_left_) return {};
+            return {id, entry_.path};
+        case command_choose_target:
+        case command_undo:
+            // Held down, Ctrl+Z would take back one step per repeat, far past what the user meant.
+            if (input.repeat) return {};
             return {id, entry_.path};
         case command_open:
         case command_copy:
@@ -1046,10 +1073,10 @@ TitleFields ViewerController::title_fields() const {
         if (!entry_.failed) put_picture_facts(f, entry_, client_, kept_view_.on(), animating_);
     }
     f.folder_unreadable = folder_unreadable_;
-    f.note = note_;
     if (list_.order() != SortOrder{}) f.sort = sort_order_text(list_.order());
     f.render_failed = render_error_ < 0;
     f.render_error = render_error_;
+    f.note = note_;
     return f;
 }
 

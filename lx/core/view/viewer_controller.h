@@ -217,6 +217,13 @@ public:
     // The command did not take the file away: its animation plays again, and the worker, which let
     // go of the file, is handed the plan again.
     void file_kept(const std::wstring& path);
+    // A file came back into the folder by the viewer's own command (an undone delete or move): it
+    // takes its place in the list and comes up. False when it is not in the folder the list holds
+    // (the window then opens it).
+    bool file_returned(const std::wstring& path);
+    // A short word of what a file command did, said first in the title until the next command or
+    // flip.
+    void say(std::wstring note);
 
     // The capture times read for `read_capture_times` (name, stamp, time): the order settles with
     // them, the picture on screen kept at its place.
@@ -342,6 +349,8 @@ private:
     void ask_capture_times();
     // The folder beside the open one, `direction` away, that has pictures; a note when there is none.
     WindowCommand sibling_command(std::int32_t id, int direction);
+    // The user gave a command or flipped: the word of the last file command is said no more.
+    void forget_note();
 
     ViewerWindow& window_;
     const ShowCache& cache_;
@@ -381,12 +390,11 @@ private:
     PixelSize last_decoded_source_;
     bool last_wide_pixels_ = false;
     std::int32_t render_error_ = 0;
+    std::wstring note_;
     std::wstring title_;
     // A folder opened by date taken shows its first picture in the order as known, before the
     // capture times come: once they are all in, the first in time comes up, unless the user moved.
     bool first_in_order_pending_ = false;
-    // Said before the title until the next command: the folder arrived in, or that there is none.
-    std::wstring note_;
     DragTracker drag_;
     std::int32_t wheel_remainder_ = 0;
 };

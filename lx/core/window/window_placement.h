@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <vector>
+#include <string>
 
 #include "lx/core/files/sort_order.h"
 
@@ -43,6 +44,7 @@ struct ClosingWindow {
     bool confirm_delete = true;  // the Delete key still asks first
     bool keep_view = false;
     SortOrder sort;  // the folder's order in use
+    std::wstring move_target;  // the folder M and Shift+M send pictures to
 };
 
 inline constexpr std::int32_t default_client_width = 1280;  // at 96 DPI

@@ -17,16 +17,6 @@ HRESULT last_error() {
     return error == 0 ? E_FAIL : HRESULT_FROM_WIN32(error);
 }
 
-// The file opened for deletion with every kind of sharing: fails exactly when another handle denies
-// delete sharing or the user may not delete it, before the shell moves anything. (The shell would
-// find the same; Wine's Recycle Bin moves the file without asking the sharing rules.)
-HRESULT check_deletable(const std::wstring& path) {
-    const HANDLE file = CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return last_error();
-    CloseHandle(file);
-    return S_OK;
-}
 
 HRESULT recycle_with_shell_function(const std::vector<std::wstring>& paths, HWND owner) {
     std::wstring from;
@@ -54,6 +44,17 @@ HRESULT recycle_with_shell_function(const std::vector<std::wstring>& paths, HWND
 }
 
 }  // namespace
+
+// Opened for deletion with every kind of sharing: fails exactly when another handle denies delete
+// sharing or the user may not delete it, before the shell moves anything. (The shell would
+// find the same; Wine's Recycle Bin moves the file without asking the sharing rules.)
+HRESULT check_deletable(const std::wstring& path) {
+    const HANDLE file = CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return last_error();
+    CloseHandle(file);
+    return S_OK;
+}
 
 HRESULT recycle_with(IFileOperation& operation, const std::vector<std::wstring>& paths, HWND owner) {
     std::vector<ComPtr<IShellItem>> items(paths.size());

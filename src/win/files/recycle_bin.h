@@ -21,6 +21,10 @@ inline constexpr HRESULT recycle_cancelled = HRESULT_FROM_WIN32(ERROR_CANCELLED)
 // sharing, or one the user may not delete, fails before the shell is asked, and then none moves.
 HRESULT recycle_files(const std::vector<std::wstring>& paths, HWND owner);
 
+// S_OK when the file could leave its folder now; else why not (another program holds it open
+// without delete sharing, the user may not delete it, it is gone). Moves and recycles ask it first.
+HRESULT check_deletable(const std::wstring& path);
+
 // The road through the given file operation (the system's, or a test's own): every file asked for,
 // then performed once. E_NOTIMPL when the operation cannot do it, before anything was done.
 HRESULT recycle_with(IFileOperation& operation, const std::vector<std::wstring>& paths, HWND owner);

@@ -163,7 +163,7 @@ void AppWindow::destroy() {
 lx::core::ClosingWindow AppWindow::placement_to_remember() const {
     const lx::core::PlacementMemory& m = frame_.memory();
     return {m.rect(), m.maximized(), m.fullscreen(), controller_.info_shown(), deletion_.ask_first(),
-            controller_.kept_view().on(), controller_.sort()};
+            controller_.kept_view().on(), controller_.sort(), move_target_};
 }
 
 reports::ClientSize AppWindow::display_area() const { return measures_.display_area(); }
@@ -250,6 +250,9 @@ LRESULT AppWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
             return 0;
         case message_delete_done:
             on_delete_done();
+            return 0;
+        case message_file_job_done:
+            on_file_job_done();
             return 0;
         case WM_RENDERFORMAT:
             clipboard_.render(static_cast<UINT>(wparam));

@@ -38,7 +38,9 @@
 #include "src/win/decode/decode_requests.h"
 #include "src/win/decode/decoded_image.h"
 #include "src/win/files/capture_time_reader.h"
+#include "lx/core/files/undo_stack.h"
 #include "src/win/files/file_deletion.h"
+#include "src/win/files/file_job.h"
 #include "src/win/files/folder_follower.h"
 #include "src/win/cache/image_cache.h"
 #include "src/win/colour/monitor_colour.h"
@@ -100,6 +102,8 @@ public:
     // The client size of the last measured redraw when known, else the last non-empty client size.
     reports::ClientSize display_area() const;
     const lx::core::FileList& file_list() const { return controller_.list(); }
+    // The folder M moves pictures to and Shift+M copies them to; empty until one is chosen.
+    const std::wstring& move_target() const { return move_target_; }
     const lx::core::EntryState& entry() const { return controller_.entry(); }
     lx::core::CacheCounters cache_counters() const { return cache_.counters(); }
     bool cache_decoding() const { return cache_.decoding(); }
@@ -159,6 +163,17 @@ private:
     void on_delete_done();
     void copy_shown(const std::wstring& path, bool path_only);
     void on_clipboard_rendered();
+
+    // Move, copy and undo (app_window_transfer.cpp).
+    // The system's folder dialog; true when a target folder was chosen.
+    bool choose_target();
+    // The animation, the worker and the clipboard's render let go of `path`; false when one still
+    // holds it after its wait.
+    bool let_go_for_file_command(const std::wstring& path);
+    void transfer_shown(const std::wstring& path, bool copy);
+    void undo_last();
+    void on_file_job_done();
+    void on_undone(const lx::core::UndoRecord& record, const FileOutcome& outcome);
 
     // Opening and the folder watch's notes (app_window_open.cpp).
     void start_cache(HWND notify, lx::core::PixelSize box);
@@ -246,6 +261,20 @@ private:
     FileDeletion deletion_{options_.confirm_delete};
     // The copied picture on the clipboard and its render (picture_clipboard.h).
     PictureClipboard clipboard_;
+    // The folder M and Shift+M send pictures to.
+    std::wstring move_target_{options_.move_target};
+    // The move, copy or undo under way on its own thread (file_job.h), and what it is.
+    enum class FileCommand { none, move, copy, undo };
+    struct PendingFileJob {
+        FileCommand command = FileCommand::none;
+        std::wstring from;    // the file moved or copied
+        std::wstring folder;  // the folder it goes to
+        std::optional<lx::core::UndoRecord> record;  // the step being undone
+    };
+    PendingFileJob pending_job_;
+    FileJob file_job_;
+    // What Ctrl+Z takes back, newest last (undo_stack.h).
+    lx::core::UndoStack undo_;
     // Measurement records and their sampling (run_measures.h); destroyed first.
     RunMeasures measures_{options_.measure_memory};
 };

@@ -76,7 +76,10 @@ void AppWindow::on_delete_done() {
     }
     // A pair's RAW leaves the list before its JPEG, so that the JPEG's removal brings up the next
     // picture with no RAW entry in between.
-    for (auto file = outcome.paths.rbegin(); file != outcome.paths.rend(); ++file) controller_.file_removed(*file);
+    for (auto file = outcome.paths.rbegin(); file != outcome.paths.rend(); ++file) {
+        undo_.push(lx::core::RecycledStep{*file});
+        controller_.file_removed(*file);
+    }
 }
 
 void AppWindow::copy_shown(const std::wstring& path, bool path_only) {

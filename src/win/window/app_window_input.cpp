@@ -9,6 +9,7 @@
 #include "lx/core/input/key_commands.h"
 #include "lx/core/input/pointer_input.h"
 #include "lx/core/input/waiting_input.h"
+#include "lx/core/text/transfer_text.h"
 #include "lx/core/text/window_title.h"
 #include "src/win/window/app_window.h"
 #include "src/win/dialogs/command_menu_win.h"
@@ -159,6 +160,16 @@ void AppWindow::run(const lx::core::WindowCommand& command) {
         case command_copy:
         case command_copy_path:
             copy_shown(command.path, command.command == command_copy_path);
+            break;
+        case command_move_to_target:
+        case command_copy_to_target:
+            transfer_shown(command.path, command.command == command_copy_to_target);
+            break;
+        case command_choose_target:
+            if (choose_target()) controller_.say(lx::core::target_chosen_note(move_target_));
+            break;
+        case command_undo:
+            undo_last();
             break;
         case command_show_in_folder:
             if (!command.path.empty()) show_in_folder(command.path);

@@ -28,5 +28,8 @@ inline constexpr UINT message_tile_arrived = WM_APP + 8;
 // Capture times for the date-taken order were read on their own thread. It carries nothing: the
 // window takes them from the reader.
 inline constexpr UINT message_capture_times = WM_APP + 48;
+// A move, copy or undo finished on its own thread. It carries nothing: the window asks the job for
+// the outcome.
+inline constexpr UINT message_file_job_done = WM_APP + 12;
 
 }  // namespace lx::win

@@ -4,6 +4,7 @@
 // settings file; the window never reads either itself.
 
 #include <cstdint>
+#include <string>
 
 #include "lx/core/files/sort_order.h"
 #include "lx/core/window/window_placement.h"
@@ -20,6 +21,7 @@ struct WindowOptions {
     bool confirm_delete = true;  // the Delete key asks before moving a picture to the Recycle Bin
     bool keep_view = false;       // flips keep the zoom and the position from the start
     lx::core::SortOrder sort;     // the folder's order from the start
+    std::wstring move_target;     // the folder M and Shift+M send pictures to; empty: asked first
 
     PresenterOptions presenter;
     bool decode_fit = true;         // decode only as large as the window needs

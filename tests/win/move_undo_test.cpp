@@ -284,7 +284,7 @@ TEST_F(Restore, TheBinsOwnRestoreBringsARecycledFileBackAsItWas) {
     const std::wstring folder = lx::test::fresh_folder(L"vesk restore real");
     const std::wstring path = folder + L"\\사진 1.jpg";
     ASSERT_TRUE(lx::test::write_file(path, std::string_view("recycled bytes")));
-    ASSERT_EQ(recycle_file(path, nullptr), S_OK);
+    ASSERT_EQ(recycle_files({path}, nullptr), S_OK);
     ASSERT_EQ(GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(restore_recycled(path, nullptr), S_OK);
     EXPECT_EQ(lx::test::file_bytes(path), "recycled bytes");

@@ -62,6 +62,13 @@ void apply(Settings& s, std::string_view key, std::string_view value) {
         set_bool(s.confirm_delete, value);
     } else if (key == "image.render") {
         if (const auto choice = lx::core::render_from_word(value)) s.render = *choice;
+    } else if (key == "view.background") {
+        if (const auto background = lx::core::background_from_word(value)) s.background = *background;
+    } else if (key == "view.enlarge") {
+        set_bool(s.enlarge_small, value);
+    } else if (key == "view.wheel") {
+        if (value == "flip") s.wheel_job = lx::core::WheelJob::flip;
+        else if (value == "zoom") s.wheel_job = lx::core::WheelJob::zoom;
     }
 }
 
@@ -121,6 +128,9 @@ std::string format_settings(const Settings& s) {
     text += std::string("image.precision=") + (s.precision == 1 ? "8bit" : "auto") + "\n";
     text += "image.render=" + std::string(lx::core::render_word(s.render)) + "\n";
     text += "delete.confirm=" + flag(s.confirm_delete) + "\n";
+    text += "view.background=" + std::string(lx::core::background_word(s.background)) + "\n";
+    text += "view.enlarge=" + flag(s.enlarge_small) + "\n";
+    text += std::string("view.wheel=") + (s.wheel_job == lx::core::WheelJob::zoom ? "zoom" : "flip") + "\n";
     return text;
 }
 

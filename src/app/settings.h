@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "lx/core/input/pointer_input.h"
+#include "lx/core/view/background.h"
 #include "lx/core/window/render_choice.h"
 
 namespace lx::app {
@@ -27,6 +29,9 @@ struct Settings {
     std::int32_t precision = 0;  // 0 auto, 1 8bit
     lx::core::RenderChoice render = lx::core::RenderChoice::automatic;
     bool confirm_delete = true;  // the Delete key asks before moving a picture to the Recycle Bin
+    lx::core::Background background = lx::core::Background::dark;  // behind and around the picture
+    bool enlarge_small = false;  // fit enlarges pictures smaller than the window
+    lx::core::WheelJob wheel_job = lx::core::WheelJob::flip;  // what the wheel does without Ctrl
 };
 
 // Removes the bytes 0x20, 0x09, 0x0D and 0x0A from both ends (not form feed or vertical tab).
@@ -38,8 +43,8 @@ std::optional<bool> settings_bool(std::string_view value);
 // Reads the file's bytes over the built-in values; what it does not understand is skipped.
 Settings parse_settings(std::string_view bytes);
 
-// The whole file as it is written: two comment lines and thirteen key=value lines, each ending in
-// "\n", without a byte-order mark.
+// The whole file as it is written: two comment lines and one key=value line a setting, each ending
+// in "\n", without a byte-order mark.
 std::string format_settings(const Settings& settings);
 
 }  // namespace lx::app

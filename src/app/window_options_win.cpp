@@ -10,6 +10,9 @@ lx::win::WindowOptions window_options(const Options& options, const Settings& se
     w.info = options.info;
     w.confirm_delete = settings.confirm_delete;
     w.keep_view = settings.keep_view;
+    w.background = settings.background;
+    w.enlarge_small = settings.enlarge_small;
+    w.wheel_job = settings.wheel_job;
     // `options.render` is resolved already: never automatic here.
     w.presenter = {options.render, options.zoom_nearest, options.clear_auto, options.vsync};
     w.decode_fit = options.decode_fit;

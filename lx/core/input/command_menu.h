@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "lx/core/input/pointer_input.h"
+#include "lx/core/view/background.h"
 #include "lx/core/view/viewport.h"
 
 namespace lx::core {
@@ -32,6 +34,11 @@ enum class MenuTick : std::int32_t {
     slideshow,
     info_panel,
     help_panel,
+    wheel_zooms,
+    background_dark,
+    background_light,
+    background_checkerboard,
+    enlarge_small,
 };
 
 struct MenuRow {
@@ -56,6 +63,9 @@ struct MenuFacts {
     bool slideshow = false;
     bool info_shown = false;
     bool help_shown = false;
+    WheelJob wheel_job = WheelJob::flip;
+    Background background = Background::dark;
+    bool enlarge_small = false;
 };
 
 struct MenuItem {

@@ -19,6 +19,7 @@ constexpr std::uint32_t vk_down = 0x28;
 constexpr std::uint32_t vk_delete = 0x2E;
 constexpr std::uint32_t vk_0 = 0x30;
 constexpr std::uint32_t vk_1 = 0x31;
+constexpr std::uint32_t vk_b = 0x42;
 constexpr std::uint32_t vk_c = 0x43;
 constexpr std::uint32_t vk_e = 0x45;
 constexpr std::uint32_t vk_i = 0x49;
@@ -26,8 +27,11 @@ constexpr std::uint32_t vk_o = 0x4F;
 constexpr std::uint32_t vk_l = 0x4C;
 constexpr std::uint32_t vk_p = 0x50;
 constexpr std::uint32_t vk_r = 0x52;
+constexpr std::uint32_t vk_w = 0x57;
+constexpr std::uint32_t vk_z = 0x5A;
 constexpr std::uint32_t vk_add = 0x6B;
 constexpr std::uint32_t vk_subtract = 0x6D;
+constexpr std::uint32_t vk_f2 = 0x71;
 constexpr std::uint32_t vk_f11 = 0x7A;
 constexpr std::uint32_t vk_oem_plus = 0xBB;
 constexpr std::uint32_t vk_oem_minus = 0xBD;
@@ -63,6 +67,10 @@ std::int32_t key_code(std::uint32_t virtual_key) {
         case vk_c: return key_copy;
         case vk_e: return key_show_in_folder;
         case vk_l: return key_keep_view;
+        case vk_f2: return key_rename;
+        case vk_w: return key_wheel_job;
+        case vk_b: return key_background;
+        case vk_z: return key_enlarge;
         default: return key_none;
     }
 }
@@ -98,6 +106,11 @@ std::int32_t key_command(std::int32_t code, KeyModifiers modifiers, KeyState sta
             return modifiers.shift ? command_copy_path : command_copy;
         case key_show_in_folder: return modifiers.ctrl ? command_show_in_folder : command_none;
         case key_keep_view: return command_toggle_keep_view;
+        case key_rename: return command_rename;
+        // Ctrl+Z is undo's, and no Ctrl combination of these letters is theirs.
+        case key_wheel_job: return modifiers.ctrl ? command_none : command_toggle_wheel_job;
+        case key_background: return modifiers.ctrl ? command_none : command_next_background;
+        case key_enlarge: return modifiers.ctrl ? command_none : command_toggle_enlarge;
         default: return command_none;
     }
 }

@@ -35,6 +35,10 @@ enum KeyCode : std::int32_t {
     key_copy = 23,            // C
     key_show_in_folder = 24,  // E
     key_keep_view = 25,       // L
+    key_rename = 46,          // F2
+    key_wheel_job = 47,       // W
+    key_background = 48,      // B
+    key_enlarge = 49,         // Z
 };
 
 enum Command : std::int32_t {
@@ -70,8 +74,15 @@ enum Command : std::int32_t {
     command_show_in_folder = 29,    // the file's folder, with the file selected
     command_toggle_keep_view = 30,  // keep the zoom and the position across flips
     command_about = 31,             // the About box; no key, reached by the menus
+    command_rename = 56,            // the rename box over the window, for the shown file
+    command_toggle_wheel_job = 57,  // the wheel flips or zooms (Ctrl+wheel does the other)
+    command_next_background = 58,   // dark, light, checkerboard in turn
+    command_background_dark = 59,   // the menu's rows of the three backgrounds
+    command_background_light = 60,
+    command_background_checkerboard = 61,
+    command_toggle_enlarge = 62,    // fit enlarges pictures smaller than the window, or never
 };
-inline constexpr std::int32_t last_command = command_about;
+inline constexpr std::int32_t last_command = command_toggle_enlarge;
 
 // The middle mouse button, pressed or double-clicked.
 inline constexpr std::int32_t middle_button_command = command_toggle_fullscreen;

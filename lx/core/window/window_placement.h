@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "lx/core/input/pointer_input.h"
+#include "lx/core/view/background.h"
 #include "lx/core/view/viewport.h"
 
 namespace lx::core {
@@ -40,6 +42,9 @@ struct ClosingWindow {
     bool info = false;
     bool confirm_delete = true;  // the Delete key still asks first
     bool keep_view = false;
+    Background background = Background::dark;
+    bool enlarge_small = false;
+    WheelJob wheel_job = WheelJob::flip;
 };
 
 inline constexpr std::int32_t default_client_width = 1280;  // at 96 DPI

@@ -25,5 +25,7 @@ inline constexpr UINT message_never_posted = WM_APP + 6;
 inline constexpr UINT message_clipboard_rendered = WM_APP + 7;
 // A tile of a huge picture shown past fit arrived from its own thread: the window paints again.
 inline constexpr UINT message_tile_arrived = WM_APP + 8;
+// Enter or Esc typed into the rename box (wParam: rename_box_enter or rename_box_leave).
+inline constexpr UINT message_rename_key = WM_APP + 9;
 
 }  // namespace lx::win

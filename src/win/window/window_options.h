@@ -18,6 +18,9 @@ struct WindowOptions {
     bool info = false;        // the information panel is on from the start
     bool confirm_delete = true;  // the Delete key asks before moving a picture to the Recycle Bin
     bool keep_view = false;       // flips keep the zoom and the position from the start
+    lx::core::Background background = lx::core::Background::dark;  // behind and around the picture
+    bool enlarge_small = false;   // fit enlarges pictures smaller than the window
+    lx::core::WheelJob wheel_job = lx::core::WheelJob::flip;  // what the wheel does without Ctrl
 
     PresenterOptions presenter;
     bool decode_fit = true;         // decode only as large as the window needs

@@ -150,23 +150,26 @@ fi
 
 # 3. Black text on a transparent PNG over the checkerboard.
 mkdir -p "$work/clear"
-convert -size 400x200 xc:none -fill black -draw 'rectangle 40,60 360,140' -strip "PNG32:$work/clear/text.png"
+convert -size 400x200 xc:none -fill black -font DejaVu-Sans-Bold -pointsize 110 -annotate +20+150 'Vesk' \
+  -strip "PNG32:$work/clear/text.png"
 if opened checkerboard '^text\.png — 400×200 — 100% — ' other "$work/clear/text.png"; then
   press b
   light() { near "$(rgb_at "$cx" "$((cy - 150))")" "236 236 238" 12; }
   poll 10 light || fail "background: B did not make it light: $(rgb_at "$cx" "$((cy - 150))")"
   press b
-  box="300x80+$((cx - 150))+$((cy - 40))"
-  around="160x160+$((cx - 80))+$((cy - 260))"
-  black_text() { [ "$(count "$box" "0 0 0" 20)" -ge 20000 ]; }
-  poll 10 black_text || fail "background: the black text is not black over the checkerboard: $(count "$box" "0 0 0" 20) of 24000"
+  picture="400x200+$((cx - 200))+$((cy - 100))"
+  around="160x160+$((cx - 80))+$((cy - 300))"
+  # The letters cover about an eighth of the picture: black on screen, not the dark background's
+  # colour nor a checker's grey.
+  black_text() { [ "$(count "$picture" "0 0 0" 20)" -ge 5000 ]; }
+  poll 10 black_text || fail "background: the black text is not black over the checkerboard: $(count "$picture" "0 0 0" 20) pixels"
+  [ "$(count "$picture" "28 28 31" 12)" -lt 100 ] || fail "background: the dark background still shows in the picture"
   white=$(count "$around" "255 255 255" 10)
   grey=$(count "$around" "204 204 204" 10)
   [ "$white" -ge 8000 ] && [ "$grey" -ge 8000 ] ||
     fail "background: no checkerboard around the picture: $white white and $grey grey of 25600 pixels"
-  # Behind the picture: its transparent part, above the text, is the checkerboard too.
-  behind="300x16+$((cx - 150))+$((cy - 90))"
-  [ "$(count "$behind" "255 255 255" 10)" -ge 1000 ] && [ "$(count "$behind" "204 204 204" 10)" -ge 1000 ] ||
+  # Behind the picture: its transparent part, between and around the letters, is the checkerboard too.
+  [ "$(count "$picture" "255 255 255" 10)" -ge 10000 ] && [ "$(count "$picture" "204 204 204" 10)" -ge 10000 ] ||
     fail "background: the checkerboard is not behind the picture's transparent part"
   stop
 fi

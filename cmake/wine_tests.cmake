@@ -110,12 +110,14 @@ foreach(name IN ITEMS e2e_damaged_pictures e2e_damaged_pictures_direct2d)
 endforeach()
 
 # Another program beside the viewer for the file commands' whole-program test: it reads the
-# clipboard, holds a file open, and reads the texts of a box (for the RAW+JPEG pairs' test too).
+# clipboard, holds a file open, and reads the texts of a box (for the RAW+JPEG pairs' test too, and
+# of the rename box over the window).
 add_executable(file_peer tests/tools/file_peer.cpp)
 target_compile_definitions(file_peer PRIVATE UNICODE _UNICODE)
 target_link_options(file_peer PRIVATE -static -municode)
 target_link_libraries(file_peer PRIVATE shell32 user32)
-foreach(name IN ITEMS e2e_file_commands e2e_file_commands_direct2d e2e_raw_pairs e2e_raw_pairs_direct2d)
+foreach(name IN ITEMS e2e_file_commands e2e_file_commands_direct2d e2e_raw_pairs e2e_raw_pairs_direct2d e2e_rename_and_view
+                      e2e_rename_and_view_direct2d)
   if(TEST ${name})
     set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "VESK_FILE_PEER=$<TARGET_FILE:file_peer>")
   endif()

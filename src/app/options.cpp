@@ -145,6 +145,9 @@ Settings settings_to_remember(const lx::core::ClosingWindow& window, const Optio
     s.fullscreen = window.fullscreen;
     s.info = window.info;
     s.keep_view = window.keep_view;
+    s.background = window.background;
+    s.enlarge_small = window.enlarge_small;
+    s.wheel_job = window.wheel_job;
     s.downscale_quality = options.downscale_quality;
     s.zoom_nearest = options.zoom_nearest;
     s.color = options.color;

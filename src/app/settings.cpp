@@ -70,6 +70,13 @@ void apply(Settings& s, std::string_view key, std::string_view value) {
         if (const auto order = lx::core::sort_key_from_word(value)) s.sort.key = *order;
     } else if (key == "view.sort-reversed") {
         set_bool(s.sort.reversed, value);
+    } else if (key == "view.background") {
+        if (const auto background = lx::core::background_from_word(value)) s.background = *background;
+    } else if (key == "view.enlarge") {
+        set_bool(s.enlarge_small, value);
+    } else if (key == "view.wheel") {
+        if (value == "flip") s.wheel_job = lx::core::WheelJob::flip;
+        else if (value == "zoom") s.wheel_job = lx::core::WheelJob::zoom;
     }
 }
 
@@ -136,6 +143,9 @@ std::string format_settings(const Settings& s) {
     if (!s.move_target.empty() && s.move_target.find_first_of(L"\r\n") == std::wstring::npos) {
         text += "move.target=" + lx::core::to_utf8(s.move_target) + "\n";
     }
+    text += "view.background=" + std::string(lx::core::background_word(s.background)) + "\n";
+    text += "view.enlarge=" + flag(s.enlarge_small) + "\n";
+    text += std::string("view.wheel=") + (s.wheel_job == lx::core::WheelJob::zoom ? "zoom" : "flip") + "\n";
     return text;
 }
 

@@ -8,6 +8,8 @@
 #include <string_view>
 
 #include "lx/core/files/sort_order.h"
+#include "lx/core/input/pointer_input.h"
+#include "lx/core/view/background.h"
 #include "lx/core/window/render_choice.h"
 
 namespace lx::app {
@@ -30,6 +32,9 @@ struct Settings {
     bool confirm_delete = true;  // the Delete key asks before moving a picture to the Recycle Bin
     lx::core::SortOrder sort;    // the folder's order ("view.sort", "view.sort-reversed")
     std::wstring move_target;    // the folder M and Shift+M send pictures to; empty: none chosen
+    lx::core::Background background = lx::core::Background::dark;  // behind and around the picture
+    bool enlarge_small = false;  // fit enlarges pictures smaller than the window
+    lx::core::WheelJob wheel_job = lx::core::WheelJob::flip;  // what the wheel does without Ctrl
 };
 
 // Removes the bytes 0x20, 0x09, 0x0D and 0x0A from both ends (not form feed or vertical tab).
@@ -41,8 +46,8 @@ std::optional<bool> settings_bool(std::string_view value);
 // Reads the file's bytes over the built-in values; what it does not understand is skipped.
 Settings parse_settings(std::string_view bytes);
 
-// The whole file as it is written: two comment lines and thirteen key=value lines, each ending in
-// "\n", without a byte-order mark.
+// The whole file as it is written: two comment lines and one key=value line a setting, each ending
+// in "\n", without a byte-order mark.
 std::string format_settings(const Settings& settings);
 
 }  // namespace lx::app

@@ -15,6 +15,9 @@ lx::win::WindowOptions window_options(const Options& options, const Settings& se
     w.sort = settings.sort;
     // A folder given relative to the console's folder stays the same folder whatever the process does.
     w.move_target = options.move_target.empty() ? std::wstring() : lx::win::absolute_path(options.move_target);
+    w.background = settings.background;
+    w.enlarge_small = settings.enlarge_small;
+    w.wheel_job = settings.wheel_job;
     // `options.render` is resolved already: never automatic here.
     w.presenter = {options.render, options.zoom_nearest, options.clear_auto, options.vsync};
     w.decode_fit = options.decode_fit;

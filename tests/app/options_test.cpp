@@ -261,7 +261,9 @@ TEST(Options, ClosingWindowAndPictureOptionsAreRememberedForTheNextStart) {
     Options run = parse_options({L"--downscale", L"fast", L"--zoom-filter", L"linear", L"--color", L"off",
                                  L"--precision", L"8bit", L"--cache-mb", L"64"},
                                 option_defaults());
-    const Settings s = settings_to_remember({{10, 20, 800, 600}, true, true, true, false, true}, run);
+    const Settings s = settings_to_remember({{10, 20, 800, 600}, true, true, true, false, true, {}, {},
+                                             lx::core::Background::checkerboard, true, lx::core::WheelJob::zoom},
+                                            run);
     EXPECT_EQ(s.x, 10);
     EXPECT_EQ(s.y, 20);
     EXPECT_EQ(s.width, 800);
@@ -269,6 +271,9 @@ TEST(Options, ClosingWindowAndPictureOptionsAreRememberedForTheNextStart) {
     EXPECT_TRUE(s.maximized);
     EXPECT_FALSE(s.confirm_delete);  // "do not ask again" was ticked
     EXPECT_TRUE(s.keep_view);
+    EXPECT_EQ(s.background, lx::core::Background::checkerboard);
+    EXPECT_TRUE(s.enlarge_small);
+    EXPECT_EQ(s.wheel_job, lx::core::WheelJob::zoom);
     // The next start's defaults are this run's remembered state and picture options, nothing else.
     Options expected = option_defaults();
     expected.fullscreen = expected.info = true;

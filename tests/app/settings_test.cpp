@@ -15,7 +15,8 @@ bool same(const Settings& a, const Settings& b) {
            a.keep_view == b.keep_view &&
            a.downscale_quality == b.downscale_quality && a.zoom_nearest == b.zoom_nearest &&
            a.color == b.color && a.precision == b.precision && a.render == b.render &&
-           a.confirm_delete == b.confirm_delete && a.sort == b.sort;
+           a.confirm_delete == b.confirm_delete && a.sort == b.sort && a.background == b.background &&
+           a.enlarge_small == b.enlarge_small && a.wheel_job == b.wheel_job;
 }
 
 TEST(Settings, TrimRemovesOnlySpaceTabAndLineEnds) {
@@ -100,9 +101,13 @@ TEST(Settings, WordValuesAreExact) {
     const Settings s = parse_settings(
         "window.maximized=yes\nview.fullscreen=on\nview.info=1\nview.keep=on\nimage.downscale=fast\n"
         "image.zoom-filter=linear\nimage.color=always\nimage.precision=8bit\nimage.render=gdi\n"
-        "delete.confirm=no\nview.sort=taken\nview.sort-reversed=yes\n");
+        "delete.confirm=no\nview.sort=taken\nview.sort-reversed=yes\n"
+        "view.background=checkerboard\nview.enlarge=yes\nview.wheel=zoom\n");
     EXPECT_TRUE(s.maximized && s.fullscreen && s.info && s.keep_view);
     EXPECT_EQ(s.sort, (lx::core::SortOrder{lx::core::SortKey::taken, true}));
+    EXPECT_EQ(s.background, lx::core::Background::checkerboard);
+    EXPECT_TRUE(s.enlarge_small);
+    EXPECT_EQ(s.wheel_job, lx::core::WheelJob::zoom);
     EXPECT_FALSE(s.confirm_delete);
     EXPECT_EQ(s.render, lx::core::RenderChoice::gdi);
     EXPECT_FALSE(s.downscale_quality);
@@ -113,8 +118,10 @@ TEST(Settings, WordValuesAreExact) {
     const Settings ignored = parse_settings(
         "view.info=Yes\nview.keep=2\nimage.color=ON\nimage.downscale=Fast\nimage.zoom-filter=\n"
         "image.precision=16bit\nwindow.maximized=2\nimage.render=GDI\nimage.render=direct2d\n"
-        "delete.confirm=Off\nview.sort=Taken\nview.sort=date\nview.sort-reversed=2\n");
-    EXPECT_TRUE(same(ignored, Settings{})) << "an old file, or an unknown order, reads as the name order";
+        "delete.confirm=Off\nview.sort=Taken\nview.sort=date\nview.sort-reversed=2\n"
+        "view.background=Light\nview.background=checker\nview.enlarge=2\n"
+        "view.wheel=Zoom\nview.wheel=scroll\n");
+    EXPECT_TRUE(same(ignored, Settings{})) << "an old file, or an unknown word, reads as the defaults";
 
     EXPECT_EQ(parse_settings("image.color=off").color, 0);
     EXPECT_EQ(parse_settings("image.color=always\nimage.color=on").color, 1);  // later line wins
@@ -149,6 +156,9 @@ TEST(Settings, FormattedFile) {
     s.render = lx::core::RenderChoice::hardware;
     s.confirm_delete = false;
     s.sort = {lx::core::SortKey::size, true};
+    s.background = lx::core::Background::light;
+    s.enlarge_small = true;
+    s.wheel_job = lx::core::WheelJob::zoom;
     EXPECT_EQ(format_settings(s),
               "# 뵹 Vesk 설정\n"
               "# 이 파일이 없으면 기본값으로 동작한다. 모르는 줄은 건너뛴다.\n"
@@ -167,7 +177,10 @@ TEST(Settings, FormattedFile) {
               "image.render=hardware\n"
               "delete.confirm=0\n"
               "view.sort=size\n"
-              "view.sort-reversed=1\n");
+              "view.sort-reversed=1\n"
+              "view.background=light\n"
+              "view.enlarge=1\n"
+              "view.wheel=zoom\n");
 }
 
 TEST(Settings, TheTargetFolderIsWrittenOnceChosenAndReadBackAsItWas) {
@@ -211,6 +224,9 @@ TEST(Settings, FormatThenParseRoundTrips) {
     other.render = lx::core::RenderChoice::gdi;
     other.confirm_delete = false;
     other.sort = {lx::core::SortKey::type, false};
+    other.background = lx::core::Background::checkerboard;
+    other.enlarge_small = true;
+    other.wheel_job = lx::core::WheelJob::zoom;
     for (const Settings& s : {Settings{}, extremes, other}) {
         const std::string text = format_settings(s);
         EXPECT_FALSE(text.starts_with("\xEF\xBB\xBF"));

@@ -71,6 +71,9 @@ TEST(CommandMenu, RowsAreEnabledWhereTheyApplyAndTickedByTheirState) {
     busy.fullscreen = true;
     busy.slideshow = true;
     busy.info_shown = true;
+    busy.wheel_job = WheelJob::zoom;
+    busy.background = Background::checkerboard;
+    busy.enlarge_small = true;
     MenuFacts failed_in_folder;
     failed_in_folder.file_shown = true;
     failed_in_folder.picture_count = 5;
@@ -80,16 +83,18 @@ TEST(CommandMenu, RowsAreEnabledWhereTheyApplyAndTickedByTheirState) {
                                               command_rotate_counter_clockwise};
     std::set<std::int32_t> nothing_disabled = picture_rows;
     nothing_disabled.insert({command_toggle_slideshow, command_copy_path, command_show_in_folder, command_delete,
-                             command_move_to_target, command_copy_to_target});
+                             command_move_to_target, command_copy_to_target, command_rename});
 
     const Case cases[] = {
-        {"nothing shown", nothing, nothing_disabled, {command_sort_by_name}},
-        {"one fitted picture", one_fitted, {command_toggle_slideshow}, {command_fit, command_sort_by_name}},
+        {"nothing shown", nothing, nothing_disabled, {command_sort_by_name, command_background_dark}},
+        {"one fitted picture", one_fitted, {command_toggle_slideshow},
+         {command_fit, command_sort_by_name, command_background_dark}},
         {"everything on", busy, {},
          {command_actual_size, command_toggle_keep_view, command_toggle_fullscreen, command_toggle_slideshow,
-          command_toggle_info, command_sort_by_name}},
+          command_toggle_info, command_sort_by_name, command_toggle_wheel_job, command_background_checkerboard,
+          command_toggle_enlarge}},
         {"a failed entry in a folder, by date taken reversed", failed_in_folder, picture_rows,
-         {command_toggle_help, command_sort_by_taken, command_reverse_sort}},
+         {command_toggle_help, command_sort_by_taken, command_reverse_sort, command_background_dark}},
     };
     for (const Case& c : cases) {
         for (const MenuItem& item : build_command_menu(c.facts)) {

@@ -12,7 +12,7 @@ const std::map<std::uint32_t, std::int32_t> kMappedKeys = {
     {0x25, 1},  {0x27, 2},  {0x26, 3},  {0x28, 4},  {0x21, 5},  {0x22, 6},  {0x24, 7},  {0x23, 8},
     {0x0D, 9},  {0x7A, 10}, {0x1B, 11}, {0x20, 12}, {0xBB, 13}, {0x6B, 13}, {0xBD, 14}, {0x6D, 14},
     {0x30, 15}, {0x31, 16}, {0x49, 17}, {0x52, 18}, {0x50, 19}, {0x09, 20}, {0x4F, 21}, {0x2E, 22},
-    {0x43, 23}, {0x45, 24}, {0x4C, 25}, {0x4D, 36}, {0x53, 41}, {0x5A, 37},
+    {0x43, 23}, {0x45, 24}, {0x4C, 25}, {0x4D, 36}, {0x53, 41}, {0x5A, 37}, {0x71, 46}, {0x57, 47}, {0x42, 48},
 };
 
 TEST(KeyCode, OnlyTheViewersKeysHaveACode) {
@@ -27,7 +27,8 @@ TEST(KeyCode, OnlyTheViewersKeysHaveACode) {
 }
 
 // One key code's commands: `plain` unless the picture overflows, Ctrl or Shift is down and the row
-// says otherwise (0 in a column means that fact does not change the command).
+// says otherwise (0 in a column means that fact does not change the command; -1 for Ctrl means the
+// key does nothing with Ctrl).
 struct Binding {
     std::int32_t code;
     std::int32_t plain;
@@ -60,10 +61,13 @@ constexpr Binding kBindings[] = {
     {22, 26, 0, 0, 0},  // Delete
     {24, 0, 0, 29, 0},  // E: only Ctrl+E shows the folder
     {25, 30, 0, 0, 0},  // L: keep the view
+    {46, 56, 0, 0, 0},  // F2: rename
+    {47, 57, 0, -1, 0}, // W: the wheel's job; no Ctrl+W
+    {48, 58, 0, -1, 0}, // B: the next background
 };
 
 std::int32_t expected(const Binding& b, KeyModifiers m, KeyState s) {
-    if (b.with_ctrl != 0 && m.ctrl) return b.with_ctrl;
+    if (b.with_ctrl != 0 && m.ctrl) return b.with_ctrl < 0 ? 0 : b.with_ctrl;
     if (b.with_shift != 0 && m.shift) return b.with_shift;
     if (b.overflowing != 0 && s.overflows) return b.overflowing;
     return b.plain;

@@ -92,12 +92,12 @@ TEST(OverlayLayout, TheHelpPanelFitsWindowsOfEverySize) {
     const std::vector<OverlayLine> lines = help_like_lines();
     struct Case { std::int32_t width, height; std::uint32_t dpi; int columns; float least_scale; float most_scale; } cases[] = {
         {1280, 900, 96, 2, 1.0f, 1.0f},    // room for all at the full size, in two columns
-        {640, 720, 96, 2, 0.78f, 0.85f},   // tall: two columns of smaller text
-        {1280, 500, 96, 2, 0.95f, 1.0f},   // wide and low: two columns at nearly the full size
-        {900, 560, 96, 2, 0.88f, 0.95f},
-        {800, 600, 96, 2, 0.78f, 0.85f},
-        {600, 400, 96, 2, 0.6f, 0.64f},    // a small window: two columns of smaller text
-        {900, 600, 144, 2, 0.6f, 0.64f},   // the same window at 150 %: sizes are pixels
+        {640, 720, 96, 2, 0.72f, 0.8f},    // tall: two columns of smaller text
+        {1280, 500, 96, 2, 0.88f, 0.95f},  // wide and low: two columns at nearly the full size
+        {900, 560, 96, 2, 0.84f, 0.9f},
+        {800, 600, 96, 2, 0.75f, 0.82f},
+        {600, 400, 96, 2, min_overlay_scale, 0.64f},   // a small window: two columns of the smallest text
+        {900, 600, 144, 2, min_overlay_scale, 0.64f},  // the same window at 150 %: sizes are pixels
         {300, 200, 96, 2, min_overlay_scale, min_overlay_scale},  // too small to read all: the smallest text
     };
     for (const auto& c : cases) {

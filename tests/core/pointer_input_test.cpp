@@ -48,6 +48,13 @@ TEST(WheelOutcome, NotchesAccumulateAcrossMessages) {
     }
 }
 
+TEST(WheelOutcome, CtrlDoesTheOtherJob) {
+    EXPECT_FALSE(wheel_zooms(WheelJob::flip, false));
+    EXPECT_TRUE(wheel_zooms(WheelJob::flip, true));
+    EXPECT_TRUE(wheel_zooms(WheelJob::zoom, false));
+    EXPECT_FALSE(wheel_zooms(WheelJob::zoom, true));
+}
+
 TEST(DragTracker, StartsOnlyOnAnOverflowingPicture) {
     DragTracker drag;
     EXPECT_FALSE(drag.press({10, 10}, false));

@@ -68,7 +68,7 @@ TEST(FindRecycled, AHiddenExtensionCountsOnlyWhereNoFullNameMatchesAndUnknownDat
     EXPECT_EQ(find_recycled({{L"C:\\p", L"a.jpg", 3.0}, {L"C:\\p", L"a.jpg", {}}}, L"C:\\p\\a.jpg"), 0);
 }
 
-TEST(TransferKeys, MMovesShiftMCopiesCtrlMChoosesCtrlZUndoes) {
+TEST(TransferKeys, MMovesShiftMCopiesCtrlMChoosesCtrlZUndoesAndZAloneEnlarges) {
     const KeyState state;
     const std::int32_t m = key_code(0x4D);
     const std::int32_t z = key_code(0x5A);
@@ -76,8 +76,9 @@ TEST(TransferKeys, MMovesShiftMCopiesCtrlMChoosesCtrlZUndoes) {
     EXPECT_EQ(key_command(m, {true, false}, state), command_copy_to_target);
     EXPECT_EQ(key_command(m, {false, true}, state), command_choose_target);
     EXPECT_EQ(key_command(z, {false, true}, state), command_undo);
-    EXPECT_EQ(key_command(z, {}, state), command_none);
-    EXPECT_EQ(key_command(z, {true, true}, state), command_none);
+    EXPECT_EQ(key_command(z, {}, state), command_toggle_enlarge);
+    EXPECT_EQ(key_command(z, {true, false}, state), command_none);
+    EXPECT_EQ(key_command(z, {true, true}, state), command_none) << "no redo: Ctrl+Shift+Z is nothing";
 }
 
 TEST(TransferText, NotesSayWhereTheFileWentAndWhatWasUndone) {

@@ -911,5 +911,76 @@ TEST(ViewerFolders, TheNextFolderWithPicturesIsOpenedAndTheEndIsSaid) {
     EXPECT_EQ(build_title(run.controller->title_fields()).find(L"폴더"), std::wstring::npos) << "said until the next key";
 }
 
+// The viewer's own rename: the list takes the new name in its order at once, the picture stays up
+// under it with its pictures re-keyed (nothing decoded again), and the follower's own news of the
+// rename that comes later changes nothing more.
+TEST(ViewerCommands, ARenameHereResortsTheListAndKeepsThePictureUp) {
+    StoryRun run;
+    run.window.names = {"a.jpg", "b.jpg", "c.jpg"};
+    for (const char* e : {"open a.jpg", "ready a.jpg", "stored b.jpg"}) run.feed(e);
+    bool handled = false;
+    EXPECT_EQ(run.controller->command(command_rename, {}, handled).path, at("a.jpg"));
+    EXPECT_EQ(run.controller->command(command_rename, {true, false}, handled).command, 0) << "a held F2 opens one box";
+    run.window.log.clear();
+    run.window.names = {"b.jpg", "c.jpg", "z.jpg"};
+    run.controller->file_renamed_here(at("a.jpg"), at("z.jpg"));
+    EXPECT_EQ(run.controller->list().names(), (std::vector<std::wstring>{L"b.jpg", L"c.jpg", L"z.jpg"}));
+    EXPECT_EQ(run.controller->list().current(), 2);
+    EXPECT_EQ(run.controller->entry().path, at("z.jpg"));
+    EXPECT_EQ(run.window.on_screen, "a.jpg") << "the picture drawn stays";
+    EXPECT_TRUE(effects_in_order(run.window.log, {"rekey a.jpg z.jpg", "-put z.jpg"}));
+    EXPECT_EQ(build_title(run.controller->title_fields()).rfind(L"3/3 — z.jpg — ", 0), 0u);
+    run.feed("renamed a.jpg z.jpg");
+    EXPECT_EQ(run.controller->list().size(), 3);
+    EXPECT_TRUE(effects_in_order(run.window.log, {"rekey a.jpg z.jpg", "-put z.jpg", "-put a.jpg"}));
+    // The next flip goes on from the new place: it wraps to the first.
+    run.feed("press right");
+    run.feed("ready b.jpg");
+    EXPECT_EQ(run.window.on_screen, "b.jpg");
+}
+
+TEST(ViewerCommands, TheWheelsJobAndCtrlWheelDoTheOtherOne) {
+    StoryRun run;
+    run.window.names = {"a.jpg", "b.jpg", "c.jpg"};
+    for (const char* e : {"open a.jpg", "ready a.jpg", "stored b.jpg", "stored c.jpg"}) run.feed(e);
+    ViewerController& c = *run.controller;
+    bool handled = false;
+    EXPECT_EQ(c.wheel_job(), WheelJob::flip);
+    c.wheel(-120, false, {500, 375}, {});
+    EXPECT_EQ(run.window.on_screen, "b.jpg") << "flip: a notch towards the user is the next picture";
+    c.command(command_toggle_wheel_job, {}, handled);
+    EXPECT_EQ(c.wheel_job(), WheelJob::zoom);
+    // Zoom: about the cursor, the picture's point under it staying put.
+    const RectF before = place(c.entry().view, c.entry().display_size(), c.client());
+    c.wheel(120, false, {100, 100}, {});
+    EXPECT_EQ(run.window.on_screen, "b.jpg");
+    EXPECT_EQ(c.entry().view.mode, ViewMode::custom);
+    const RectF after = place(c.entry().view, c.entry().display_size(), c.client());
+    EXPECT_NEAR((100 - after.left) / after.width, (100 - before.left) / before.width, 1e-4);
+    EXPECT_NEAR(after.width / before.width, 1.25f, 1e-4);
+    // Ctrl+wheel now flips.
+    c.wheel(-120, true, {100, 100}, {});
+    EXPECT_EQ(run.window.on_screen, "c.jpg");
+}
+
+TEST(ViewerCommands, EnlargingSmallPicturesIsTheFitOfEveryViewUntilTurnedOff) {
+    StoryRun run;
+    run.options.enlarge_small = true;
+    run.window.names = {"a.jpg", "b.jpg"};
+    for (const char* e : {"open a.jpg", "ready a.jpg", "stored b.jpg"}) run.feed(e);
+    EXPECT_TRUE(run.window.placed_view.enlarge);
+    for (const char* e : {"zoom", "fit", "right"}) {
+        run.feed(std::string("press ") + e);
+        EXPECT_TRUE(run.window.placed_view.enlarge) << e;
+    }
+    bool handled = false;
+    run.controller->command(command_toggle_enlarge, {}, handled);
+    EXPECT_FALSE(run.controller->enlarge_small());
+    EXPECT_FALSE(run.window.placed_view.enlarge) << "placed again at once";
+    run.feed("press left");
+    run.feed("ready a.jpg");
+    EXPECT_FALSE(run.window.placed_view.enlarge);
+}
+
 }  // namespace
 }  // namespace lx::core

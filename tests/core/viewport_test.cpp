@@ -43,6 +43,46 @@ TEST(Viewport, FitNeverEnlargesAndCentres) {
     EXPECT_TRUE(covers(actual, area));
 }
 
+TEST(Viewport, FitThatEnlargesFillsTheAreaWithSmallPicturesOnly) {
+    const ViewState enlarging{.enlarge = true};
+    struct Case {
+        const char* what;
+        PixelSize picture;
+        PixelSize area;
+        float scale;
+        RectF rect;
+    };
+    const Case cases[] = {
+        {"a 3x3 picture in a square window", {3, 3}, {600, 600}, 200.0f, {0, 0, 600, 600}},
+        {"a 3x3 picture in a wide window: the height limits", {3, 3}, {900, 600}, 200.0f, {150, 0, 600, 600}},
+        {"a wide small picture: the width limits", {200, 50}, {1000, 800}, 5.0f, {0, 275, 1000, 250}},
+        {"exactly the window's size stays 1:1", {1000, 800}, {1000, 800}, 1.0f, {0, 0, 1000, 800}},
+        {"a large picture is reduced as before", {4000, 3000}, {1000, 800}, 0.25f, {0, 25, 1000, 750}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FLOAT_EQ(effective_scale(enlarging, c.picture, c.area), c.scale) << c.what;
+        const RectF r = place(enlarging, c.picture, c.area);
+        EXPECT_EQ(r, c.rect) << c.what;
+        // Enlarged to fit, it never overhangs: the arrows still flip.
+        EXPECT_FALSE(can_pan(enlarging, c.picture, c.area)) << c.what;
+        // Full resolution enlarged: drawn with the nearest-neighbour filter, as a zoom in is.
+        EXPECT_EQ(nearest_applies(c.scale, c.scale, true), c.scale >= 0.999f) << c.what;
+        // Enlarged to fit is no zoom past fit: no full-size decode is asked for.
+        EXPECT_EQ(resolution_need(enlarging, c.picture, c.picture, c.area, true), resolution_enough) << c.what;
+    }
+    // The same small picture without the setting stays at 100 %.
+    EXPECT_FLOAT_EQ(effective_scale(fitted, {3, 3}, {600, 600}), 1.0f);
+    // A new entry, and another page, keep the window's fit rule.
+    EntryState entry;
+    entry.view = custom(3.0f);
+    entry.view.enlarge = true;
+    entry.reset_entry();
+    EXPECT_EQ(entry.view, enlarging);
+    entry.view.zoom = 2.0f;
+    entry.reset_view();
+    EXPECT_EQ(entry.view, enlarging);
+}
+
 TEST(Viewport, AFittedPictureNeverPansWhateverTheRoundingOfItsScale) {
     const ViewState fitted{};
     for (const PixelSize picture : {PixelSize{900, 700}, PixelSize{4000, 3000}, PixelSize{6000, 4000}}) {

@@ -3,7 +3,8 @@
 //                                   "bitmap: <width>x<height>" for a picture, "text: <text>"
 //   file_peer hold <path> <seconds> opens the file without delete sharing, prints "held" and keeps
 //                                   it open that long
-//   file_peer texts <caption>       prints the texts inside the top-level windows of that caption
+//   file_peer texts <caption>       prints the texts inside the top-level windows of that caption (an
+//                                   edit control's too)
 //   file_peer close <caption>       asks the top-level windows of that caption to close (WM_CLOSE)
 // Output is UTF-8, one fact a line.
 
@@ -62,9 +63,13 @@ int hold(const wchar_t* path, int seconds) {
     return 0;
 }
 
+// Asked by message: GetWindowTextW does not read an edit control of another process.
 BOOL CALLBACK print_child_text(HWND child, LPARAM) {
-    wchar_t text[1024];
-    if (GetWindowTextW(child, text, 1024) > 0) print(text);
+    wchar_t text[1024] = {};
+    DWORD_PTR length = 0;
+    if (SendMessageTimeoutW(child, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000, &length) &&
+        length > 0)
+        print(text);
     return TRUE;
 }
 

@@ -48,6 +48,7 @@ public:
     const std::vector<std::wstring>& message_lines() const override { return gdi_.message_lines(); }
     void set_orientation(std::int32_t orientation) override { gdi_.set_orientation(orientation); }
     void set_view(const lx::core::ViewState& view) override { gdi_.set_view(view); }
+    void set_background(lx::core::Background background) override { gdi_.set_background(background); }
     HRESULT update_pixels(const void* rows, std::int32_t pitch) override { return gdi_.update_pixels(rows, pitch); }
 
     HRESULT paint() override {

@@ -9,7 +9,7 @@ namespace {
 
 constexpr MenuRow separator{};
 
-constexpr std::array<MenuRow, 34> kRows = {{
+constexpr std::array<MenuRow, 40> kRows = {{
     {command_open, L"열기", L"Ctrl+O", MenuNeed::always, MenuTick::none},
     {command_copy, L"복사", L"Ctrl+C", MenuNeed::picture, MenuTick::none},
     {command_copy_path, L"경로 복사", L"Ctrl+Shift+C", MenuNeed::file, MenuTick::none},
@@ -42,6 +42,12 @@ constexpr std::array<MenuRow, 34> kRows = {{
     {command_copy_to_target, L"정한 폴더로 복사", L"Shift+M", MenuNeed::file, MenuTick::none},
     {command_choose_target, L"옮기거나 복사할 폴더 정하기", L"Ctrl+M", MenuNeed::always, MenuTick::none},
     {command_undo, L"되돌리기", L"Ctrl+Z", MenuNeed::always, MenuTick::none},
+    {command_rename, L"이름 바꾸기", L"F2", MenuNeed::file, MenuTick::none},
+    {command_toggle_wheel_job, L"휠로 확대·축소", L"W", MenuNeed::always, MenuTick::wheel_zooms},
+    {command_toggle_enlarge, L"작은 사진을 창에 맞게 키우기", L"Z", MenuNeed::always, MenuTick::enlarge_small},
+    {command_background_dark, L"어두운 배경", L"B", MenuNeed::always, MenuTick::background_dark},
+    {command_background_light, L"밝은 배경", L"B", MenuNeed::always, MenuTick::background_light},
+    {command_background_checkerboard, L"체크무늬 배경", L"B", MenuNeed::always, MenuTick::background_checkerboard},
     separator,
     {command_about, L"뵹 Vesk 정보", L"", MenuNeed::always, MenuTick::none},
 }};
@@ -72,6 +78,11 @@ bool ticked(MenuTick tick, const MenuFacts& f) {
         case MenuTick::sort_size: return f.sort.key == SortKey::size;
         case MenuTick::sort_type: return f.sort.key == SortKey::type;
         case MenuTick::sort_reversed: return f.sort.reversed;
+        case MenuTick::wheel_zooms: return f.wheel_job == WheelJob::zoom;
+        case MenuTick::background_dark: return f.background == Background::dark;
+        case MenuTick::background_light: return f.background == Background::light;
+        case MenuTick::background_checkerboard: return f.background == Background::checkerboard;
+        case MenuTick::enlarge_small: return f.enlarge_small;
     }
     return false;
 }

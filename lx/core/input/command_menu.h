@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "lx/core/files/sort_order.h"
+#include "lx/core/input/pointer_input.h"
+#include "lx/core/view/background.h"
 #include "lx/core/view/viewport.h"
 
 namespace lx::core {
@@ -39,6 +41,11 @@ enum class MenuTick : std::int32_t {
     sort_size,
     sort_type,
     sort_reversed,
+    wheel_zooms,
+    background_dark,
+    background_light,
+    background_checkerboard,
+    enlarge_small,
 };
 
 struct MenuRow {
@@ -64,6 +71,9 @@ struct MenuFacts {
     bool info_shown = false;
     bool help_shown = false;
     SortOrder sort;
+    WheelJob wheel_job = WheelJob::flip;
+    Background background = Background::dark;
+    bool enlarge_small = false;
 };
 
 struct MenuItem {

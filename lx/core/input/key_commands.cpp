@@ -19,6 +19,7 @@ constexpr std::uint32_t vk_down = 0x28;
 constexpr std::uint32_t vk_delete = 0x2E;
 constexpr std::uint32_t vk_0 = 0x30;
 constexpr std::uint32_t vk_1 = 0x31;
+constexpr std::uint32_t vk_b = 0x42;
 constexpr std::uint32_t vk_c = 0x43;
 constexpr std::uint32_t vk_e = 0x45;
 constexpr std::uint32_t vk_i = 0x49;
@@ -28,9 +29,11 @@ constexpr std::uint32_t vk_m = 0x4D;
 constexpr std::uint32_t vk_p = 0x50;
 constexpr std::uint32_t vk_r = 0x52;
 constexpr std::uint32_t vk_s = 0x53;
+constexpr std::uint32_t vk_w = 0x57;
 constexpr std::uint32_t vk_z = 0x5A;
 constexpr std::uint32_t vk_add = 0x6B;
 constexpr std::uint32_t vk_subtract = 0x6D;
+constexpr std::uint32_t vk_f2 = 0x71;
 constexpr std::uint32_t vk_f11 = 0x7A;
 constexpr std::uint32_t vk_oem_plus = 0xBB;
 constexpr std::uint32_t vk_oem_minus = 0xBD;
@@ -68,7 +71,10 @@ std::int32_t key_code(std::uint32_t virtual_key) {
         case vk_l: return key_keep_view;
         case vk_s: return key_sort;
         case vk_m: return key_move;
-        case vk_z: return key_undo;
+        case vk_z: return key_z;
+        case vk_f2: return key_rename;
+        case vk_w: return key_wheel_job;
+        case vk_b: return key_background;
         default: return key_none;
     }
 }
@@ -115,7 +121,14 @@ std::int32_t key_command(std::int32_t code, KeyModifiers modifiers, KeyState sta
         case key_move:
             if (modifiers.ctrl) return command_choose_target;
             return modifiers.shift ? command_copy_to_target : command_move_to_target;
-        case key_undo: return modifiers.ctrl && !modifiers.shift ? command_undo : command_none;
+        // Ctrl+Z undoes; Z alone enlarges small pictures, or no longer.
+        case key_z:
+            if (modifiers.ctrl) return modifiers.shift ? command_none : command_undo;
+            return modifiers.shift ? command_none : command_toggle_enlarge;
+        case key_rename: return command_rename;
+        // No Ctrl combination of these letters is theirs.
+        case key_wheel_job: return modifiers.ctrl ? command_none : command_toggle_wheel_job;
+        case key_background: return modifiers.ctrl ? command_none : command_next_background;
         default: return command_none;
     }
 }

@@ -40,7 +40,10 @@ enum KeyCode : std::int32_t {
     key_keep_view = 25,       // L
     key_sort = 41,            // S
     key_move = 36,            // M
-    key_undo = 37,            // Z
+    key_z = 37,               // Z: Ctrl+Z undoes, Z alone enlarges small pictures
+    key_rename = 46,          // F2
+    key_wheel_job = 47,       // W
+    key_background = 48,      // B
 };
 
 enum Command : std::int32_t {
@@ -89,8 +92,15 @@ enum Command : std::int32_t {
     command_reverse_sort = 53,
     command_next_folder = 54,      // the first picture of the next sibling folder
     command_previous_folder = 55,  // ... of the previous one
+    command_rename = 56,            // the rename box over the window, for the shown file
+    command_toggle_wheel_job = 57,  // the wheel flips or zooms (Ctrl+wheel does the other)
+    command_next_background = 58,   // dark, light, checkerboard in turn
+    command_background_dark = 59,   // the menu's rows of the three backgrounds
+    command_background_light = 60,
+    command_background_checkerboard = 61,
+    command_toggle_enlarge = 62,    // fit enlarges pictures smaller than the window, or never
 };
-inline constexpr std::int32_t last_command = command_previous_folder;
+inline constexpr std::int32_t last_command = command_toggle_enlarge;
 
 // The command that puts the folder in order by `key`, and the key a sort command names (none for
 // another command).

@@ -14,10 +14,12 @@ ClientPoint point_from_param(std::uint64_t lparam) {
     return {signed_low_word(lparam), signed_high_word(lparam)};
 }
 
-WheelOutcome wheel_outcome(std::int32_t& remainder, std::int32_t wheel_delta, bool ctrl) {
+bool wheel_zooms(WheelJob job, bool ctrl) { return (job == WheelJob::zoom) != ctrl; }
+
+WheelOutcome wheel_outcome(std::int32_t& remainder, std::int32_t wheel_delta, bool zoom) {
     const std::int32_t notches = wheel_steps(remainder, wheel_delta);
     if (notches == 0) return {};
-    if (ctrl) return {WheelAction::zoom, notches, 0};
+    if (zoom) return {WheelAction::zoom, notches, 0};
     return {WheelAction::navigate, 0, notches > 0 ? -1 : +1};
 }
 

@@ -35,11 +35,17 @@ struct WheelOutcome {
     friend bool operator==(const WheelOutcome&, const WheelOutcome&) = default;
 };
 
+// The wheel's job without Ctrl, chosen by the user; Ctrl+wheel does the other one.
+enum class WheelJob : std::int32_t { flip = 0, zoom = 1 };
+
+// Whether a wheel message zooms (else it flips): the job, or the other one with Ctrl.
+bool wheel_zooms(WheelJob job, bool ctrl);
+
 // What one wheel message does. The delta joins the remainder left by earlier messages, whole
 // notches are taken out and the rest stays in `remainder` with the sign of the sum. No notch, no
-// action; with Ctrl the notches zoom; without it the message moves one picture however many notches
-// it carries.
-WheelOutcome wheel_outcome(std::int32_t& remainder, std::int32_t wheel_delta, bool ctrl);
+// action; a zooming message zooms by its notches; any other moves one picture however many
+// notches it carries.
+WheelOutcome wheel_outcome(std::int32_t& remainder, std::int32_t wheel_delta, bool zoom);
 
 // Dragging the picture with the left button; a drag starts only when the picture overflows the
 // window.

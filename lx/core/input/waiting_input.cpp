@@ -11,7 +11,7 @@ bool waiting_input_navigates(const WaitingInput& waiting, std::int32_t wheel_rem
     WheelOutcome wheel;
     if (waiting.wheel_waiting) {
         std::int32_t remainder = wheel_remainder;  // a forecast: the real remainder is not touched
-        wheel = wheel_outcome(remainder, waiting.wheel_delta, waiting.wheel_ctrl);
+        wheel = wheel_outcome(remainder, waiting.wheel_delta, wheel_zooms(waiting.wheel_job, waiting.wheel_ctrl));
     }
     if (wheel.action == WheelAction::navigate) return true;
 

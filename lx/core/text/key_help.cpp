@@ -7,7 +7,7 @@
 namespace lx::core {
 namespace {
 
-constexpr std::array<KeyHelpRow, 36> kRows = {{
+constexpr std::array<KeyHelpRow, 40> kRows = {{
     {L"←, PageUp, 휠 위로", L"이전 사진"},
     {L"→, PageDown, 휠 아래로", L"다음 사진"},
     {L"Home", L"폴더의 처음"},
@@ -41,6 +41,10 @@ constexpr std::array<KeyHelpRow, 36> kRows = {{
     {L"Ctrl+E", L"파일이 있는 폴더를 연다"},
     {L"M, Shift+M, Ctrl+M", L"정한 폴더로 옮긴다, 복사한다, 그 폴더를 정한다"},
     {L"Ctrl+Z", L"지우기·옮기기·복사를 한 단계씩 되돌린다"},
+    {L"F2", L"파일 이름을 바꾼다"},
+    {L"W", L"휠로 넘길지 확대·축소할지 바꾼다 (Ctrl+휠은 다른 쪽)"},
+    {L"B", L"배경을 바꾼다: 어둡게, 밝게, 체크무늬"},
+    {L"Z", L"창보다 작은 사진을 창에 맞게 키울지 바꾼다"},
     {L"Tab", L"이 사용법을 보이고 거둔다"},
     {L"S, Shift+S", L"다음 정렬 순서, 거꾸로 정렬"},
     {L"Ctrl+←, Ctrl+→", L"이전·다음 폴더의 첫 사진"},

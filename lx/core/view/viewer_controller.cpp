@@ -46,8 +46,16 @@ ViewerController::ViewerController(ViewerWindow& window, const ShowCache& cache,
       show_(cache, clock),
       kept_view_(options.keep_view),
       slideshow_(options.slideshow_ms, options.auto_advance),
-      info_shown_(options.info) {
+      info_shown_(options.info),
+      enlarge_small_(options.enlarge_small),
+      wheel_job_(options.wheel_job) {
     list_.set_order(options.sort);
+    entry_.view.enlarge = enlarge_small_;
+}
+
+ViewState ViewerController::with_fit_rule(ViewState view) const {
+    view.enlarge = enlarge_small_;
+    return view;
 }
 
 PixelSize ViewerController::decode_box() const {
@@ -194,7 +202,7 @@ void ViewerController::show_current(bool by_command) {
     const CacheKey key = first_variant(path, stamp, kept_view_.wants_full());
     const CachedPut got = window_.put_cached(key);
     entry_.reset_entry();
-    entry_.view = view;
+    entry_.view = with_fit_rule(view);
     entry_.quarter_turns = turns;
     entry_.zoomed_beyond_fit = beyond;
     entry_.path = path;
@@ -252,7 +260,7 @@ void ViewerController::put(PictureKind kind, const PictureFacts& facts, const Ca
     // The record of the picture on screen takes its facts; an animation's canvas resets the view,
     // which a kept view then sets again.
     entry_.put(kind, facts);
-    if (kind == PictureKind::animation && kept_view_.on()) entry_.view = kept_view_.start_view();
+    if (kind == PictureKind::animation && kept_view_.on()) entry_.view = with_fit_rule(kept_view_.start_view());
     // A view kept from the picture before is placed on this picture's own size.
     entry_.view = clamp_pan(entry_.view, entry_.display_size(), client_);
     // The show rules learn whether the cache's variant of `key` is up; a canvas or a stand-in is
@@ -275,7 +283,7 @@ bool ViewerController::show_stand_in(PreviewNeed need) {
     window_.stop_animation();
     animating_ = false;
     entry_.reset_entry();
-    entry_.view = kept_view_.start_view();
+    entry_.view = with_fit_rule(kept_view_.start_view());
     entry_.path = path;
     entry_.stamp = list_.stamp_at(list_.current());
     shown_left_ = step_from_gap_ = shown_restamped_ = false;
@@ -795,6 +803,16 @@ void ViewerController::file_removed(const std::wstring& path) {
     window_.texts_changed();
 }
 
+void ViewerController::file_renamed_here(const std::wstring& old_path, const std::wstring& new_path) {
+    if (join_path(list_.folder(), file_name(old_path)) != old_path) return;
+    const std::int32_t listed = list_.index_of(file_name(old_path));
+    // The contents did not change: the stamp as listed keeps the pictures decoded from them.
+    const FileStamp stamp = listed >= 0 ? list_.stamp_at(listed) : window_.path_facts(new_path).stamp;
+    FolderNews news;
+    news.changes.push_back({FolderChangeKind::renamed, file_name(old_path), file_name(new_path), stamp});
+    folder_news(std::move(news));
+}
+
 void ViewerController::file_leaving(const std::wstring& path) {
     if (!animating_ || entry_.path != path) return;
     window_.stop_animation();
@@ -850,7 +868,7 @@ void ViewerController::resized(PixelSize client) {
 
 void ViewerController::set_view(const ViewState& view) {
     if (!entry_.shows_picture()) return;
-    entry_.view = view;
+    entry_.view = with_fit_rule(view);
     apply_view();
 }
 
@@ -877,7 +895,7 @@ bool ViewerController::pointer_released() { return drag_.release(); }
 void ViewerController::capture_lost() { drag_.capture_lost(); }
 
 void ViewerController::wheel(std::int32_t delta, bool ctrl, ClientPoint at, const CommandInput& input) {
-    const WheelOutcome outcome = wheel_outcome(wheel_remainder_, delta, ctrl);
+    const WheelOutcome outcome = wheel_outcome(wheel_remainder_, delta, wheel_zooms(wheel_job_, ctrl));
     if (outcome.action == WheelAction::navigate) {
         flip(outcome.delta, {false, input.waiting_moves_on});
     } else if (outcome.action == WheelAction::zoom) {
@@ -1010,6 +1028,24 @@ WindowCommand ViewerController::command(std::int32_t id, const CommandInput& inp
             update_plan();
             window_.texts_changed();
             return {};
+        case command_toggle_wheel_job:
+            wheel_job_ = wheel_job_ == WheelJob::flip ? WheelJob::zoom : WheelJob::flip;
+            wheel_remainder_ = 0;  // a part of a notch turned for the other job
+            return {};
+        case command_toggle_enlarge:
+            enlarge_small_ = !enlarge_small_;
+            entry_.view.enlarge = enlarge_small_;
+            if (entry_.shows_picture()) apply_view();
+            return {};
+        case command_rename:
+            // The file on screen is gone already; a held F2 opens the box once.
+            if (input.repeat || shown_left_ || entry_.path.empty()) return {};
+            return {id, entry_.path};
+        case command_next_background:
+        case command_background_dark:
+        case command_background_light:
+        case command_background_checkerboard:
+            return {id, entry_.path};
         case command_delete:
         case command_move_to_target:
         case command_copy_to_target:

@@ -145,6 +145,8 @@ struct ViewerOptions {
     std::int32_t slideshow_ms = 0;
     std::int32_t auto_advance = 0;
     SortOrder sort;  // the folder's order from the start
+    bool enlarge_small = false;           // fit enlarges pictures smaller than the window
+    WheelJob wheel_job = WheelJob::flip;  // what the wheel does without Ctrl
 };
 
 // How a command was given.
@@ -211,7 +213,11 @@ public:
     void folder_news(FolderNews news);
     // The file left the folder by the viewer's own command: the next one comes up when it was on screen.
     void file_removed(const std::wstring& path);
-    // A command is about to move the file (Delete): an animation playing it stops, since it reads
+    // The viewer's own rename of `old_path` to `new_path` (full paths) is done: the list takes the
+    // new name in its order at once, as the follower's news of it would, and the picture on screen
+    // stays up under its new name. The follower's own news of it later changes nothing more.
+    void file_renamed_here(const std::wstring& old_path, const std::wstring& new_path);
+    // A command is about to move the file (Delete, a rename): an animation playing it stops, since it reads
     // its frames from the open file.
     void file_leaving(const std::wstring& path);
     // The command did not take the file away: its animation plays again, and the worker, which let
@@ -251,7 +257,7 @@ public:
     bool pointer_released();
     void capture_lost();
     // A wheel message, its point in the client area: one picture per message, or a zoom about the
-    // point with Ctrl.
+    // point, as the wheel's job says (Ctrl+wheel does the other one).
     void wheel(std::int32_t delta, bool ctrl, ClientPoint at, const CommandInput& input);
     // The part of a notch the wheel turned so far (waiting_input.h reads it).
     std::int32_t wheel_remainder() const { return wheel_remainder_; }
@@ -291,6 +297,8 @@ public:
     const KeptView& kept_view() const { return kept_view_; }
     const Slideshow& slideshow() const { return slideshow_; }
     bool info_shown() const { return info_shown_; }
+    bool enlarge_small() const { return enlarge_small_; }
+    WheelJob wheel_job() const { return wheel_job_; }
     bool help_shown() const { return help_shown_; }
     PixelSize client() const { return client_; }
     // The box pictures are decoded into for the window's client area; empty without decode_fit.
@@ -328,6 +336,8 @@ private:
     // The cache's picture of the current entry goes up, or its failure is drawn.
     void show_current(bool by_command);
     void show_nothing();
+    // `view` with the window's fit rule (whether fit enlarges small pictures).
+    ViewState with_fit_rule(ViewState view) const;
     void put(PictureKind kind, const PictureFacts& facts, const CacheKey& key = {});
     bool show_stand_in(PreviewNeed need);
     void show_from_cache();
@@ -397,6 +407,8 @@ private:
     bool first_in_order_pending_ = false;
     DragTracker drag_;
     std::int32_t wheel_remainder_ = 0;
+    bool enlarge_small_ = false;
+    WheelJob wheel_job_ = WheelJob::flip;
 };
 
 }  // namespace lx::core

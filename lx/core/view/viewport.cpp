@@ -18,7 +18,7 @@ std::int32_t quarter(std::int64_t value) { return static_cast<std::int32_t>(((va
 // The scale a view asks for, before any validity check of the sizes.
 float desired_scale(const ViewState& view, PixelSize picture, PixelSize area) {
     switch (view.mode) {
-        case ViewMode::fit: return fit_scale(picture, area, false);
+        case ViewMode::fit: return fit_scale(picture, area, view.enlarge);
         case ViewMode::actual: return 1.0f;
         case ViewMode::custom: return clamp_zoom(view.zoom);
     }
@@ -41,7 +41,7 @@ std::int64_t divide_up(std::int64_t numerator, std::int64_t denominator) {
 void EntryState::reset_entry() {
     path.clear();
     stamp = {};
-    view = ViewState{};
+    view = ViewState{.enlarge = view.enlarge};
     quarter_turns = 0;
     page = 0;
     page_count = 1;
@@ -50,7 +50,7 @@ void EntryState::reset_entry() {
 
 void EntryState::reset_view() {
     zoomed_beyond_fit = false;
-    view = ViewState{};
+    view = ViewState{.enlarge = view.enlarge};
 }
 
 void EntryState::reset_for_animation() {
@@ -211,6 +211,7 @@ ViewState zoom_about(const ViewState& view, PixelSize picture, PixelSize area, f
     const float w = static_cast<float>(picture.width) * z;
     const float h = static_cast<float>(picture.height) * z;
     ViewState zoomed;
+    zoomed.enlarge = view.enlarge;
     zoomed.mode = ViewMode::custom;
     zoomed.zoom = z;
     zoomed.pan_x = x - (x - r.left) / r.width * w - (static_cast<float>(area.width) - w) * 0.5f;
@@ -284,7 +285,8 @@ std::int32_t resolution_need(const ViewState& view, PixelSize picture, PixelSize
                              PixelSize area, bool reduced) {
     if (!picture.valid() || !area.valid()) return resolution_enough;
     const float desired = desired_scale(view, picture, area);
-    const float fit = fit_scale(picture, area, false);
+    // Fit as the view fits: a small picture enlarged to fit is not zoomed past it.
+    const float fit = fit_scale(picture, area, view.enlarge);
     if (reduced && desired > fit * 1.001f) return resolution_beyond_fit;
     if (decoded.valid() && (decoded.width < picture.width || decoded.height < picture.height) &&
         desired > static_cast<float>(decoded.width) / static_cast<float>(picture.width) * 1.001f) {

@@ -41,6 +41,9 @@ struct ViewState {
     float zoom = 1.0f;   // the scale in custom mode; 1.0 otherwise
     float pan_x = 0.0f;  // offset of the picture's centre from the area's centre; + is right
     float pan_y = 0.0f;  // + is down
+    // Fit enlarges a picture smaller than the area to fill it (the window's setting, carried by
+    // every view it makes); off, fit never enlarges.
+    bool enlarge = false;
     friend bool operator==(const ViewState&, const ViewState&) = default;
 };
 

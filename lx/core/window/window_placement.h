@@ -11,6 +11,8 @@
 
 #include "lx/core/files/sort_order.h"
 
+#include "lx/core/input/pointer_input.h"
+#include "lx/core/view/background.h"
 #include "lx/core/view/viewport.h"
 
 namespace lx::core {
@@ -45,6 +47,9 @@ struct ClosingWindow {
     bool keep_view = false;
     SortOrder sort;  // the folder's order in use
     std::wstring move_target;  // the folder M and Shift+M send pictures to
+    Background background = Background::dark;
+    bool enlarge_small = false;
+    WheelJob wheel_job = WheelJob::flip;
 };
 
 inline constexpr std::int32_t default_client_width = 1280;  // at 96 DPI

@@ -16,7 +16,12 @@ namespace {
 using Microsoft::WRL::ComPtr;
 using lx::core::PixelSize;
 
-constexpr D2D1_COLOR_F background{0.11f, 0.11f, 0.12f, 1.0f};
+constexpr D2D1_COLOR_F dark_background{0.11f, 0.11f, 0.12f, 1.0f};
+
+D2D1_COLOR_F colour_of(std::uint32_t c) {
+    const auto channel = [&](int shift) { return static_cast<float>((c >> shift) & 0xFF) / 255.0f; };
+    return {channel(16), channel(8), channel(0), 1.0f};
+}
 constexpr HRESULT direct2d_facility = 0x899;
 constexpr HRESULT lost_device = static_cast<HRESULT>(D2DERR_RECREATE_TARGET);
 
@@ -90,7 +95,7 @@ HRESULT Direct2DPresenter::prepare_device() {
     const HRESULT hr = ensure_target();
     if (hr != S_OK || had_target) return hr;
     target_->BeginDraw();
-    target_->Clear(background);
+    draw_background();
     if (target_->EndDraw() == lost_device) {
         discard_device_resources();
         InvalidateRect(window_, nullptr, FALSE);
@@ -119,6 +124,44 @@ void Direct2DPresenter::set_image(const DecodedImage& image) {
 }
 
 void Direct2DPresenter::clear_image() { set_image(DecodedImage{}); }
+
+void Direct2DPresenter::set_background(lx::core::Background background) {
+    if (background == background_) return;
+    background_ = background;
+    const lx::core::BackgroundColours colours = lx::core::background_colours(background);
+    message_.set_colours(colours.message_first, colours.message);
+}
+
+void Direct2DPresenter::draw_background() {
+    if (background_ == lx::core::Background::dark) {
+        target_->Clear(dark_background);
+        return;
+    }
+    const lx::core::BackgroundColours colours = lx::core::background_colours(background_);
+    target_->Clear(colour_of(colours.base));
+    if (background_ != lx::core::Background::checkerboard) return;
+    const std::int32_t cell = lx::core::checker_cell(static_cast<std::uint32_t>(window_dpi(window_)));
+    if (!checker_brush_ || checker_brush_cell_ != cell) {
+        checker_brush_.Reset();
+        std::vector<std::uint32_t> pair(static_cast<std::size_t>(4 * cell * cell));
+        lx::core::fill_background(pair, 2 * cell, 2 * cell, 2 * cell, background_, cell);
+        ComPtr<ID2D1Bitmap> tile;
+        const D2D1_BITMAP_PROPERTIES properties =
+            D2D1::BitmapProperties(D2D1::PixelFormat(DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_PREMULTIPLIED));
+        if (FAILED(target_->CreateBitmap(D2D1::SizeU(static_cast<UINT32>(2 * cell), static_cast<UINT32>(2 * cell)),
+                                         pair.data(), static_cast<UINT32>(2 * cell) * 4, properties, &tile)) ||
+            FAILED(target_->CreateBitmapBrush(
+                tile.Get(),
+                D2D1::BitmapBrushProperties(D2D1_EXTEND_MODE_WRAP, D2D1_EXTEND_MODE_WRAP,
+                                            D2D1_BITMAP_INTERPOLATION_MODE_NEAREST_NEIGHBOR),
+                &checker_brush_)))
+            return;  // this frame has the plain colour of the cells at the origin
+        checker_brush_cell_ = cell;
+    }
+    target_->FillRectangle(D2D1::RectF(0, 0, static_cast<float>(client_size_.width),
+                                       static_cast<float>(client_size_.height)),
+                           checker_brush_.Get());
+}
 
 bool Direct2DPresenter::reuse_spare() {
     if (!spare_bitmap_) return false;
@@ -197,7 +240,7 @@ HRESULT Direct2DPresenter::paint() {
     if (draw) rect = drawn_.rect_in(client_size_);
 
     target_->BeginDraw();
-    if (!(options_.clear_auto && draw && lx::core::covers(rect, client_size_))) target_->Clear(background);
+    if (!(options_.clear_auto && draw && lx::core::covers(rect, client_size_))) draw_background();
     if (draw) {
         const float w = static_cast<float>(drawn_.decoded_size.width);
         const float h = static_cast<float>(drawn_.decoded_size.height);
@@ -295,6 +338,7 @@ HRESULT Direct2DPresenter::update_pixels(const void* rows, std::int32_t pitch) {
 
 void Direct2DPresenter::discard_device_resources() {
     tile_bitmaps_.clear();
+    checker_brush_.Reset();
     bitmap_.Reset();
     spare_bitmap_.Reset();
     target_.Reset();

@@ -61,6 +61,9 @@ public:
     // The orientation to draw with: the file's own followed by the user's quarter turns.
     void set_orientation(std::int32_t orientation) override { drawn_.orientation = orientation; }
     void set_view(const lx::core::ViewState& view) override { drawn_.view = view; }
+    // Translucent pictures are drawn over it as Direct2D blends them; the checkerboard is a brush of
+    // one pair of cells, tiled from the client's origin.
+    void set_background(lx::core::Background background) override;
     // Copies a composed animation frame (32-bit BGRA rows) over the whole bitmap.
     HRESULT update_pixels(const void* rows, std::int32_t pitch) override;
 
@@ -100,6 +103,8 @@ public:
 
 private:
     HRESULT ensure_bitmap();
+    // The whole client area in the background.
+    void draw_background();
     bool reuse_spare();
     // A huge picture's tiles that have arrived, in the file's layout under `transform` (the
     // picture's, from the file's pixels to the client area); the tiles the view wants are asked for.
@@ -117,6 +122,9 @@ private:
     Microsoft::WRL::ComPtr<ID2D1HwndRenderTarget> target_;
     Microsoft::WRL::ComPtr<ID2D1Bitmap> bitmap_;
     Microsoft::WRL::ComPtr<ID2D1Bitmap> spare_bitmap_;
+    Microsoft::WRL::ComPtr<ID2D1BitmapBrush> checker_brush_;
+    std::int32_t checker_brush_cell_ = 0;  // the cell the brush was made for
+    lx::core::Background background_ = lx::core::Background::dark;
     TextOverlay overlay_;
     MessageText message_;
 

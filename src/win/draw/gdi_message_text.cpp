@@ -7,11 +7,19 @@
 namespace lx::win {
 namespace {
 
-// The Direct2D presenter's colours over the background, as solid colours: GDI text has no alpha.
+// The Direct2D presenter's colours over the dark background, as solid colours: GDI text has no alpha.
 constexpr COLORREF first_colour = RGB(244, 244, 244);
 constexpr COLORREF colour = RGB(209, 209, 214);
 
 }  // namespace
+
+GdiMessageText::GdiMessageText() : first_colour_(first_colour), colour_(colour) {}
+
+void GdiMessageText::set_colours(std::uint32_t first, std::uint32_t rest) {
+    const auto gdi = [](std::uint32_t c) { return RGB((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); };
+    first_colour_ = gdi(first);
+    colour_ = gdi(rest);
+}
 
 bool GdiMessageText::set_lines(std::vector<std::wstring> lines) {
     if (lines == lines_) return false;
@@ -50,7 +58,7 @@ void GdiMessageText::draw(HDC dc, lx::core::PixelSize client_size, std::uint32_t
         for (std::size_t i = 0; i < lines_.size(); ++i) {
             if (lines_[i].empty()) continue;
             SelectObject(dc, i == 0 ? faces_.first() : faces_.body());
-            SetTextColor(dc, i == 0 ? first_colour : colour);
+            SetTextColor(dc, i == 0 ? first_colour_ : colour_);
             TextOutW(dc, static_cast<int>(std::lround(placement.lefts[i])), static_cast<int>(std::lround(placement.tops[i])),
                      lines_[i].c_str(), static_cast<int>(lines_[i].size()));
         }

@@ -66,6 +66,41 @@ void GdiPresenter::set_image(const DecodedImage& image) {
 
 void GdiPresenter::clear_image() { set_image(DecodedImage{}); }
 
+void GdiPresenter::set_background(lx::core::Background background) {
+    if (background == background_) return;
+    background_ = background;
+    const lx::core::BackgroundColours colours = lx::core::background_colours(background);
+    message_.set_colours(colours.message_first, colours.message);
+    // Translucent pixels were put over the old background: laid out again from the picture.
+    picture_stale_ = true;
+    laid_tiles_.clear();
+}
+
+bool GdiPresenter::lay_over_background(std::span<std::uint32_t> pixels) const {
+    if (background_ == lx::core::Background::checkerboard) {
+        return std::any_of(pixels.begin(), pixels.end(), [](std::uint32_t p) { return (p >> 24) != 0xFFu; });
+    }
+    lx::core::composite_over(pixels, lx::core::background_colours(background_).base);
+    return false;
+}
+
+void GdiPresenter::put_pixels(HDC dc, int left, int top, int width, int height, HDC from, int from_left,
+                              int from_top, int from_width, int from_height, bool translucent, bool nearest) const {
+    if (translucent) {
+        // GDI's blend stretches as COLORONCOLOR does, whatever the mode: nearest neighbour.
+        const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+        GdiAlphaBlend(dc, left, top, width, height, from, from_left, from_top, from_width, from_height, blend);
+        return;
+    }
+    if (width == from_width && height == from_height) {
+        BitBlt(dc, left, top, width, height, from, from_left, from_top, SRCCOPY);
+        return;
+    }
+    SetStretchBltMode(dc, nearest ? COLORONCOLOR : HALFTONE);
+    if (!nearest) SetBrushOrgEx(dc, 0, 0, nullptr);
+    StretchBlt(dc, left, top, width, height, from, from_left, from_top, from_width, from_height, SRCCOPY);
+}
+
 HRESULT GdiPresenter::make_picture_surface() {
     const PixelSize upright = lx::core::oriented_size(drawn_.decoded_size, lx::core::sanitize_orientation(drawn_.orientation));
     if (picture_.valid() && picture_.size() == upright) {
@@ -97,7 +132,7 @@ void GdiPresenter::lay_upright_over_background(const std::uint32_t* rows, std::s
         }
         lx::core::orient_pixels({from, area(drawn_.decoded_size)}, drawn_.decoded_size, orientation, target);
     }
-    lx::core::composite_over(target, window_background_pixel);
+    picture_translucent_ = lay_over_background(target);
     picture_orientation_ = orientation;
     picture_stale_ = false;
 }
@@ -164,7 +199,8 @@ HRESULT GdiPresenter::update_pixels(const void* rows, std::int32_t pitch) {
 
 bool GdiPresenter::screen_span(lx::core::StretchSpan& across, lx::core::StretchSpan& down) const {
     if (!screen_ || !drawn_.drawable() || !client_size_.valid() ||
-        screen_->orientation != lx::core::sanitize_orientation(drawn_.orientation))
+        screen_->orientation != lx::core::sanitize_orientation(drawn_.orientation) ||
+        (screen_->translucent && background_ != lx::core::Background::dark))
         return false;
     const lx::core::RectF rect = drawn_.rect_in(client_size_);
     const PixelSize laid = lx::core::oriented_size(drawn_.decoded_size, screen_->orientation);
@@ -211,22 +247,14 @@ void GdiPresenter::draw_picture(const lx::core::RectF& rect) {
     const lx::core::StretchSpan down = lx::core::visible_span(rect.top, scale_y, laid.height, client_size_.height);
     if (across.empty() || down.empty()) return;
 
-    const HDC dc = back_.dc();
     const int target_width = across.target_end - across.target_begin;
     const int target_height = down.target_end - down.target_begin;
     const int source_width = across.source_end - across.source_begin;
     const int source_height = down.source_end - down.source_begin;
-    if (target_width == source_width && target_height == source_height) {
-        BitBlt(dc, across.target_begin, down.target_begin, target_width, target_height, picture_.dc(),
-               across.source_begin, down.source_begin, SRCCOPY);
-        return;
-    }
     const bool full_resolution = drawn_.decoded_size == drawn_.source_size;
     const bool nearest = options_.zoom_nearest && lx::core::nearest_applies(scale_x, scale_y, full_resolution);
-    SetStretchBltMode(dc, nearest ? COLORONCOLOR : HALFTONE);
-    if (!nearest) SetBrushOrgEx(dc, 0, 0, nullptr);
-    StretchBlt(dc, across.target_begin, down.target_begin, target_width, target_height, picture_.dc(),
-               across.source_begin, down.source_begin, source_width, source_height, SRCCOPY);
+    put_pixels(back_.dc(), across.target_begin, down.target_begin, target_width, target_height, picture_.dc(),
+               across.source_begin, down.source_begin, source_width, source_height, picture_translucent_, nearest);
 }
 
 void GdiPresenter::draw_tiles(const lx::core::RectF& rect) {
@@ -252,12 +280,12 @@ void GdiPresenter::draw_tiles(const lx::core::RectF& rect) {
             laid_tiles_.erase(laid);
         } else {
             if (!pixels) continue;
-            LaidTile tile{index, orientation, lx::core::upright_rect(pixels->rect, size, orientation),
+            LaidTile tile{index, orientation, false, lx::core::upright_rect(pixels->rect, size, orientation),
                           std::make_unique<DibSurface>()};
             if (FAILED(tile.surface->create({tile.upright.width, tile.upright.height}))) continue;
             lx::core::orient_pixels(pixels->pixels, {pixels->rect.width, pixels->rect.height}, orientation,
                                     tile.surface->pixels());
-            lx::core::composite_over(tile.surface->pixels(), window_background_pixel);
+            tile.translucent = lay_over_background(tile.surface->pixels());
             kept.push_back(std::move(tile));
         }
         const LaidTile& tile = kept.back();
@@ -270,14 +298,8 @@ void GdiPresenter::draw_tiles(const lx::core::RectF& rect) {
         const int width = at(rect.left, scale_x, tile.upright.left + tile.upright.width) - left;
         const int height = at(rect.top, scale_y, tile.upright.top + tile.upright.height) - top;
         if (width <= 0 || height <= 0) continue;
-        if (width == tile.upright.width && height == tile.upright.height) {
-            BitBlt(dc, left, top, width, height, tile.surface->dc(), 0, 0, SRCCOPY);
-        } else {
-            SetStretchBltMode(dc, nearest ? COLORONCOLOR : HALFTONE);
-            if (!nearest) SetBrushOrgEx(dc, 0, 0, nullptr);
-            StretchBlt(dc, left, top, width, height, tile.surface->dc(), 0, 0, tile.upright.width,
-                       tile.upright.height, SRCCOPY);
-        }
+        put_pixels(dc, left, top, width, height, tile.surface->dc(), 0, 0, tile.upright.width, tile.upright.height,
+                   tile.translucent, nearest);
     }
     // Tiles the view no longer wants are let go here; the source keeps its own within its budget.
     laid_tiles_ = std::move(kept);
@@ -326,16 +348,25 @@ HRESULT GdiPresenter::paint() {
     }
     // The worker's layout with no panel over it goes to the window in one blit; anything else is
     // composed in the back buffer first.
-    const bool straight = from_screen && panel_.lines().empty() && message_.lines().empty();
+    // The checkerboard is drawn into the back buffer's pixels: never straight on the window.
+    const bool checkerboard = background_ == lx::core::Background::checkerboard;
+    const bool straight = from_screen && panel_.lines().empty() && message_.lines().empty() && !checkerboard;
     const HDC dc = straight ? window_dc : back_.dc();
     if (!(options_.clear_auto && draw && lx::core::covers(rect, client_size_))) {
-        // On the window itself only around the picture: its opaque blit covers the rest, and the
-        // background must never show between the two.
-        if (straight) exclude_screen_picture(window_dc);
-        const RECT whole{0, 0, client_size_.width, client_size_.height};
-        SetDCBrushColor(dc, RGB(window_background_red, window_background_green, window_background_blue));
-        FillRect(dc, &whole, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
-        if (straight) SelectClipRgn(window_dc, nullptr);
+        if (checkerboard) {
+            GdiFlush();
+            lx::core::fill_background(back_.pixels(), client_size_.width, client_size_.height, client_size_.width,
+                                      background_, lx::core::checker_cell(static_cast<std::uint32_t>(window_dpi(window_))));
+        } else {
+            // On the window itself only around the picture: its opaque blit covers the rest, and the
+            // background must never show between the two.
+            if (straight) exclude_screen_picture(window_dc);
+            const RECT whole{0, 0, client_size_.width, client_size_.height};
+            const std::uint32_t base = lx::core::background_colours(background_).base;
+            SetDCBrushColor(dc, RGB((base >> 16) & 0xFF, (base >> 8) & 0xFF, base & 0xFF));
+            FillRect(dc, &whole, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+            if (straight) SelectClipRgn(window_dc, nullptr);
+        }
     }
     if (from_screen) {
         draw_screen_picture(dc);

@@ -50,6 +50,9 @@ public:
     const std::vector<std::wstring>& message_lines() const override { return message_.lines(); }
     void set_orientation(std::int32_t orientation) override { drawn_.orientation = orientation; }
     void set_view(const lx::core::ViewState& view) override { drawn_.view = view; }
+    // A plain background is put under translucent pixels once, as the picture is laid out; the
+    // checkerboard is drawn with each frame and translucent pictures blended over it.
+    void set_background(lx::core::Background background) override;
     HRESULT update_pixels(const void* rows, std::int32_t pitch) override;
 
     HRESULT paint() override;
@@ -81,8 +84,14 @@ private:
     HRESULT ensure_picture();
     HRESULT make_picture_surface();
     // The decoded rows (the file's layout) into the picture surface, upright, and composited over
-    // the background so that the surface is opaque.
+    // a plain background so that the surface is opaque; over the checkerboard they stay as they are.
     void lay_upright_over_background(const std::uint32_t* rows, std::size_t pitch_pixels);
+    // Translucent pixels put over a plain background; true when some stay translucent (over the
+    // checkerboard, they are blended with each frame).
+    bool lay_over_background(std::span<std::uint32_t> pixels) const;
+    // A part of `from` stretched (or copied) onto the back buffer: blended when translucent.
+    void put_pixels(HDC dc, int left, int top, int width, int height, HDC from, int from_left, int from_top,
+                    int from_width, int from_height, bool translucent, bool nearest) const;
     void draw_picture(const lx::core::RectF& rect);
     // Where the worker's layout of the picture goes; false unless it is exactly what the view asks
     // for (the whole picture at the size it was laid out at, in its orientation).
@@ -100,6 +109,7 @@ private:
     struct LaidTile {
         lx::core::TileIndex index;
         std::int32_t orientation = 1;
+        bool translucent = false;  // blended over the checkerboard
         lx::core::PixelRect upright;  // where it lies in the upright picture
         std::unique_ptr<DibSurface> surface;
     };
@@ -109,6 +119,8 @@ private:
     GdiTextPanel panel_;
     GdiMessageText message_;
     bool picture_stale_ = false;        // the picture's pixels are still to be pulled
+    bool picture_translucent_ = false;  // the surface keeps translucent pixels (over the checkerboard)
+    lx::core::Background background_ = lx::core::Background::dark;
     std::int32_t picture_orientation_ = 1;  // the orientation the surface's pixels are laid in
 
     DrawnPicture drawn_;

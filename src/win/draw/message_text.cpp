@@ -13,8 +13,11 @@ using Microsoft::WRL::ComPtr;
 namespace {
 
 constexpr float layout_height_limit = 4096.0f;
-constexpr D2D1_COLOR_F first_colour{1.0f, 1.0f, 1.0f, 0.95f};
-constexpr D2D1_COLOR_F colour{0.82f, 0.82f, 0.84f, 1.0f};
+
+D2D1_COLOR_F colour_of(std::uint32_t c) {
+    const auto channel = [&](int shift) { return static_cast<float>((c >> shift) & 0xFF) / 255.0f; };
+    return {channel(16), channel(8), channel(0), 1.0f};
+}
 
 }  // namespace
 
@@ -62,8 +65,8 @@ void MessageText::draw(ID2D1RenderTarget* target, lx::core::PixelSize client_siz
         heights.push_back(metrics.height);
     }
     HRESULT hr = S_OK;
-    if (!first_brush_) hr = target->CreateSolidColorBrush(first_colour, &first_brush_);
-    if (SUCCEEDED(hr) && !brush_) hr = target->CreateSolidColorBrush(colour, &brush_);
+    if (!first_brush_) hr = target->CreateSolidColorBrush(first_colour_, &first_brush_);
+    if (SUCCEEDED(hr) && !brush_) hr = target->CreateSolidColorBrush(colour_, &brush_);
     if (FAILED(hr)) return;
 
     const lx::core::MessagePlacement placement = lx::core::place_message(client_size, sizes, widths, heights);
@@ -72,6 +75,12 @@ void MessageText::draw(ID2D1RenderTarget* target, lx::core::PixelSize client_siz
         target->DrawTextLayout(D2D1::Point2F(placement.lefts[i], placement.tops[i]), layouts_[i].Get(),
                                i == 0 ? first_brush_.Get() : brush_.Get(), D2D1_DRAW_TEXT_OPTIONS_CLIP);
     }
+}
+
+void MessageText::set_colours(std::uint32_t first, std::uint32_t rest) {
+    first_colour_ = colour_of(first);
+    colour_ = colour_of(rest);
+    release_device_resources();  // the brushes are made anew in these colours
 }
 
 void MessageText::release_device_resources() {

@@ -25,8 +25,12 @@ public:
     void draw(ID2D1RenderTarget* target, lx::core::PixelSize client_size, std::uint32_t dpi);
     // The brushes belong to the render target and go with it; formats and layouts stay.
     void release_device_resources();
+    // The colours of the first line and of the others (0xAARRGGBB), for the background under them.
+    void set_colours(std::uint32_t first, std::uint32_t rest);
 
 private:
+    D2D1_COLOR_F first_colour_{1.0f, 1.0f, 1.0f, 0.95f};
+    D2D1_COLOR_F colour_{0.82f, 0.82f, 0.84f, 1.0f};
     HRESULT ensure_layouts(float max_width);
 
     DirectWriteFaces faces_;

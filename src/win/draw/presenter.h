@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "lx/core/measure/memory_samples.h"
+#include "lx/core/view/background.h"
 #include "lx/core/window/render_choice.h"
 #include "lx/core/measure/timing_probe.h"
 #include "lx/core/view/viewport.h"
@@ -57,6 +58,9 @@ public:
     // The orientation to draw with: the file's own followed by the user's quarter turns.
     virtual void set_orientation(std::int32_t orientation) = 0;
     virtual void set_view(const lx::core::ViewState& view) = 0;
+    // What lies behind the picture and around it from the next paint on (dark at first). A message
+    // in the picture's place takes the background's colours.
+    virtual void set_background(lx::core::Background background) = 0;
     // Copies a composed animation frame (32-bit premultiplied BGRA rows) over the whole picture.
     virtual HRESULT update_pixels(const void* rows, std::int32_t pitch) = 0;
 

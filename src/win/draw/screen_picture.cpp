@@ -22,8 +22,10 @@ std::size_t area_of(PixelSize size) {
     return static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height);
 }
 
-// The source's pixels upright in `into` (of the upright size), over the background.
-bool lay_upright(IWICBitmapSource* source, PixelSize decoded, std::int32_t orientation, DibSurface& into) {
+// The source's pixels upright in `into` (of the upright size), over the background; `translucent`
+// tells whether any pixel let the background through.
+bool lay_upright(IWICBitmapSource* source, PixelSize decoded, std::int32_t orientation, DibSurface& into,
+                 bool& translucent) {
     const UINT stride = static_cast<UINT>(decoded.width) * 4;
     const UINT bytes = static_cast<UINT>(area_of(decoded) * 4);
     if (orientation == 1) {
@@ -35,7 +37,7 @@ bool lay_upright(IWICBitmapSource* source, PixelSize decoded, std::int32_t orien
             return false;
         lx::core::orient_pixels(file_layout, decoded, orientation, into.pixels());
     }
-    lx::core::composite_over(into.pixels(), window_background_pixel);
+    translucent = lx::core::composite_over(into.pixels(), window_background_pixel);
     return true;
 }
 
@@ -92,7 +94,8 @@ std::shared_ptr<const ScreenPicture> make_screen_picture(IWICImagingFactory* fac
             return picture;
         }
         if (shown == laid) {
-            if (FAILED(picture->surface.create(laid)) || !lay_upright(source, decoded, orientation, picture->surface))
+            if (FAILED(picture->surface.create(laid)) ||
+                !lay_upright(source, decoded, orientation, picture->surface, picture->translucent))
                 return nullptr;
             return picture;
         }
@@ -103,12 +106,13 @@ std::shared_ptr<const ScreenPicture> make_screen_picture(IWICImagingFactory* fac
             if (factory == nullptr || FAILED(factory->CreateBitmapScaler(&scaler)) ||
                 FAILED(scaler->Initialize(source, static_cast<UINT>(scaled.width), static_cast<UINT>(scaled.height),
                                           WICBitmapInterpolationModeFant)) ||
-                FAILED(picture->surface.create(shown)) || !lay_upright(scaler.Get(), scaled, orientation, picture->surface))
+                FAILED(picture->surface.create(shown)) ||
+                !lay_upright(scaler.Get(), scaled, orientation, picture->surface, picture->translucent))
                 return nullptr;
             return picture;
         }
         DibSurface upright;
-        if (FAILED(upright.create(laid)) || !lay_upright(source, decoded, orientation, upright) ||
+        if (FAILED(upright.create(laid)) || !lay_upright(source, decoded, orientation, upright, picture->translucent) ||
             FAILED(picture->surface.create(shown)))
             return nullptr;
         const HDC dc = picture->surface.dc();
@@ -178,7 +182,7 @@ HRESULT lay_out_as_decoded(IWICImagingFactory* factory, PixelSize decoded, const
                 stride, stride * static_cast<UINT>(decoded.height), reinterpret_cast<BYTE*>(pixels.data()), &copy);
             FAILED(hr))
             return hr;
-        lx::core::composite_over(pixels, window_background_pixel);
+        picture->translucent = lx::core::composite_over(pixels, window_background_pixel);
         laid.source = copy;
         laid.screen = std::move(picture);
     }

@@ -29,6 +29,9 @@ inline constexpr std::uint32_t window_background_pixel =
 struct ScreenPicture {
     DibSurface surface;            // the pixels as they go on screen
     std::int32_t orientation = 1;  // the orientation they are laid in
+    // Some pixels were translucent and lie over the dark background: the layout serves only while
+    // that is the window's background.
+    bool translucent = false;
 };
 
 enum class ScreenScaling {

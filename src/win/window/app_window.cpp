@@ -13,6 +13,7 @@
 #include "lx/core/window/first_show.h"
 #include "src/win/files/absolute_path.h"
 #include "src/win/decode/imaging_factory.h"
+#include "src/win/window/dpi.h"
 #include "src/win/window/window_metrics.h"
 
 namespace lx::win {
@@ -63,6 +64,8 @@ lx::core::ViewerOptions viewer_options(const WindowOptions& o) {
     v.info = o.info;
     v.slideshow_ms = o.slideshow_ms;
     v.auto_advance = o.auto_advance;
+    v.enlarge_small = o.enlarge_small;
+    v.wheel_job = o.wheel_job;
     return v;
 }
 
@@ -109,6 +112,7 @@ bool AppWindow::create_window(HINSTANCE instance) {
         return false;
     }
     presenter_->attach_window(hwnd_, client_area());
+    presenter_->set_background(background_);
 
     if (const HMENU menu = GetSystemMenu(hwnd_, FALSE); menu != nullptr) {
         AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
@@ -162,8 +166,17 @@ void AppWindow::destroy() {
 
 lx::core::ClosingWindow AppWindow::placement_to_remember() const {
     const lx::core::PlacementMemory& m = frame_.memory();
-    return {m.rect(), m.maximized(), m.fullscreen(), controller_.info_shown(), deletion_.ask_first(),
-            controller_.kept_view().on(), controller_.sort(), move_target_};
+    return {m.rect(),
+            m.maximized(),
+            m.fullscreen(),
+            controller_.info_shown(),
+            deletion_.ask_first(),
+            controller_.kept_view().on(),
+            controller_.sort(),
+            move_target_,
+            background_,
+            controller_.enlarge_small(),
+            controller_.wheel_job()};
 }
 
 reports::ClientSize AppWindow::display_area() const { return measures_.display_area(); }
@@ -225,6 +238,7 @@ LRESULT AppWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
             return 0;
         case WM_WINDOWPOSCHANGED:
             on_window_pos_changed();
+            rename_.place(client_area(), static_cast<std::uint32_t>(window_dpi(hwnd_)));
             break;
         case WM_SYSCOMMAND:
             if ((wparam & 0xFFF0) == about_command) {
@@ -281,6 +295,16 @@ LRESULT AppWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
         case message_tile_arrived:
             InvalidateRect(hwnd_, nullptr, FALSE);
             return 0;
+        case message_rename_key:
+            on_rename_key(wparam);
+            return 0;
+        case WM_SETFOCUS:
+            // The keyboard stays with the rename box while it is up.
+            if (rename_.is_open()) {
+                rename_.focus();
+                return 0;
+            }
+            break;
         default:
             if (LRESULT result = 0; handle_input(message, wparam, lparam, result)) return result;
             break;
@@ -295,7 +319,10 @@ void AppWindow::message_box(const std::wstring& text, UINT type) {
 void AppWindow::modal(const std::function<void()>& run) {
     controller_.modal_entered();
     run();
-    const lx::core::HeldRelease release = controller_.modal_left();
+    post_held(controller_.modal_left());
+}
+
+void AppWindow::post_held(const lx::core::HeldRelease& release) {
     if (hwnd_ == nullptr) return;
     if (release.image_ready) PostMessageW(hwnd_, message_image_ready, 0, 0);
     // The controller held the folder's news; the follower's message brings them (and any newer).
@@ -329,6 +356,7 @@ void AppWindow::on_size(WPARAM type) {
     presenter_->resize(size);
     offer_screen_area(size);
     controller_.resized(size);
+    rename_.place(size, static_cast<std::uint32_t>(window_dpi(hwnd_)));
     timers_.resized();
     apply_timers();
 }

@@ -44,6 +44,7 @@
 #include "src/win/files/folder_follower.h"
 #include "src/win/cache/image_cache.h"
 #include "src/win/colour/monitor_colour.h"
+#include "src/win/dialogs/rename_box.h"
 #include "src/win/files/picture_clipboard.h"
 #include "src/win/files/panel_facts.h"
 #include "src/win/draw/presenter.h"
@@ -119,6 +120,8 @@ public:
     // The timers as last set on the window: which run, and how often.
     const lx::core::TimerRecord& timers() const { return timers_.record(); }
     const AnimationPlayer& animation() const { return animation_; }
+    const RenameBox& rename_box() const { return rename_; }
+    lx::core::Background background() const { return background_; }
     const lx::core::ShowState& show_state() const { return controller_.show_state(); }
     // The decoded size of the picture on screen (smaller than the file's when reduced).
     lx::core::PixelSize picture_decoded_size() const { return controller_.entry().decoded_size; }
@@ -147,6 +150,8 @@ private:
     // Runs a modal box, dialog or menu of the window: the slideshow waits and the worker's notes
     // and the folder's read are held back until it closes (viewer_controller.h).
     void modal(const std::function<void()>& run);
+    // The notes held back while a box was up, posted again.
+    void post_held(const lx::core::HeldRelease& release);
 
     // Input (app_window_input.cpp). True when the message was an input message it handled, with
     // the result to return.
@@ -174,6 +179,16 @@ private:
     void undo_last();
     void on_file_job_done();
     void on_undone(const lx::core::UndoRecord& record, const FileOutcome& outcome);
+    // Renaming the file on screen (app_window_rename.cpp): the box over the window, held as a box
+    // is while it is up, and the rename when Enter is typed into it.
+    void start_rename(const std::wstring& path);
+    void on_rename_key(WPARAM key);
+    void commit_rename();
+    void end_rename();
+    // The background as the menu's row or B chose it, on the presenter from the next paint.
+    void set_background(lx::core::Background background);
+    // The rename box is up: the window's own input is not the viewer's commands meanwhile.
+    bool rename_holds_input(UINT message);
 
     // Opening and the folder watch's notes (app_window_open.cpp).
     void start_cache(HWND notify, lx::core::PixelSize box);
@@ -275,6 +290,9 @@ private:
     FileJob file_job_;
     // What Ctrl+Z takes back, newest last (undo_stack.h).
     lx::core::UndoStack undo_;
+    // The rename box while it is up (rename_box.h).
+    RenameBox rename_;
+    lx::core::Background background_ = options_.background;
     // Measurement records and their sampling (run_measures.h); destroyed first.
     RunMeasures measures_{options_.measure_memory};
 };

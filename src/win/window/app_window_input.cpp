@@ -37,6 +37,7 @@ lx::core::CommandInput AppWindow::command_input(bool repeat) const {
         waiting.wheel_waiting = true;
         waiting.wheel_delta = lx::core::signed_high_word(static_cast<std::uint64_t>(msg.wParam));
         waiting.wheel_ctrl = (GET_KEYSTATE_WPARAM(msg.wParam) & MK_CONTROL) != 0;
+        waiting.wheel_job = controller_.wheel_job();
     }
     const lx::core::KeyState state{controller_.overflows(), frame_.fullscreen(), controller_.help_shown(),
                                    controller_.sort().key};
@@ -46,6 +47,7 @@ lx::core::CommandInput AppWindow::command_input(bool repeat) const {
 
 bool AppWindow::handle_input(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) {
     result = 0;
+    if (rename_holds_input(message)) return true;
     switch (message) {
         case WM_KEYDOWN: {
             const bool repeat = (lparam & 0x40000000) != 0;  // the key was already down: auto-repeat
@@ -122,6 +124,9 @@ void AppWindow::show_command_menu(LPARAM at) {
     facts.info_shown = controller_.info_shown();
     facts.help_shown = controller_.help_shown();
     facts.sort = controller_.sort();
+    facts.wheel_job = controller_.wheel_job();
+    facts.background = background_;
+    facts.enlarge_small = controller_.enlarge_small();
     // The menu runs its own message loop: held as a box is, so the row chosen acts on the picture
     // the menu was opened over.
     std::int32_t chosen = 0;
@@ -181,6 +186,21 @@ void AppWindow::run(const lx::core::WindowCommand& command) {
         case command_previous_folder:
             // The folder beside, chosen by the controller: opened as a dropped folder is.
             if (!command.path.empty()) open_path(command.path);
+            break;
+        case command_rename:
+            start_rename(command.path);
+            break;
+        case command_next_background:
+            set_background(next_background(background_));
+            break;
+        case command_background_dark:
+            set_background(Background::dark);
+            break;
+        case command_background_light:
+            set_background(Background::light);
+            break;
+        case command_background_checkerboard:
+            set_background(Background::checkerboard);
             break;
         default:
             break;

@@ -31,5 +31,7 @@ inline constexpr UINT message_capture_times = WM_APP + 48;
 // A move, copy or undo finished on its own thread. It carries nothing: the window asks the job for
 // the outcome.
 inline constexpr UINT message_file_job_done = WM_APP + 12;
+// Enter or Esc typed into the rename box (wParam: rename_box_enter or rename_box_leave).
+inline constexpr UINT message_rename_key = WM_APP + 9;
 
 }  // namespace lx::win

@@ -22,6 +22,9 @@ struct WindowOptions {
     bool keep_view = false;       // flips keep the zoom and the position from the start
     lx::core::SortOrder sort;     // the folder's order from the start
     std::wstring move_target;     // the folder M and Shift+M send pictures to; empty: asked first
+    lx::core::Background background = lx::core::Background::dark;  // behind and around the picture
+    bool enlarge_small = false;   // fit enlarges pictures smaller than the window
+    lx::core::WheelJob wheel_job = lx::core::WheelJob::flip;  // what the wheel does without Ctrl
 
     PresenterOptions presenter;
     bool decode_fit = true;         // decode only as large as the window needs

@@ -29,6 +29,17 @@ TEST(CommandMenu, EveryRowIsACommandTheWindowExecutesOnceWithTheKeyTheHelpNames)
             EXPECT_NE(help_keys.find(row.key), std::wstring::npos) << "not in the key table: " << row.command;
         }
     }
+    // A group's rows stand together, never around a separator, so each is one submenu.
+    std::set<std::wstring_view> groups_done;
+    std::wstring_view group;
+    for (const MenuRow& row : command_menu_rows()) {
+        if (row.group != group) {
+            if (!group.empty()) groups_done.insert(group);
+            EXPECT_EQ(groups_done.count(row.group), 0u) << "a group split in two";
+            group = row.group;
+        }
+        if (row.command == 0) EXPECT_TRUE(row.group.empty()) << "a separator inside a submenu";
+    }
     // The commands the menu must offer.
     for (const std::int32_t c : {command_open, command_copy, command_copy_path, command_show_in_folder, command_delete,
                                  command_fit, command_actual_size, command_toggle_keep_view, command_rotate_clockwise,

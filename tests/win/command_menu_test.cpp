@@ -46,6 +46,7 @@ public:
         if (thread_.joinable()) thread_.join();
     }
     const std::vector<SeenRow>& rows() const { return rows_; }
+    const std::vector<std::wstring>& submenus() const { return submenus_; }
     int boxes() const { return boxes_; }
 
 private:
@@ -71,10 +72,16 @@ private:
         for (int i = 0; i < GetMenuItemCount(menu); ++i) {
             wchar_t text[128] = {};
             MENUITEMINFOW info{sizeof info};
-            info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_STRING;
+            info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_STRING | MIIM_SUBMENU;
             info.dwTypeData = text;
             info.cch = 128;
             if (!GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info)) continue;
+            // A submenu's rows are read in its place, as the table lists them.
+            if (info.hSubMenu != nullptr) {
+                submenus_.push_back(text);
+                read(info.hSubMenu);
+                continue;
+            }
             rows_.push_back({text, info.wID, (info.fType & MFT_SEPARATOR) != 0, (info.fState & MFS_GRAYED) != 0,
                              (info.fState & MFS_CHECKED) != 0});
         }
@@ -82,6 +89,7 @@ private:
 
     HWND owner_;
     std::vector<SeenRow> rows_;
+    std::vector<std::wstring> submenus_;
     std::atomic<int> boxes_{0};
     std::atomic<bool> stop_{false};
     std::thread thread_;
@@ -105,6 +113,7 @@ struct CommandMenu : testing::Test {
         SendMessageW(app.hwnd(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(app.hwnd()), MAKELPARAM(r.left + 80, r.top + 80));
         hand.finish();
         if (boxes != nullptr) *boxes = hand.boxes();
+        submenus = hand.submenus();
         return hand.rows();
     }
     const SeenRow* row_of(const std::vector<SeenRow>& rows, std::int32_t command) {
@@ -113,6 +122,7 @@ struct CommandMenu : testing::Test {
         return nullptr;
     }
     AppWindow app{lx::test::options_at({40, 40, 600, 450})};
+    std::vector<std::wstring> submenus;  // of the last right-click, in menu order
 };
 
 TEST_F(CommandMenu, ShowsTheTableWithKeysAndStatesForWhatIsOnScreen) {
@@ -139,6 +149,13 @@ TEST_F(CommandMenu, ShowsTheTableWithKeysAndStatesForWhatIsOnScreen) {
         EXPECT_EQ(rows[i].grayed, !want[i].enabled) << lx::core::to_utf8(rows[i].text);
         EXPECT_EQ(rows[i].checked, want[i].checked) << lx::core::to_utf8(rows[i].text);
     }
+    // The rows of a group stand in one submenu of its name.
+    std::vector<std::wstring> groups;
+    for (const lx::core::MenuItem& item : want) {
+        if (!item.group.empty() && (groups.empty() || groups.back() != item.group)) groups.push_back(item.group);
+    }
+    EXPECT_FALSE(groups.empty());
+    EXPECT_EQ(submenus, groups);
     ASSERT_NE(row_of(rows, lx::core::command_fit), nullptr);
     EXPECT_TRUE(row_of(rows, lx::core::command_fit)->checked);
     EXPECT_EQ(app.entry().view.mode, lx::core::ViewMode::fit) << "a dismissed menu does nothing";

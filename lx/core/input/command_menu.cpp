@@ -9,6 +9,9 @@ namespace {
 
 constexpr MenuRow separator{};
 
+constexpr std::wstring_view order_group = L"정렬";
+constexpr std::wstring_view background_group = L"배경";
+
 constexpr std::array<MenuRow, 40> kRows = {{
     {command_open, L"열기", L"Ctrl+O", MenuNeed::always, MenuTick::none},
     {command_copy, L"복사", L"Ctrl+C", MenuNeed::picture, MenuTick::none},
@@ -19,6 +22,7 @@ constexpr std::array<MenuRow, 40> kRows = {{
     {command_fit, L"화면 맞춤", L"0", MenuNeed::picture, MenuTick::fit_view},
     {command_actual_size, L"원본 크기(1:1)", L"1", MenuNeed::picture, MenuTick::actual_view},
     {command_toggle_keep_view, L"보기 유지", L"L", MenuNeed::always, MenuTick::view_kept},
+    {command_toggle_enlarge, L"작은 사진을 창에 맞게 키우기", L"Z", MenuNeed::always, MenuTick::enlarge_small},
     separator,
     {command_rotate_clockwise, L"시계 방향 90도 회전", L"R", MenuNeed::picture, MenuTick::none},
     {command_rotate_counter_clockwise, L"반대 방향 90도 회전", L"Shift+R", MenuNeed::picture, MenuTick::none},
@@ -26,28 +30,28 @@ constexpr std::array<MenuRow, 40> kRows = {{
     {command_toggle_fullscreen, L"전체 화면", L"F11", MenuNeed::always, MenuTick::fullscreen},
     {command_toggle_slideshow, L"슬라이드쇼", L"Space", MenuNeed::several_pictures, MenuTick::slideshow},
     separator,
-    {command_sort_by_name, L"이름으로 정렬", L"", MenuNeed::always, MenuTick::sort_name},
-    {command_sort_by_taken, L"찍은 날짜로 정렬", L"", MenuNeed::always, MenuTick::sort_taken},
-    {command_sort_by_modified, L"수정한 날짜로 정렬", L"", MenuNeed::always, MenuTick::sort_modified},
-    {command_sort_by_size, L"크기로 정렬", L"", MenuNeed::always, MenuTick::sort_size},
-    {command_sort_by_type, L"종류로 정렬", L"", MenuNeed::always, MenuTick::sort_type},
-    {command_reverse_sort, L"거꾸로 정렬", L"Shift+S", MenuNeed::always, MenuTick::sort_reversed},
+    {command_sort_by_name, L"이름", L"", MenuNeed::always, MenuTick::sort_name, order_group},
+    {command_sort_by_taken, L"찍은 날짜", L"", MenuNeed::always, MenuTick::sort_taken, order_group},
+    {command_sort_by_modified, L"수정한 날짜", L"", MenuNeed::always, MenuTick::sort_modified, order_group},
+    {command_sort_by_size, L"크기", L"", MenuNeed::always, MenuTick::sort_size, order_group},
+    {command_sort_by_type, L"종류", L"", MenuNeed::always, MenuTick::sort_type, order_group},
+    {command_reverse_sort, L"거꾸로", L"Shift+S", MenuNeed::always, MenuTick::sort_reversed, order_group},
     {command_next_folder, L"다음 폴더", L"Ctrl+→", MenuNeed::always, MenuTick::none},
     {command_previous_folder, L"이전 폴더", L"Ctrl+←", MenuNeed::always, MenuTick::none},
     separator,
-    {command_toggle_info, L"사진 정보", L"I", MenuNeed::always, MenuTick::info_panel},
-    {command_toggle_help, L"사용법", L"Tab", MenuNeed::always, MenuTick::help_panel},
-    separator,
+    {command_rename, L"이름 바꾸기", L"F2", MenuNeed::file, MenuTick::none},
     {command_move_to_target, L"정한 폴더로 옮기기", L"M", MenuNeed::file, MenuTick::none},
     {command_copy_to_target, L"정한 폴더로 복사", L"Shift+M", MenuNeed::file, MenuTick::none},
     {command_choose_target, L"옮기거나 복사할 폴더 정하기", L"Ctrl+M", MenuNeed::always, MenuTick::none},
     {command_undo, L"되돌리기", L"Ctrl+Z", MenuNeed::always, MenuTick::none},
-    {command_rename, L"이름 바꾸기", L"F2", MenuNeed::file, MenuTick::none},
+    separator,
+    {command_background_dark, L"어둡게", L"B", MenuNeed::always, MenuTick::background_dark, background_group},
+    {command_background_light, L"밝게", L"B", MenuNeed::always, MenuTick::background_light, background_group},
+    {command_background_checkerboard, L"체크무늬", L"B", MenuNeed::always, MenuTick::background_checkerboard,
+     background_group},
     {command_toggle_wheel_job, L"휠로 확대·축소", L"W", MenuNeed::always, MenuTick::wheel_zooms},
-    {command_toggle_enlarge, L"작은 사진을 창에 맞게 키우기", L"Z", MenuNeed::always, MenuTick::enlarge_small},
-    {command_background_dark, L"어두운 배경", L"B", MenuNeed::always, MenuTick::background_dark},
-    {command_background_light, L"밝은 배경", L"B", MenuNeed::always, MenuTick::background_light},
-    {command_background_checkerboard, L"체크무늬 배경", L"B", MenuNeed::always, MenuTick::background_checkerboard},
+    {command_toggle_info, L"사진 정보", L"I", MenuNeed::always, MenuTick::info_panel},
+    {command_toggle_help, L"사용법", L"Tab", MenuNeed::always, MenuTick::help_panel},
     separator,
     {command_about, L"뵹 Vesk 정보", L"", MenuNeed::always, MenuTick::none},
 }};
@@ -108,6 +112,7 @@ std::vector<MenuItem> build_command_menu(const MenuFacts& facts) {
         }
         item.enabled = applies(row.need, facts);
         item.checked = ticked(row.tick, facts);
+        item.group = row.group;
         items.push_back(std::move(item));
     }
     return items;

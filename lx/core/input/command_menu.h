@@ -1,8 +1,9 @@
 #pragma once
 // The right-click menu as a table: each row names a command by the id its key gives (key_commands.h),
-// with its label, the key shown beside it, when it applies and which fact ticks it. The window turns
-// the rows into a menu for what it shows now and executes the chosen id as if the key was pressed.
-// A new command joins the menu with one row here.
+// with its label, the key shown beside it, when it applies, which fact ticks it and the submenu it
+// stands in (the marks, the orders and the backgrounds, so that the menu stays short enough to
+// read). The window turns the rows into a menu for what it shows now and executes the chosen id as
+// if the key was pressed. A new command joins the menu with one row here.
 
 #include <cstdint>
 #include <span>
@@ -54,6 +55,9 @@ struct MenuRow {
     std::wstring_view key;  // empty: the command has no key
     MenuNeed need = MenuNeed::always;
     MenuTick tick = MenuTick::none;
+    // Rows next to each other with the same group stand in a submenu of that name; empty: the
+    // menu itself.
+    std::wstring_view group = {};
 };
 
 // The rows in menu order, separators included.
@@ -81,6 +85,7 @@ struct MenuItem {
     std::wstring text;         // "label<TAB>key", or the label alone
     bool enabled = true;
     bool checked = false;
+    std::wstring group;  // the submenu it stands in; empty: the menu itself
 
     friend bool operator==(const MenuItem&, const MenuItem&) = default;
 };

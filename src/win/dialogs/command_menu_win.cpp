@@ -5,13 +5,32 @@ namespace lx::win {
 std::int32_t track_command_menu(HWND owner, POINT at, const std::vector<lx::core::MenuItem>& items) {
     const HMENU menu = CreatePopupMenu();
     if (menu == nullptr) return 0;
+    // The submenu the last rows went into; a submenu appended to the menu is destroyed with it.
+    HMENU group = nullptr;
+    const std::wstring* group_name = nullptr;
     for (const lx::core::MenuItem& item : items) {
+        HMENU into = menu;
+        if (!item.group.empty()) {
+            if (group == nullptr || *group_name != item.group) {
+                group = CreatePopupMenu();
+                if (group == nullptr || !AppendMenuW(menu, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(group),
+                                                     item.group.c_str())) {
+                    if (group != nullptr) DestroyMenu(group);
+                    DestroyMenu(menu);
+                    return 0;
+                }
+                group_name = &item.group;
+            }
+            into = group;
+        } else {
+            group = nullptr;
+        }
         if (item.command == 0) {
-            AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+            AppendMenuW(into, MF_SEPARATOR, 0, nullptr);
             continue;
         }
         const UINT flags = MF_STRING | (item.enabled ? MF_ENABLED : MF_GRAYED) | (item.checked ? MF_CHECKED : MF_UNCHECKED);
-        AppendMenuW(menu, flags, static_cast<UINT_PTR>(item.command), item.text.c_str());
+        AppendMenuW(into, flags, static_cast<UINT_PTR>(item.command), item.text.c_str());
     }
     // The owner must be in the foreground for the menu to close when the user clicks elsewhere.
     SetForegroundWindow(owner);

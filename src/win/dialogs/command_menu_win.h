@@ -1,6 +1,6 @@
 #pragma once
-// The right-click menu on screen: the rows of command_menu.h as a popup menu, tracked until the user
-// picks a row or dismisses it.
+// The right-click menu on screen: the rows of command_menu.h as a popup menu, a row of a group in
+// that group's submenu, tracked until the user picks a row or dismisses it.
 
 #include <windows.h>
 

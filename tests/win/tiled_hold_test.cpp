@@ -1,7 +1,8 @@
 // A huge picture's 1:1, fit and 1:1 again in a real window with its cache, its workers and a real
 // presenter, on both drawing roads: the second 1:1 shows the full detail from the tiles held since
 // the first, with no second decode by the cache and no second opening of the codec's frame; back
-// at fit that frame (past the default budget by itself) was let go, the tiles kept.
+// at fit that frame (past the default budget by itself) was let go, the tiles kept. And a tile
+// source that let go of its frame opens the file again for a tile it does not hold.
 
 #include <gtest/gtest.h>
 
@@ -9,8 +10,11 @@
 #include <string>
 
 #include "lx/core/text/utf8.h"
+#include "src/win/decode/tile_source.h"
 #include "src/win/window/app_window.h"
+#include "tests/win/picture_writer.h"
 #include "tests/win/screen_pixels.h"
+#include "tests/win/temp_files.h"
 #include "tests/win/window_test_support.h"
 
 namespace lx::win {
@@ -70,6 +74,54 @@ TEST(TiledHold, ASecondOneToOneShowsTheHeldTilesWithoutDecodingAgain) {
         held = DecodedImage{};
         app.destroy();
     }
+    CoUninitialize();
+}
+
+// A tile's pixels once they have arrived, polled within a bound; null when they never did.
+std::shared_ptr<const TilePixels> arrived(TileSource& tiles, lx::core::TileIndex index) {
+    std::shared_ptr<const TilePixels> found;
+    pump_until([&] { return (found = tiles.tile(index)) != nullptr || FAILED(tiles.failure()); }, 20000);
+    return found;
+}
+
+TEST(TiledHold, ATileSourceWithoutItsFrameOpensTheFileAgainForATileItLacks) {
+    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED)));
+    // Three tiles across, each column of tiles its own colour.
+    const std::wstring path = lx::test::temp_path(L"vesk_tile_reopen.png");
+    const auto colour = [](int x, int) { return x < 512 ? 0xFF0000u : x < 1024 ? 0x00FF00u : 0x0000FFu; };
+    ASSERT_TRUE(lx::test::write_png(path, 1200, 300, colour));
+    Microsoft::WRL::ComPtr<IWICImagingFactory> factory;
+    Microsoft::WRL::ComPtr<IWICBitmapDecoder> decoder;
+    Microsoft::WRL::ComPtr<IWICBitmapFrameDecode> frame;
+    Microsoft::WRL::ComPtr<IWICBitmapSource> converted;
+    ASSERT_TRUE(SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&factory))));
+    ASSERT_TRUE(SUCCEEDED(factory->CreateDecoderFromFilename(path.c_str(), nullptr, GENERIC_READ,
+                                                             WICDecodeMetadataCacheOnDemand, &decoder)));
+    ASSERT_TRUE(SUCCEEDED(decoder->GetFrame(0, &frame)));
+    ASSERT_TRUE(SUCCEEDED(WICConvertBitmapSource(GUID_WICPixelFormat32bppPBGRA, frame.Get(), &converted)));
+    decoder.Reset();
+    frame.Reset();
+    {
+        TileSource tiles(converted, {1200, 300}, path, 0);
+        converted.Reset();
+        tiles.want({{0, 0}}, nullptr, 0);
+        ASSERT_TRUE(arrived(tiles, {0, 0}));
+
+        tiles.let_go_of_frame();
+        EXPECT_FALSE(tiles.holds_frame());
+        EXPECT_TRUE(tiles.tile({0, 0})) << "the tiles stay";
+        tiles.want({{0, 0}}, nullptr, 0);
+        EXPECT_EQ(tiles.frames_opened(), 1u) << "a tile held needs no frame";
+
+        tiles.want({{0, 0}, {2, 0}}, nullptr, 0);
+        const std::shared_ptr<const TilePixels> last = arrived(tiles, {2, 0});
+        ASSERT_TRUE(last) << std::hex << tiles.failure();
+        EXPECT_EQ(tiles.frames_opened(), 2u);
+        EXPECT_TRUE(tiles.holds_frame());
+        EXPECT_EQ(last->rect, (lx::core::PixelRect{1024, 0, 176, 300}));
+        EXPECT_EQ(last->pixels.at(0) & 0xFFFFFFu, 0x0000FFu) << "the tile's own pixels, from the file";
+    }
+    DeleteFileW(path.c_str());
     CoUninitialize();
 }
 

@@ -16,7 +16,7 @@
 // more (a codec may hold the whole picture while it decodes). None starts that would take the
 // stored pictures and the reservations past the budget, except the current picture's and the next
 // one's in the direction of travel; and none but the current picture's while what the current
-// picture holds and reserves is past the budget by itself (the budget keeps the current picture and
+// picture holds, and will hold once its decodes under way are stored, is past the budget by itself (the budget keeps the current picture and
 // lets the others go: decoding one would only hold a codec beside it, and go again at once).
 //
 // A held plan item (PlanItem::hold) keeps a stored picture without ever decoding it for the plan:
@@ -288,6 +288,7 @@ private:
     bool kept_locked(const Flight& flight) const;
     void refresh_flights_locked();
     bool awaited_flight_locked(const CacheKey& key) const;
+    std::uint64_t made_bytes_locked(const CacheKey& key) const;
     std::uint64_t expected_bytes_locked(const CacheKey& key) const;
     void enforce_limit_locked(Released& released);
     void store_locked(const CacheKey& key, std::int32_t index, Picture image, Released& released);
@@ -800,13 +801,18 @@ bool PrefetchCache<Picture>::awaited_flight_locked(const CacheKey& key) const {
 }
 
 // The box's pixels at 4 bytes for a fitted picture; for one at full size (or with no box) what the
-// last full-size picture was charged, 0 before the first; what the last decode held when more.
+// last full-size picture was charged, 0 before the first.
+template <class Picture>
+std::uint64_t PrefetchCache<Picture>::made_bytes_locked(const CacheKey& key) const {
+    return !key.full && box_width_ > 0 && box_height_ > 0
+               ? static_cast<std::uint64_t>(box_width_) * static_cast<std::uint64_t>(box_height_) * 4u
+               : full_size_bytes_;
+}
+
+// What the picture will hold, or what the last decode held while it ran when that was more.
 template <class Picture>
 std::uint64_t PrefetchCache<Picture>::expected_bytes_locked(const CacheKey& key) const {
-    const std::uint64_t made = !key.full && box_width_ > 0 && box_height_ > 0
-                                   ? static_cast<std::uint64_t>(box_width_) * static_cast<std::uint64_t>(box_height_) * 4u
-                                   : full_size_bytes_;
-    return std::max(made, decode_need_);
+    return std::max(made_bytes_locked(key), decode_need_);
 }
 
 template <class Picture>
@@ -831,7 +837,8 @@ const PlanItem* PrefetchCache<Picture>::choose_work_locked() const {
     }
     for (const auto& [id, flight] : flights_) {
         committed = saturating_add(committed, flight.reserved);
-        if (flight.index == current_) current_holds = saturating_add(current_holds, flight.reserved);
+        // What it will hold once stored, not what its codec holds meanwhile.
+        if (flight.index == current_) current_holds = saturating_add(current_holds, made_bytes_locked(flight.key));
     }
     bool past_next = false;  // the first picture after the current one's versions is behind us
     for (const auto& item : plan_) {

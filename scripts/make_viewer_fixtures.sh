@@ -8,11 +8,12 @@
 # thumbnail, one whose previews are stale (square, green), one without any; a folder of large
 # pictures shown reduced: two smooth photos and a 1-pixel checkerboard between them; and a PNG whose
 # header says 40000 × 40000 with its first 5000 rows (Wine's PNG codec writes past what it allocated
-# on it); a 100-megapixel PNG with a fine pattern in one corner, seen only at full detail.
+# on it); a 100-megapixel PNG with a fine pattern in one corner, and a 67-megapixel one with it in
+# its centre, seen only at full detail.
 # Usage: make_viewer_fixtures.sh <folder>
 set -eu
 out=$1
-[ -f "$out/.complete.9" ] && exit 0
+[ -f "$out/.complete.10" ] && exit 0
 mkdir -p "$out/fifty" "$out/twenty" "$out/boxes" "$out/empty"
 quadrants() {  # quadrants <width> <height> <output> [convert options]
   w=$1 h=$2 f=$3
@@ -81,4 +82,9 @@ python3 "$(dirname "$0")/huge_png.py" "$out/huge-40000.png" 40000 40000 5000
 mkdir -p "$out/huge"
 convert -size 10000x10000 xc:'#405080' \( -size 256x256 pattern:gray50 \) -geometry +9744+9744 -composite \
   -fill red -draw 'line 9999,9744 9999,9999' -draw 'line 9744,9999 9999,9999' "PNG24:$out/huge/corner.png"
-touch "$out/.complete.9"
+# 8192 x 8192 (at 32 bits a pixel just large enough to be shown in tiles), alone in its folder:
+# blue-grey with a 1-pixel checkerboard of 1024 x 1024 in its centre, where 1:1 looks.
+mkdir -p "$out/huge_centre"
+convert -size 8192x8192 xc:'#405080' \( -size 1024x1024 pattern:gray50 \) -geometry +3584+3584 -composite \
+  "PNG24:$out/huge_centre/centre.png"
+touch "$out/.complete.10"

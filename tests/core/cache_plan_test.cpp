@@ -99,6 +99,22 @@ TEST(BuildPlan, WishedVersionsOfTheCurrentPictureComeFirst) {
     EXPECT_EQ(build_plan(in), (std::vector<PlanSlot>{{1, false, false}, {2, false, false}, {0, false, false}}));
 }
 
+TEST(BuildPlan, TheFullSizeVariantSeenIsHeldBackAtFitButNotWhileFlippingOrWishedOrKept) {
+    auto in = shown(1, 3, 1);
+    in.full_seen = true;
+    EXPECT_EQ(build_plan(in), (std::vector<PlanSlot>{{1, false, false}, {1, true, false, true}, {2, false, false},
+                                                     {0, false, false}}));
+    in.full_wish = true;  // at 1:1 again it is wanted, not held
+    EXPECT_EQ(build_plan(in), (std::vector<PlanSlot>{{1, true, false}, {1, false, false}, {2, false, false},
+                                                     {0, false, false}}));
+    in.full_wish = false;
+    in.navigation_pending = true;
+    EXPECT_EQ(indices(build_plan(in)), (std::vector<std::int32_t>{1, 2, 0}));
+    in.navigation_pending = false;
+    in.kept_full = true;  // a kept view has it wanted already
+    EXPECT_EQ(build_plan(in), (std::vector<PlanSlot>{{1, true, false}, {2, true, false}, {0, true, false}}));
+}
+
 TEST(BuildPlan, AKeptViewPastFitPlansEveryPictureAtFullSizeOnly) {
     auto in = shown(1, 4, 1);
     in.kept_full = true;

@@ -41,9 +41,15 @@ struct FakePicture {
     PrefetchJob job;  // what it was decoded for
     std::shared_ptr<ReleaseProbe> probe;
     std::uint64_t need = 0;  // what its decode held beyond the picture; 0: nothing
+    // A part it can do without while held (a codec's frame), shared by its copies; null: none.
+    std::shared_ptr<std::atomic<std::uint64_t>> spare;
 };
 
-std::uint64_t charged_bytes(const FakePicture& p) { return p.result < 0 ? 0 : p.bytes; }
+std::uint64_t spare_bytes(const FakePicture& p) { return p.spare ? p.spare->load() : 0; }
+void let_go_of_spare(const FakePicture& p) {
+    if (p.spare) p.spare->store(0);
+}
+std::uint64_t charged_bytes(const FakePicture& p) { return p.result < 0 ? 0 : p.bytes + spare_bytes(p); }
 std::uint64_t decode_need_bytes(const FakePicture& p) { return p.result < 0 ? 0 : std::max(p.bytes, p.need); }
 
 CacheKey key(int i, bool full = false, bool sensor = false) {
@@ -287,7 +293,7 @@ protected:
     void plan_of(const std::vector<PlanSlot>& slots, std::int32_t current, std::int32_t count = 10,
                  std::int32_t direction = 1) {
         std::vector<PlanItem> items;
-        for (const auto& s : slots) items.push_back({key(s.index, s.full, s.sensor), s.index});
+        for (const auto& s : slots) items.push_back({key(s.index, s.full, s.sensor), s.index, s.hold});
         cache->set_plan(std::move(items), current, count, direction);
     }
     FakePicture own(std::uint64_t bytes, std::int32_t result = 0) {
@@ -636,15 +642,15 @@ TEST_F(PrefetchCacheTest, PictureThatDoesNotFitIsGivenUpUntilTheCurrentPictureCh
     EXPECT_EQ(cache->counters().stores, 0u);
     EXPECT_EQ(cache->counters().evicted_over_budget, 1u);
 
-    // Now current: decoded again and kept over the budget; 0 is evicted for it, decoded again, and
-    // given up in turn.
+    // Now current: decoded again and kept over the budget; 0 is evicted for it, and not decoded
+    // again: beside a current picture past the budget by itself it would go at once.
     plan_of({{1, false, false}, {0, false, false}}, 1);
-    ASSERT_TRUE(backend->wait_notes(3));
-    EXPECT_EQ(paths(backend->jobs()), (std::vector<std::wstring>{key(1).path, key(1).path, key(0).path}));
+    ASSERT_TRUE(backend->wait_notes(2));
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(paths(backend->jobs()), (std::vector<std::wstring>{key(1).path, key(1).path}));
     FakePicture out;
     EXPECT_TRUE(cache->peek(key(1), out));
     EXPECT_FALSE(cache->peek(key(0), out));
-    EXPECT_FALSE(cache->is_coming(key(0)));
     EXPECT_EQ(cache->counters().stores, 1u);
 }
 
@@ -1132,6 +1138,73 @@ TEST_F(PrefetchCacheTest, PoolRunsWhileOneDecoderBeganAndStopsRunningWhenNoneDid
             ASSERT_TRUE(eventually([&] { return !cache->is_coming(key(0)); }));
         }
     }
+}
+
+
+// The current picture's full-size record (200 bytes and a spare frame of 5,000) held beside its
+// fitted one (100) while the view is back at fit.
+TEST_F(PrefetchCacheTest, AHeldPictureLetsGoOfItsSpareThenOfItselfWhenTheBudgetIsShortAndIsNeverDecoded) {
+    struct Case {
+        std::uint64_t budget;
+        std::uint64_t spare_after;
+        bool held;
+    } cases[] = {{10000, 5000, true}, {1000, 0, true}, {250, 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.budget);
+        start(c.budget);
+        FakePicture full = own(200);
+        full.spare = std::make_shared<std::atomic<std::uint64_t>>(5000);
+        cache->put(key(0), 0, own(100));
+        cache->put(key(0, true), 0, full);
+        plan_of({{0, true, false}, {0, false, false}}, 0, 1);  // at 1:1: wanted, kept whole past the budget
+        EXPECT_EQ(full.spare->load(), 5000u);
+        plan_of({{0, false, false}, {0, true, false, true}}, 0, 1);  // back at fit: held
+        EXPECT_EQ(full.spare->load(), c.spare_after);
+        EXPECT_EQ(cache->holds(key(0, true)), c.held);
+        EXPECT_EQ(cache->is_coming(key(0, true)), c.held) << "a held picture gone is not decoded again";
+        EXPECT_TRUE(cache->holds(key(0)));
+        plan_of({{0, true, false}, {0, false, false}}, 0, 1);  // the next 1:1
+        if (c.held) {
+            FakePicture out;
+            EXPECT_EQ(cache->get(key(0, true), out, 0), GetResult::hit);
+        } else {
+            ASSERT_TRUE(backend->wait_jobs(1));
+            EXPECT_EQ(backend->jobs()[0].key, key(0, true)) << "wanted again, it is decoded again";
+        }
+        cache->stop();
+        backend->release_all();
+        pool(1);
+    }
+    // Held and not stored: never decoded.
+    start();
+    plan_of({{0, false, false}, {0, true, false, true}}, 0, 1);
+    ASSERT_TRUE(backend->wait_notes(1));
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(paths(backend->jobs()), (std::vector<std::wstring>{key(0).path}));
+    EXPECT_FALSE(backend->jobs()[0].key.full);
+    EXPECT_FALSE(cache->is_coming(key(0, true)));
+}
+
+// A huge current picture past the budget by itself (its codec frame behind its tiles): the next
+// picture, evicted for it, is not decoded again beside it, and is once the current one is held.
+TEST_F(PrefetchCacheTest, NoNeighbourDecodesBesideACurrentPicturePastTheBudgetByItself) {
+    start(1000);
+    backend->size(key(1), 100);
+    FakePicture full = own(200);
+    full.spare = std::make_shared<std::atomic<std::uint64_t>>(5000);
+    cache->put(key(0), 0, own(100));
+    cache->put(key(1), 1, own(100));
+    cache->put(key(0, true), 0, full);
+    plan_of({{0, true, false}, {0, false, false}, {1, false, false}}, 0, 2);
+    EXPECT_FALSE(cache->holds(key(1)));
+    std::this_thread::sleep_for(50ms);
+    EXPECT_TRUE(backend->jobs().empty()) << "1 would be evicted again at once";
+    plan_of({{0, false, false}, {0, true, false, true}, {1, false, false}}, 0, 2);  // back at fit
+    ASSERT_TRUE(backend->wait_notes(1));
+    EXPECT_EQ(paths(backend->jobs()), (std::vector<std::wstring>{key(1).path}));
+    EXPECT_TRUE(cache->holds(key(1)));
+    EXPECT_TRUE(cache->holds(key(0, true)));
+    EXPECT_EQ(full.spare->load(), 0u);
 }
 
 }  // namespace

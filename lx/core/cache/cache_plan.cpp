@@ -54,6 +54,8 @@ std::vector<PlanSlot> build_plan(const PlanInputs& in) {
     if (sensor) plan.push_back({c, full, true});
     // The fitted variant for a zoom back to fit; a kept view never goes back to it.
     if (full && !in.kept_full) plan.push_back({c, false, false});
+    // Back at fit: the full-size variant seen is held, never decoded again for the plan.
+    if (!full && !in.kept_full && in.full_seen && !in.navigation_pending) plan.push_back({c, true, false, true});
 
     // Every neighbour is a distinct index: once the whole list is planned nothing more can be added,
     // however large the prefetch count is.

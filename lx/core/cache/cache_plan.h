@@ -27,10 +27,12 @@ struct CacheKey {
     friend std::strong_ordering operator<=>(const CacheKey&, const CacheKey&) = default;
 };
 
-// A planned key and the picture's position in the folder list.
+// A planned key and the picture's position in the folder list. A held item is kept while it is
+// stored and the budget has room for it, but never decoded for the plan: it gives way first.
 struct PlanItem {
     CacheKey key;
     std::int32_t index = 0;
+    bool hold = false;
 };
 
 // A planned picture before its path is looked up in the folder list.
@@ -38,6 +40,7 @@ struct PlanSlot {
     std::int32_t index = 0;
     bool full = false;
     bool sensor = false;
+    bool hold = false;  // kept while stored, never decoded (PlanItem::hold)
 
     friend bool operator==(const PlanSlot&, const PlanSlot&) = default;
 };
@@ -54,6 +57,9 @@ struct PlanInputs {
     bool full_wish = false;            // the current picture is wanted at full size
     bool sensor_wish = false;          // the current picture is wanted from its sensor data
     bool kept_full = false;            // every picture is wanted at full size (a kept view past fit)
+    // The current picture's full-size variant was on screen since it was shown: while the view is
+    // back at fit it is held, so that the next 1:1 shows it (and the tiles it copied) at once.
+    bool full_seen = false;
 };
 
 // Expected bytes of one picture: the decode box when there is one (both sides positive), else the
@@ -65,8 +71,9 @@ std::uint64_t expected_picture_bytes(std::int32_t box_width, std::int32_t box_he
 // charged first. Unknown size (0) gives `wanted`; a picture as large as the budget gives 0.
 std::int64_t pictures_that_fit(std::uint64_t expected_bytes, std::uint64_t budget, std::int64_t wanted);
 
-// The plan in priority order: the current picture (and its other wanted versions), then the pictures
-// ahead in the direction of travel, then at most one behind. With `kept_full` every picture is
+// The plan in priority order: the current picture (and its other wanted versions; its full-size
+// variant held when it was seen and is no longer wished), then the pictures ahead in the direction
+// of travel, then at most one behind. With `kept_full` every picture is
 // planned at full size only, the one a pending flip waits for included. Indices wrap around the list; an index
 // already planned is skipped, so a short list yields fewer items. Empty when the list is empty or
 // there is neither a current picture nor a pending navigation.

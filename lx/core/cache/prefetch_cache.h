@@ -15,7 +15,17 @@
 // what the last full-size picture took), or what the last decode held while it ran when that was
 // more (a codec may hold the whole picture while it decodes). None starts that would take the
 // stored pictures and the reservations past the budget, except the current picture's and the next
-// one's in the direction of travel.
+// one's in the direction of travel; and none but the current picture's while what the current
+// picture holds, and will hold once its decodes under way are stored, is past the budget by itself (the budget keeps the current picture and
+// lets the others go: decoding one would only hold a codec beside it, and go again at once).
+//
+// A held plan item (PlanItem::hold) keeps a stored picture without ever decoding it for the plan:
+// the current picture's full-size variant while the view is back at fit. Held pictures give way
+// first when the budget is short: a record's spare part (an optional `std::uint64_t
+// spare_bytes(const Picture&)`, given up by `void let_go_of_spare(const Picture&)` outside the lock:
+// a huge picture's codec frame behind its tiles) goes first, then the held picture itself. A
+// record's charge may change while it is stored (a spare let go or taken again), so it is read
+// anew at every budget check.
 //
 // A decode the plan no longer wants (flipped past, made for an old box or monitor, or the cache
 // stops) is abandoned: the job's `still_wanted` then says no, the codec stops where it can (between
@@ -148,6 +158,21 @@ std::uint64_t decode_need_of(const Picture& picture) {
     }
 }
 
+// What a stored record could give up and stay: spare_bytes when the record has one.
+template <class Picture>
+std::uint64_t spare_of(const Picture& picture) {
+    if constexpr (requires { spare_bytes(picture); }) {
+        return spare_bytes(picture);
+    } else {
+        return 0;
+    }
+}
+
+template <class Picture>
+void let_go_spare_of(const Picture& picture) {
+    if constexpr (requires { let_go_of_spare(picture); }) let_go_of_spare(picture);
+}
+
 template <class Picture>
 class PrefetchCache {
 public:
@@ -217,10 +242,29 @@ private:
     struct Entry {
         Picture image{};
         std::int32_t index = 0;
-        std::uint64_t bytes = 0;
     };
-    // Pictures taken out under the lock, released when the holder goes out of scope after unlocking.
-    using Released = std::vector<Picture>;
+    // Pictures taken out under the lock, released when the holder goes out of scope after unlocking,
+    // and held pictures whose spare is let go then (let_go_spares, before the workers are woken).
+    struct Released {
+        std::vector<Picture> pictures;
+        std::vector<Picture> spares;
+        void push_back(Picture picture) { pictures.push_back(std::move(picture)); }
+        void clear() {
+            let_go_spares();
+            pictures.clear();
+        }
+        // True when a spare went, so that the room is there for a worker.
+        bool let_go_spares() {
+            for (const Picture& picture : spares) let_go_spare_of(picture);
+            const bool any = !spares.empty();
+            spares.clear();
+            return any;
+        }
+        Released() = default;
+        Released(const Released&) = delete;
+        Released& operator=(const Released&) = delete;
+        ~Released() { let_go_spares(); }
+    };
     // Whether a job's picture is still wanted, shared by the cache and the job's `still_wanted`.
     struct Wish {
         std::atomic<bool> wanted{true};   // written under the lock
@@ -244,6 +288,7 @@ private:
     bool kept_locked(const Flight& flight) const;
     void refresh_flights_locked();
     bool awaited_flight_locked(const CacheKey& key) const;
+    std::uint64_t made_bytes_locked(const CacheKey& key) const;
     std::uint64_t expected_bytes_locked(const CacheKey& key) const;
     void enforce_limit_locked(Released& released);
     void store_locked(const CacheKey& key, std::int32_t index, Picture image, Released& released);
@@ -252,6 +297,7 @@ private:
     void drop_fitted_locked(Released& released);
     bool change_profile_locked(const std::wstring& profile, Released& released);
     bool planned_locked(const CacheKey& key) const;
+    bool held_locked(const CacheKey& key) const;
     bool decoding_file_locked(const std::wstring& path) const;
     const PlanItem* choose_work_locked() const;
 
@@ -399,6 +445,7 @@ void PrefetchCache<Picture>::set_plan(std::vector<PlanItem> plan, std::int32_t c
         enforce_limit_locked(released);
         refresh_flights_locked();
     }
+    released.let_go_spares();
     wake_worker_.notify_all();
 }
 
@@ -456,6 +503,7 @@ void PrefetchCache<Picture>::put(const CacheKey& key, std::int32_t index, Pictur
         store_locked(key, index, std::move(image), released);
         enforce_limit_locked(released);
     }
+    if (released.let_go_spares()) wake_worker_.notify_all();
 }
 
 template <class Picture>
@@ -493,7 +541,7 @@ template <class Picture>
 std::uint64_t PrefetchCache<Picture>::total_bytes() const {
     std::lock_guard lock(mutex_);
     std::uint64_t total = 0;
-    for (const auto& [key, entry] : entries_) total = saturating_add(total, entry.bytes);
+    for (const auto& [key, entry] : entries_) total = saturating_add(total, charged_bytes(entry.image));
     return total;
 }
 
@@ -711,6 +759,7 @@ void PrefetchCache<Picture>::work() {
             stored = true;
         }
         lock.unlock();
+        released.let_go_spares();
         handoff_ready_.notify_all();
         wake_worker_.notify_all();  // the reservation is free for another worker
         node = decltype(node){};
@@ -752,13 +801,18 @@ bool PrefetchCache<Picture>::awaited_flight_locked(const CacheKey& key) const {
 }
 
 // The box's pixels at 4 bytes for a fitted picture; for one at full size (or with no box) what the
-// last full-size picture was charged, 0 before the first; what the last decode held when more.
+// last full-size picture was charged, 0 before the first.
+template <class Picture>
+std::uint64_t PrefetchCache<Picture>::made_bytes_locked(const CacheKey& key) const {
+    return !key.full && box_width_ > 0 && box_height_ > 0
+               ? static_cast<std::uint64_t>(box_width_) * static_cast<std::uint64_t>(box_height_) * 4u
+               : full_size_bytes_;
+}
+
+// What the picture will hold, or what the last decode held while it ran when that was more.
 template <class Picture>
 std::uint64_t PrefetchCache<Picture>::expected_bytes_locked(const CacheKey& key) const {
-    const std::uint64_t made = !key.full && box_width_ > 0 && box_height_ > 0
-                                   ? static_cast<std::uint64_t>(box_width_) * static_cast<std::uint64_t>(box_height_) * 4u
-                                   : full_size_bytes_;
-    return std::max(made, decode_need_);
+    return std::max(made_bytes_locked(key), decode_need_);
 }
 
 template <class Picture>
@@ -772,16 +826,29 @@ bool PrefetchCache<Picture>::decoding_file_locked(const std::wstring& path) cons
 // The first planned picture that nobody has, decodes or gave up on, when the budget lets it start.
 template <class Picture>
 const PlanItem* PrefetchCache<Picture>::choose_work_locked() const {
+    // Held pictures give way to any decode, so they leave room; the current picture's own stay.
     std::uint64_t committed = 0;
-    for (const auto& [key, entry] : entries_) committed = saturating_add(committed, entry.bytes);
-    for (const auto& [id, flight] : flights_) committed = saturating_add(committed, flight.reserved);
+    std::uint64_t current_holds = 0;
+    for (const auto& [key, entry] : entries_) {
+        if (held_locked(key)) continue;
+        const std::uint64_t bytes = charged_bytes(entry.image);
+        committed = saturating_add(committed, bytes);
+        if (entry.index == current_) current_holds = saturating_add(current_holds, bytes);
+    }
+    for (const auto& [id, flight] : flights_) {
+        committed = saturating_add(committed, flight.reserved);
+        // What it will hold once stored, not what its codec holds meanwhile.
+        if (flight.index == current_) current_holds = saturating_add(current_holds, made_bytes_locked(flight.key));
+    }
     bool past_next = false;  // the first picture after the current one's versions is behind us
     for (const auto& item : plan_) {
         const bool always = item.index == current_ || !past_next;
         if (item.index != current_) past_next = true;
-        if (entries_.count(item.key) || window_decodes_.count(item.key) || gave_up_.count(item.key) ||
+        if (item.hold || entries_.count(item.key) || window_decodes_.count(item.key) || gave_up_.count(item.key) ||
             let_go_.count(item.key.path))
             continue;
+        // The budget would let it go at once: the current picture's alone are past it.
+        if (item.index != current_ && current_holds > budget_) continue;
         const bool flying = std::any_of(flights_.begin(), flights_.end(),
                                         [&](const auto& f) { return f.second.key == item.key; });
         if (flying) continue;
@@ -806,7 +873,6 @@ void PrefetchCache<Picture>::store_locked(const CacheKey& key, std::int32_t inde
     if (!inserted) released.push_back(std::move(it->second.image));
     it->second.image = std::move(image);
     it->second.index = index;
-    it->second.bytes = bytes;
     if (key.full || box_width_ <= 0 || box_height_ <= 0) {
         if (bytes != 0) full_size_bytes_ = bytes;
     }
@@ -818,9 +884,15 @@ void PrefetchCache<Picture>::evict_locked(typename std::map<CacheKey, Entry>::it
     entries_.erase(it);
 }
 
+// Planned to be decoded: a held item is not.
 template <class Picture>
 bool PrefetchCache<Picture>::planned_locked(const CacheKey& key) const {
-    return std::any_of(plan_.begin(), plan_.end(), [&](const PlanItem& item) { return item.key == key; });
+    return std::any_of(plan_.begin(), plan_.end(), [&](const PlanItem& item) { return item.key == key && !item.hold; });
+}
+
+template <class Picture>
+bool PrefetchCache<Picture>::held_locked(const CacheKey& key) const {
+    return std::any_of(plan_.begin(), plan_.end(), [&](const PlanItem& item) { return item.key == key && item.hold; });
 }
 
 template <class Picture>
@@ -835,18 +907,40 @@ void PrefetchCache<Picture>::enforce_limit_locked(Released& released) {
 
     std::uint64_t total = 0;
     std::vector<EntryCharge> charges;
+    std::vector<typename std::map<CacheKey, Entry>::iterator> held;
     for (auto it = entries_.begin(); it != entries_.end();) {
         const auto next = std::next(it);
         if (!std::binary_search(planned.begin(), planned.end(), &it->first, before)) {
             evict_locked(it, released);
             ++evicted_outside_plan_;
         } else {
-            total = saturating_add(total, it->second.bytes);
-            charges.push_back({it->second.index, it->second.bytes});
+            const std::uint64_t bytes = charged_bytes(it->second.image);
+            total = saturating_add(total, bytes);
+            if (held_locked(it->first)) {
+                held.push_back(it);
+            } else {
+                charges.push_back({it->second.index, bytes});
+            }
         }
         it = next;
     }
     if (total <= budget_) return;
+
+    // Held pictures give way first: their spare, then themselves.
+    for (const auto& it : held) {
+        const std::uint64_t spare = spare_of(it->second.image);
+        if (spare == 0) continue;
+        released.spares.push_back(it->second.image);
+        total -= std::min(total, spare);
+        if (total <= budget_) return;
+    }
+    for (const auto& it : held) {
+        total -= std::min(total, charged_bytes(it->second.image) - std::min(charged_bytes(it->second.image),
+                                                                            spare_of(it->second.image)));
+        evict_locked(it, released);
+        ++evicted_over_budget_;
+        if (total <= budget_) return;
+    }
 
     const std::vector<std::int32_t> victims = budget_victims(charges, current_, count_, direction_, budget_);
     for (auto it = entries_.begin(); it != entries_.end();) {

@@ -43,6 +43,7 @@ void ShowState::begin_show(std::int32_t index) {
     pending_ = false;
     shown_set_ = false;
     sensor_requested_ = false;
+    full_seen_ = false;
     page_wanted_ = 0;
     shown_index_ = index;
 }
@@ -50,6 +51,7 @@ void ShowState::begin_show(std::int32_t index) {
 void ShowState::handed_over(const CacheKey& key) {
     shown_set_ = true;
     shown_key_ = key;
+    if (key.full && !key.sensor && key.page == 0) full_seen_ = true;
 }
 
 CacheKey ShowState::wanted_key(const EntryState& entry) const {
@@ -93,6 +95,7 @@ PlanWishes ShowState::plan_wishes(const EntryState& entry) const {
     w.full_wish = !pending_ && entry.zoomed_beyond_fit;
     w.sensor_wish = !pending_ && sensor_requested_ && page_wanted_ == 0;
     w.page = pending_ ? 0 : page_wanted_;
+    w.full_seen = !pending_ && full_seen_;
     return w;
 }
 

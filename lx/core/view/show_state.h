@@ -74,6 +74,7 @@ struct PlanWishes {
     bool navigation_pending = false;
     bool full_wish = false;
     bool sensor_wish = false;
+    bool full_seen = false;  // the current picture's full-size variant was handed over since its show
     std::int32_t page = 0;  // the page the current picture is wanted at
 };
 
@@ -121,7 +122,7 @@ public:
 
     // --- What is on screen ------------------------------------------------------------------------
     // A show of list entry `index` begins: nothing is pending, the previous picture, the sensor
-    // request and a page wanted are gone. -1: nothing is shown.
+    // request, a page wanted and the full-size variant seen are gone. -1: nothing is shown.
     void begin_show(std::int32_t index);
     // The first show ran: later pictures are not prepared before the window.
     void first_open_done() { first_open_pending_ = false; }
@@ -178,6 +179,7 @@ private:
     CacheKey shown_key_;
     std::int32_t shown_index_ = -1;
     bool sensor_requested_ = false;
+    bool full_seen_ = false;
     std::int32_t page_wanted_ = 0;
 };
 

@@ -487,12 +487,13 @@ void ViewerController::update_plan() {
     in.navigation_pending = wishes.navigation_pending;
     in.full_wish = wishes.full_wish;
     in.sensor_wish = wishes.sensor_wish;
+    in.full_seen = wishes.full_seen;
     std::vector<PlanItem> items;
     for (const PlanSlot& slot : build_plan(in)) {
         // The picture on screen is wanted at the page shown or asked for; its neighbours at their first.
         const std::int32_t page = slot.index == in.current ? wishes.page : 0;
         items.push_back({CacheKey{list_.path_at(slot.index), slot.full, slot.sensor, page, list_.stamp_at(slot.index)},
-                         slot.index});
+                         slot.index, slot.hold});
     }
     window_.hand_plan(items, list_.current(), list_.size(), show_.direction());
 }

@@ -17,17 +17,34 @@ std::int32_t pool_size() { return lx::core::decoder_pool_size(std::thread::hardw
 
 }  // namespace
 
+namespace {
+
+// A picture in tiles holds the codec's frame (Wine's JPEG codec: the whole decoded picture) and
+// room for its tiles besides the reduced picture; without the frame, the tiles it holds.
+std::uint64_t frame_and_tile_room(const DecodedImage& image) {
+    return lx::core::decoded_bytes(image.source_size.width, image.source_size.height, false) +
+           lx::core::tile_budget_floor_bytes;
+}
+
+}  // namespace
+
 std::uint64_t charged_bytes(const DecodedImage& image) {
     if (FAILED(image.result)) return 0;
     const lx::core::PixelSize screen = image.screen && !image.source_in_screen ? image.screen->surface.size()
                                                                                 : lx::core::PixelSize{};
-    // A picture in tiles holds the codec's frame (Wine's JPEG codec: the whole decoded picture) and
-    // its tiles besides the reduced picture.
-    const std::uint64_t tiles = image.tiles ? lx::core::decoded_bytes(image.source_size.width, image.source_size.height,
-                                                                      false) +
-                                                  lx::core::tile_budget_floor_bytes
-                                            : 0;
+    const std::uint64_t tiles =
+        !image.tiles ? 0 : image.tiles->holds_frame() ? frame_and_tile_room(image) : image.tiles->held_bytes();
     return image.pixel_bytes() + lx::core::decoded_bytes(screen.width, screen.height, false) + tiles;
+}
+
+std::uint64_t spare_bytes(const DecodedImage& image) {
+    if (FAILED(image.result) || !image.tiles || !image.tiles->holds_frame()) return 0;
+    const std::uint64_t room = frame_and_tile_room(image);
+    return room - std::min(room, image.tiles->held_bytes());
+}
+
+void let_go_of_spare(const DecodedImage& image) {
+    if (image.tiles) image.tiles->let_go_of_frame();
 }
 
 std::uint64_t decode_need_bytes(const DecodedImage& image) {

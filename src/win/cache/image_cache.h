@@ -30,8 +30,14 @@
 namespace lx::win {
 
 // Memory a record is charged against the cache's budget: its pixels and its layout for the window,
-// once when the one reads the other's; nothing for a failed decode.
+// once when the one reads the other's, and a huge picture's tiles: while it holds the codec's frame
+// that frame and the tile budget, once it let the frame go the tiles it holds; nothing for a failed
+// decode. It changes when the frame is let go or opened again.
 std::uint64_t charged_bytes(const DecodedImage& image);
+// What the record gives up when it lets go of its spare: a huge picture's codec frame (with the
+// room for tiles still to come), its tiles staying. 0 for any other record.
+std::uint64_t spare_bytes(const DecodedImage& image);
+void let_go_of_spare(const DecodedImage& image);
 // What the decode of `image` held while it ran, as the prefetch pool reserves it for the next
 // decode: the whole frame at 4 bytes a pixel (8 after the 16-bit chain), as a codec that decodes all
 // of it while it opens holds it (Wine's JPEG codec does), or the record's own charge when more; a

@@ -263,10 +263,12 @@ HRESULT run_chain(IWICImagingFactory* factory, const std::wstring& path, const D
     ComPtr<IWICBitmapFrameDecode> frame;
     UINT frame_width = 0;
     UINT frame_height = 0;
+    UINT frame_index = 0;
     // An empty image (0 x 0; some GIF encoders write one before the first frame) has no picture:
     // the first image after it that has pixels stands in for it.
     for (UINT index = lx::core::frame_to_decode(request.frame_index, page_count);; ++index) {
         frame.Reset();
+        frame_index = index;
         hr = decoder->GetFrame(index, &frame);
         if (FAILED(hr)) return hr;
         hr = frame->GetSize(&frame_width, &frame_height);
@@ -433,7 +435,7 @@ HRESULT run_chain(IWICImagingFactory* factory, const std::wstring& path, const D
     if (tiled) {
         ComPtr<IWICBitmapSource> full;
         if (FAILED(hr = WICConvertBitmapSource(GUID_WICPixelFormat32bppPBGRA, frame.Get(), &full))) return hr;
-        image.tiles = std::make_shared<TileSource>(std::move(full), source_size);
+        image.tiles = std::make_shared<TileSource>(std::move(full), source_size, path, frame_index);
     }
     image.source = source;
     image.screen = std::move(laid.screen);

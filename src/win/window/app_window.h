@@ -108,6 +108,8 @@ public:
     const lx::core::EntryState& entry() const { return controller_.entry(); }
     lx::core::CacheCounters cache_counters() const { return cache_.counters(); }
     bool cache_decoding() const { return cache_.decoding(); }
+    // A copy of the record the cache holds under `key`; false when it holds none.
+    bool cached_picture(const lx::core::CacheKey& key, DecodedImage& out) const { return cache_.peek(key, out); }
     std::uint64_t peak_cache_bytes() const { return measures_.peak_cache_bytes; }
     bool first_present_recorded() const { return measures_.first_present_recorded; }
     const std::wstring& title() const { return controller_.title(); }

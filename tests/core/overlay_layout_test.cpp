@@ -92,8 +92,8 @@ TEST(OverlayLayout, TheHelpPanelFitsWindowsOfEverySize) {
     const std::vector<OverlayLine> lines = help_like_lines();
     struct Case { std::int32_t width, height; std::uint32_t dpi; int columns; float least_scale; float most_scale; } cases[] = {
         {1280, 900, 96, 1, 1.0f, 1.0f},    // room for all: as it always was
-        {640, 720, 96, 1, 0.85f, 0.9f},    // tall: one column of slightly smaller text
-        {1280, 500, 96, 2, 1.0f, 1.0f},    // wide and low: two columns at the full size
+        {640, 720, 96, 2, 0.8f, 0.9f},     // tall and narrow: two columns of slightly smaller text
+        {1280, 500, 96, 3, 1.0f, 1.0f},    // wide and low: three columns at the full size
         {900, 560, 96, 2, 0.95f, 1.0f},
         {800, 600, 96, 2, 0.9f, 0.95f},
         {600, 400, 96, 2, 0.64f, 0.72f},   // a small window: two columns of smaller text

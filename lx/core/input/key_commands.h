@@ -35,6 +35,11 @@ enum KeyCode : std::int32_t {
     key_copy = 23,            // C
     key_show_in_folder = 24,  // E
     key_keep_view = 25,       // L
+    key_two = 26,
+    key_three = 27,
+    key_four = 28,
+    key_five = 29,
+    key_reject = 30,  // X
 };
 
 enum Command : std::int32_t {
@@ -70,8 +75,17 @@ enum Command : std::int32_t {
     command_show_in_folder = 29,    // the file's folder, with the file selected
     command_toggle_keep_view = 30,  // keep the zoom and the position across flips
     command_about = 31,             // the About box; no key, reached by the menus
+    // The mark written into the file on screen (lx/core/metadata/picture_mark.h): none, one to five
+    // stars, and the reject, which a second press takes off again.
+    command_mark_none = 32,
+    command_mark_1 = 33,
+    command_mark_2 = 34,
+    command_mark_3 = 35,
+    command_mark_4 = 36,
+    command_mark_5 = 37,
+    command_toggle_reject = 38,
 };
-inline constexpr std::int32_t last_command = command_about;
+inline constexpr std::int32_t last_command = command_toggle_reject;
 
 // The middle mouse button, pressed or double-clicked.
 inline constexpr std::int32_t middle_button_command = command_toggle_fullscreen;

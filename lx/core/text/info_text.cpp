@@ -1,5 +1,7 @@
 #include "lx/core/text/info_text.h"
 
+#include "lx/core/text/mark_text.h"
+
 #include <cwchar>
 
 #include "lx/core/text/window_title.h"
@@ -48,7 +50,10 @@ std::wstring format_zoom_percent(float scale) {
 
 std::vector<std::wstring> build_info_lines(const InfoFields& fields) {
     std::vector<std::wstring> lines;
-    if (!fields.file_name.empty()) lines.push_back(fields.file_name);
+    if (!fields.file_name.empty()) {
+        const std::wstring mark = mark_text(fields.mark);
+        lines.push_back(mark.empty() ? fields.file_name : fields.file_name + L"  " + mark);
+    }
 
     std::wstring facts;
     if (fields.count > 0 && fields.position > 0) {

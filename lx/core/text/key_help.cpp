@@ -7,7 +7,7 @@
 namespace lx::core {
 namespace {
 
-constexpr std::array<KeyHelpRow, 32> kRows = {{
+constexpr std::array<KeyHelpRow, 35> kRows = {{
     {L"←, PageUp, 휠 위로", L"이전 사진"},
     {L"→, PageDown, 휠 아래로", L"다음 사진"},
     {L"Home", L"폴더의 처음"},
@@ -40,6 +40,9 @@ constexpr std::array<KeyHelpRow, 32> kRows = {{
     {L"Ctrl+Shift+C", L"파일 경로를 복사한다"},
     {L"Ctrl+E", L"파일이 있는 폴더를 연다"},
     {L"Tab", L"이 사용법을 보이고 거둔다"},
+    {L"Ctrl+1…5", L"별점을 파일에 적는다"},
+    {L"Ctrl+0", L"별점을 지운다"},
+    {L"X", L"거부 표시를 켜고 끈다"},
 }};
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "lx/core/metadata/picture_mark.h"
 #include "lx/core/view/viewport.h"
 
 namespace lx::core {
@@ -18,6 +19,7 @@ inline constexpr wchar_t view_kept_text[] = L"보기 유지";
 struct TitleFields {
     std::wstring base = program_caption;
     std::wstring file_name;     // empty: nothing shown
+    PictureMark mark;           // the file's stars or reject, after its name
     std::int32_t position = 0;  // index in the folder list + 1
     std::int32_t count = 0;     // names in the folder list
     bool failed = false;

@@ -688,6 +688,34 @@ void ViewerController::file_leaving(const std::wstring& path) {
     animating_ = false;  // the canvas stays up, still
 }
 
+void ViewerController::mark_known(const std::wstring& path, PictureMark mark) {
+    mark_path_ = path;
+    mark_ = mark;
+    if (path == entry_.path) window_.texts_changed();
+}
+
+std::optional<PictureMark> ViewerController::shown_mark() const {
+    if (entry_.path.empty() || entry_.path != mark_path_) return std::nullopt;
+    return mark_;
+}
+
+void ViewerController::file_rewritten(const std::wstring& path, FileStamp stamp) {
+    FileStamp old_stamp;
+    bool known = false;
+    if (const std::int32_t i = list_.index_of(file_name(path)); i >= 0 && list_.path_at(i) == path) {
+        old_stamp = list_.stamp_at(i);
+        known = true;
+        list_.apply(FolderChange{FolderChangeKind::changed, file_name(path), {}, stamp});
+    }
+    if (entry_.path == path) {
+        if (!known) old_stamp = entry_.stamp;
+        known = true;
+        entry_.stamp = stamp;
+    }
+    if (known) window_.file_restamped(path, old_stamp, stamp);
+    update_plan();
+}
+
 void ViewerController::file_kept(const std::wstring& path) {
     if (entry_.path == path && entry_.picture == PictureKind::animation && !animating_) {
         if (const std::optional<PictureFacts> canvas = window_.start_animation(path)) {
@@ -862,6 +890,16 @@ WindowCommand ViewerController::command(std::int32_t id, const CommandInput& inp
             // The file on screen is gone already; so is a held key's next press.
             if (input.repeat || shown_left_) return {};
             return {id, entry_.path};
+        case command_mark_none:
+        case command_mark_1:
+        case command_mark_2:
+        case command_mark_3:
+        case command_mark_4:
+        case command_mark_5:
+        case command_toggle_reject:
+            // A held key writes the file once, and a file another program removed is not made anew.
+            if (input.repeat || shown_left_ || entry_.path.empty()) return {};
+            return {id, entry_.path};
         case command_open:
         case command_copy:
         case command_copy_path:
@@ -909,6 +947,7 @@ TitleFields ViewerController::title_fields() const {
         f.count = list_.size();
         f.failed = entry_.failed;
         f.deleted = shown_left_;
+        f.mark = shown_mark().value_or(PictureMark{});
         if (!entry_.failed) put_picture_facts(f, entry_, client_, kept_view_.on(), animating_);
     }
     f.folder_unreadable = folder_unreadable_;
@@ -929,6 +968,7 @@ InfoFields ViewerController::info_fields() const {
     f.folder_unreadable = folder_unreadable_;
     if (entry_.path.empty()) return f;
     f.file_name = file_name(entry_.path);
+    f.mark = shown_mark().value_or(PictureMark{});
     f.deleted = shown_left_;
     if (list_.size() > 0 && !shown_left_) {
         f.position = show_.shown_index() + 1;

@@ -121,6 +121,9 @@ public:
     virtual void unwatch_folder() = 0;
     // Another program renamed the file on screen: the cache keeps its pictures under the new name.
     virtual void file_renamed(const std::wstring& old_path, const std::wstring& new_path) = 0;
+    // The viewer rewrote the file's metadata, its pixels unchanged: the cache keeps its pictures
+    // under the new stamp.
+    virtual void file_restamped(const std::wstring& path, FileStamp old_stamp, FileStamp new_stamp) = 0;
     // The folder followed is to be listed off the window's thread; the listing comes back as
     // `folder_news`. Asked once the first picture of an opened file is on screen.
     virtual void list_folder_later() = 0;
@@ -210,6 +213,17 @@ public:
     // The command did not take the file away: its animation plays again, and the worker, which let
     // go of the file, is handed the plan again.
     void file_kept(const std::wstring& path);
+
+    // --- Marks ------------------------------------------------------------------------------------
+    // The mark the file at `path` carries (read off the window's thread, or just written): shown in
+    // the title and the panel while that file is on screen.
+    void mark_known(const std::wstring& path, PictureMark mark);
+    // The mark shown for the file on screen; none until it was read.
+    std::optional<PictureMark> shown_mark() const;
+    // The viewer itself rewrote the file's metadata (a mark), so its pixels are as they were: the
+    // list, the picture on screen and the cache take the new stamp, and the follower's news of the
+    // write, which carries that stamp, decodes nothing again.
+    void file_rewritten(const std::wstring& path, FileStamp stamp);
 
     // --- The view -------------------------------------------------------------------------------
     void resized(PixelSize client);
@@ -350,6 +364,9 @@ private:
     bool last_wide_pixels_ = false;
     std::int32_t render_error_ = 0;
     std::wstring title_;
+    // The mark of the file `mark_path_`, as last read or written.
+    std::wstring mark_path_;
+    PictureMark mark_;
     DragTracker drag_;
     std::int32_t wheel_remainder_ = 0;
 };

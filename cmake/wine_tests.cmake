@@ -96,7 +96,8 @@ set(VESK_DAMAGED_PICTURES ${CMAKE_BINARY_DIR}/damaged_pictures)
 add_test(NAME damaged_pictures_set
   COMMAND sh ${CMAKE_SOURCE_DIR}/scripts/make_damaged_pictures.sh ${VESK_TEST_PICTURES} ${VESK_DAMAGED_PICTURES})
 set_tests_properties(damaged_pictures_set PROPERTIES FIXTURES_SETUP test_pictures TIMEOUT 300)
-foreach(name IN ITEMS e2e_self_check e2e_self_check_direct2d e2e_damaged_pictures e2e_damaged_pictures_direct2d)
+foreach(name IN ITEMS e2e_self_check e2e_self_check_direct2d e2e_damaged_pictures e2e_damaged_pictures_direct2d
+                     e2e_marks e2e_marks_direct2d)
   if(TEST ${name})
     set_property(TEST ${name} APPEND PROPERTY FIXTURES_REQUIRED test_pictures)
     set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
@@ -115,7 +116,7 @@ add_executable(file_peer tests/tools/file_peer.cpp)
 target_compile_definitions(file_peer PRIVATE UNICODE _UNICODE)
 target_link_options(file_peer PRIVATE -static -municode)
 target_link_libraries(file_peer PRIVATE shell32 user32)
-foreach(name IN ITEMS e2e_file_commands e2e_file_commands_direct2d)
+foreach(name IN ITEMS e2e_file_commands e2e_file_commands_direct2d e2e_marks e2e_marks_direct2d)
   if(TEST ${name})
     set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "VESK_FILE_PEER=$<TARGET_FILE:file_peer>")
   endif()

@@ -390,6 +390,11 @@ MarkEdit edit_jpeg_mark(std::span<const std::uint8_t> file, PictureMark mark) {
         at = piece.offset + piece.removed;
     }
     edit.bytes.insert(edit.bytes.end(), file.begin() + at, file.end());
+    // The file's own reader must find the mark written, else the layout held something the walk
+    // took otherwise.
+    if (MemoryByteSource written(edit.bytes.data(), edit.bytes.size()); read_jpeg_mark(written) != mark) {
+        return refused(MarkEditStatus::unusual_layout);
+    }
     edit.status = MarkEditStatus::edited;
     return edit;
 }
@@ -441,6 +446,9 @@ MarkEdit edit_tiff_mark(std::span<const std::uint8_t> file, PictureMark mark) {
     if (ifd.entries.size() > max_ifd_entries) return refused(MarkEditStatus::unusual_layout);
     const std::uint32_t ifd_at = append_ifd(edit.bytes, std::move(ifd), header.big);
     put32(edit.bytes, 4, ifd_at, header.big);
+    if (MemoryByteSource written(edit.bytes.data(), edit.bytes.size()); read_tiff_mark(written) != mark) {
+        return refused(MarkEditStatus::unusual_layout);
+    }
     edit.status = MarkEditStatus::edited;
     return edit;
 }

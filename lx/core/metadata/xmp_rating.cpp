@@ -94,15 +94,26 @@ std::optional<PictureMark> parse_rating(std::string_view value) {
 
 std::string rating_text(PictureMark mark) { return std::to_string(mark.value); }
 
-}  // namespace
+std::optional<PictureMark> read_rating(std::string_view packet);
 
-std::optional<PictureMark> read_xmp_rating(std::string_view packet) {
+// A packet the scan would read otherwise than written (a damaged one, where the new text joins
+// with what was there) is not written at all.
+std::optional<std::string> read_back(std::string out, PictureMark mark) {
+    if (read_rating(out) != mark) return std::nullopt;
+    return out;
+}
+
+std::optional<PictureMark> read_rating(std::string_view packet) {
     const Binding binding = find_binding(packet);
     if (binding.prefix.empty()) return std::nullopt;
     const ValueSpan span = find_rating(packet, binding.prefix);
     if (!span.found()) return std::nullopt;
     return parse_rating(packet.substr(span.begin, span.end - span.begin));
 }
+
+}  // namespace
+
+std::optional<PictureMark> read_xmp_rating(std::string_view packet) { return read_rating(packet); }
 
 std::optional<std::string> set_xmp_rating(std::string_view packet, PictureMark mark) {
     const Binding binding = find_binding(packet);
@@ -111,7 +122,7 @@ std::optional<std::string> set_xmp_rating(std::string_view packet, PictureMark m
             std::string out(packet.substr(0, span.begin));
             out += rating_text(mark);
             out += packet.substr(span.end);
-            return out;
+            return read_back(std::move(out), mark);
         }
     }
     // No rating yet: an attribute of the description that declares the namespace, else of the first
@@ -141,7 +152,7 @@ std::optional<std::string> set_xmp_rating(std::string_view packet, PictureMark m
     std::string out(packet.substr(0, insert));
     out += attributes;
     out += packet.substr(insert);
-    return out;
+    return read_back(std::move(out), mark);
 }
 
 std::string new_xmp_packet(PictureMark mark) {

@@ -108,6 +108,7 @@ bool AppWindow::create_window(HINSTANCE instance) {
         return false;
     }
     presenter_->attach_window(hwnd_, client_area());
+    start_marks();
 
     if (const HMENU menu = GetSystemMenu(hwnd_, FALSE); menu != nullptr) {
         AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
@@ -249,6 +250,9 @@ LRESULT AppWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
             return 0;
         case message_delete_done:
             on_delete_done();
+            return 0;
+        case message_marks_done:
+            on_marks_done();
             return 0;
         case WM_RENDERFORMAT:
             clipboard_.render(static_cast<UINT>(wparam));

@@ -39,6 +39,7 @@
 #include "src/win/decode/decoded_image.h"
 #include "src/win/files/file_deletion.h"
 #include "src/win/files/folder_follower.h"
+#include "src/win/files/mark_worker.h"
 #include "src/win/cache/image_cache.h"
 #include "src/win/colour/monitor_colour.h"
 #include "src/win/files/picture_clipboard.h"
@@ -159,6 +160,12 @@ private:
     void copy_shown(const std::wstring& path, bool path_only);
     void on_clipboard_rendered();
 
+    // The picture's mark (app_window_marks.cpp): read for the picture on screen, written by a command.
+    void start_marks();
+    void ask_mark();
+    void mark_shown(const std::wstring& path, std::int32_t command);
+    void on_marks_done();
+
     // Opening and the folder watch's notes (app_window_open.cpp).
     void start_cache(HWND notify, lx::core::PixelSize box);
     // `client` when the presenter puts up pictures laid out for it, else empty.
@@ -211,6 +218,7 @@ private:
     void watch_folder(const std::wstring& folder) override;
     void unwatch_folder() override;
     void file_renamed(const std::wstring& old_path, const std::wstring& new_path) override;
+    void file_restamped(const std::wstring& path, lx::core::FileStamp old_stamp, lx::core::FileStamp new_stamp) override;
     void list_folder_later() override;
     void close() override;
 
@@ -239,6 +247,12 @@ private:
     FileDeletion deletion_{options_.confirm_delete};
     // The copied picture on the clipboard and its render (picture_clipboard.h).
     PictureClipboard clipboard_;
+    // Marks read and written off the window's thread (mark_worker.h); destroyed before the cache,
+    // whose decodes a write lets go of.
+    MarkWorker marks_;
+    // The picture whose mark was last asked for, as listed then.
+    std::wstring mark_asked_path_;
+    lx::core::FileStamp mark_asked_stamp_;
     // Measurement records and their sampling (run_measures.h); destroyed first.
     RunMeasures measures_{options_.measure_memory};
 };

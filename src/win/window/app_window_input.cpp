@@ -163,6 +163,15 @@ void AppWindow::run(const lx::core::WindowCommand& command) {
         case command_about:
             message_box(build_about_text(), MB_ICONINFORMATION);
             break;
+        case command_mark_none:
+        case command_mark_1:
+        case command_mark_2:
+        case command_mark_3:
+        case command_mark_4:
+        case command_mark_5:
+        case command_toggle_reject:
+            mark_shown(command.path, command.command);
+            break;
         default:
             break;
     }

@@ -25,5 +25,8 @@ inline constexpr UINT message_never_posted = WM_APP + 6;
 inline constexpr UINT message_clipboard_rendered = WM_APP + 7;
 // A tile of a huge picture shown past fit arrived from its own thread: the window paints again.
 inline constexpr UINT message_tile_arrived = WM_APP + 8;
+// A mark was read or written on the mark worker's thread. It carries nothing: the window takes the
+// outcomes from the worker.
+inline constexpr UINT message_marks_done = WM_APP + 9;
 
 }  // namespace lx::win

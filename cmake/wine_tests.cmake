@@ -97,14 +97,14 @@ add_test(NAME damaged_pictures_set
   COMMAND sh ${CMAKE_SOURCE_DIR}/scripts/make_damaged_pictures.sh ${VESK_TEST_PICTURES} ${VESK_DAMAGED_PICTURES})
 set_tests_properties(damaged_pictures_set PROPERTIES FIXTURES_SETUP test_pictures TIMEOUT 300)
 foreach(name IN ITEMS e2e_self_check e2e_self_check_direct2d e2e_damaged_pictures e2e_damaged_pictures_direct2d
-                     e2e_marks e2e_marks_direct2d)
+                     e2e_marks e2e_marks_direct2d e2e_marks_damaged)
   if(TEST ${name})
     set_property(TEST ${name} APPEND PROPERTY FIXTURES_REQUIRED test_pictures)
     set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
                  "VESK_TEST_PICTURES=${VESK_TEST_PICTURES};VESK_DAMAGED_PICTURES=${VESK_DAMAGED_PICTURES}")
   endif()
 endforeach()
-foreach(name IN ITEMS e2e_damaged_pictures e2e_damaged_pictures_direct2d)
+foreach(name IN ITEMS e2e_damaged_pictures e2e_damaged_pictures_direct2d e2e_marks_damaged)
   if(TEST ${name})
     set_tests_properties(${name} PROPERTIES TIMEOUT 1500)
   endif()

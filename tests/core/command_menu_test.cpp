@@ -81,7 +81,7 @@ TEST(CommandMenu, RowsAreEnabledWhereTheyApplyAndTickedByTheirState) {
     failed_in_folder.picture_count = 5;
     failed_in_folder.help_shown = true;
     const std::set<std::int32_t> picture_rows{command_copy, command_fit, command_actual_size, command_rotate_clockwise,
-                                              command_rotate_counter_clockwise};
+                                              command_rotate_counter_clockwise, command_save_turn};
     std::set<std::int32_t> nothing_disabled = picture_rows;
     nothing_disabled.insert({command_toggle_slideshow, command_copy_path, command_show_in_folder, command_delete,
                              command_mark_none, command_mark_1, command_mark_2, command_mark_3, command_mark_4,

@@ -12,7 +12,7 @@ const std::map<std::uint32_t, std::int32_t> kMappedKeys = {
     {0x25, 1},  {0x27, 2},  {0x26, 3},  {0x28, 4},  {0x21, 5},  {0x22, 6},  {0x24, 7},  {0x23, 8},
     {0x0D, 9},  {0x7A, 10}, {0x1B, 11}, {0x20, 12}, {0xBB, 13}, {0x6B, 13}, {0xBD, 14}, {0x6D, 14},
     {0x30, 15}, {0x31, 16}, {0x49, 17}, {0x52, 18}, {0x50, 19}, {0x09, 20}, {0x4F, 21}, {0x2E, 22},
-    {0x43, 23}, {0x45, 24}, {0x4C, 25}, {0x32, 26}, {0x33, 27}, {0x34, 28}, {0x35, 29}, {0x58, 30},
+    {0x43, 23}, {0x45, 24}, {0x4C, 25}, {0x32, 26}, {0x33, 27}, {0x34, 28}, {0x35, 29}, {0x58, 30}, {0x53, 31},
 };
 
 TEST(KeyCode, OnlyTheViewersKeysHaveACode) {
@@ -57,6 +57,7 @@ constexpr Binding kBindings[] = {
     {28, 0, 0, 36, 0},
     {29, 0, 0, 37, 0},
     {30, 38, 0, 0, 0},   // X: the reject on and off
+    {31, 0, 0, 39, 0},   // S: only Ctrl+S saves the turn
     {17, 20, 0, 0, 0},  // I
     {18, 21, 0, 0, 22}, // R; Shift+R turns the other way
     {19, 23, 0, 0, 0},  // P
@@ -107,7 +108,7 @@ TEST(KeyCommand, CtrlCCopiesThePictureAndCtrlShiftCThePath) {
 }
 
 TEST(KeyCommand, UnknownCodesGiveNoCommand) {
-    for (const std::int32_t code : {0, -1, 31, 1000}) {
+    for (const std::int32_t code : {0, -1, 35, 1000}) {
         for_each_combination([&](KeyModifiers m, KeyState s, int) { EXPECT_EQ(key_command(code, m, s), 0); });
     }
 }

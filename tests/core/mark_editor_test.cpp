@@ -257,3 +257,48 @@ TEST(MarkEditor, XmpRatingsOutsideTheMarksAreNotTakenAndTheSidecarNameDropsTheEx
 
 }  // namespace
 }  // namespace lx::core
+
+namespace lx::core {
+namespace {
+
+TEST(TurnEditor, TheOrientationIsSetInPlaceOrInANewDirectoryAndTheRestStaysAsItWas) {
+    const Bytes thumb = fixture::jpeg(160, 120);
+    struct Case {
+        const char* name;
+        Bytes extra;
+        std::int32_t before;
+    };
+    const Case cases[] = {
+        {"no EXIF", {}, 1},
+        {"EXIF with orientation 6, big-endian, thumbnail", fixture::exif_segment(exif_tiff(true, 6, -1, thumb)), 6},
+        {"EXIF without an orientation",
+         fixture::exif_segment([] {
+             TiffWriter t(false);
+             t.first_ifd(t.ifd({{0x010F, fixture::kAscii, 4, t.packed("Cam")}}));
+             return t.bytes();
+         }()),
+         1},
+    };
+    for (const Case& c : cases) {
+        const Bytes original = fixture::jpeg(640, 480, 0xC0, c.extra);
+        for (const std::int32_t o : {8, 3, 1}) {
+            const TurnEdit edit = edit_jpeg_orientation(original, o);
+            ASSERT_EQ(edit.status, MarkEditStatus::edited) << c.name;
+            EXPECT_EQ(edit.before, c.before) << c.name;
+            MemoryByteSource source(edit.bytes.data(), edit.bytes.size());
+            const JpegHeader header = read_jpeg_header(source);
+            EXPECT_EQ(header.orientation, o) << c.name;
+            EXPECT_EQ(header.preview_count, c.before == 6 ? 1 : 0) << c.name;
+            EXPECT_EQ(coded_part(edit.bytes), coded_part(original)) << c.name;
+        }
+    }
+    const Bytes tiff = tiff_file(true);
+    const TurnEdit turned = edit_tiff_orientation(tiff, 5);
+    ASSERT_EQ(turned.status, MarkEditStatus::edited);
+    EXPECT_EQ(turned.before, 6);
+    EXPECT_EQ(turned.bytes.size(), tiff.size()) << "set in place";
+    EXPECT_EQ(edit_jpeg_orientation(fixture::jpeg(64, 64), 9).status, MarkEditStatus::unusual_layout);
+}
+
+}  // namespace
+}  // namespace lx::core

@@ -91,7 +91,7 @@ std::vector<OverlayLine> scaled(std::vector<OverlayLine> lines, float factor) {
 TEST(OverlayLayout, TheHelpPanelFitsWindowsOfEverySize) {
     const std::vector<OverlayLine> lines = help_like_lines();
     struct Case { std::int32_t width, height; std::uint32_t dpi; int columns; float least_scale; float most_scale; } cases[] = {
-        {1280, 900, 96, 1, 1.0f, 1.0f},    // room for all: as it always was
+        {1280, 900, 96, 2, 1.0f, 1.0f},    // room for all at the full size, in two columns
         {640, 720, 96, 2, 0.8f, 0.9f},     // tall and narrow: two columns of slightly smaller text
         {1280, 500, 96, 3, 1.0f, 1.0f},    // wide and low: three columns at the full size
         {900, 560, 96, 2, 0.95f, 1.0f},

@@ -7,7 +7,10 @@
 #   rating lands in its sidecar and the RAW file is byte for byte as it was;
 # - a read-only file, a file another program holds open with no sharing, and a file on a full disk
 #   (a small tmpfs, where this machine allows mounting one) each give a box that says why, and
-#   leave the file byte for byte as it was, with no temporary file left beside it.
+#   leave the file byte for byte as it was, with no temporary file left beside it;
+# - R twice then Ctrl+S on a JPEG tagged orientation 6 writes orientation 8 (6 turned twice more),
+#   keeps the coded picture and the picture on screen as they were, and a new start shows it turned
+#   once by the file, not again by the user's turns; on a PNG, Ctrl+S says the turn cannot be saved.
 # Every wait is bounded; the viewer and the other program are killed if the script ends early.
 set -eu
 DISPLAY=$(cat "$VESK_BUILD_DIR/wine/display")
@@ -129,6 +132,40 @@ no_temporary "$pictures" || fail "a temporary file was left: $(ls -a "$pictures"
 kill "$pid" 2>/dev/null || true
 wait "$pid" 2>/dev/null || true
 pid=
+
+# The turn saved: orientation 6 and two more quarter turns are orientation 8.
+mkdir -p "$work/turns"
+convert -size 640x400 'xc:rgb(90,160,200)' -quality 90 "$work/turns/t.jpg"
+exiftool -q -overwrite_original -Orientation#=6 "$work/turns/t.jpg"
+convert -size 640x400 'xc:rgb(160,90,200)' "$work/turns/u.png"
+t_coded=$(coded "$work/turns/t.jpg")
+start_viewer '^1/2 — t\.jpg — 400×640' --no-settings "$(winpath "$work/turns/t.jpg")" ||
+  fail "the viewer did not show t.jpg turned by its orientation"
+if [ -n "$pid" ]; then
+  press r
+  press r
+  poll 10 title_is '^1/2 — t\.jpg — 400×640' || fail "R twice: '$(title)'"
+  press ctrl+s
+  poll 20 tag_is Orientation# "$work/turns/t.jpg" 8 || fail "Ctrl+S: the orientation is '$(tag Orientation# "$work/turns/t.jpg")'"
+  [ "$(coded "$work/turns/t.jpg")" = "$t_coded" ] || fail "Ctrl+S: the coded picture changed"
+  sleep 1
+  title_is '^1/2 — t\.jpg — 400×640' || fail "after Ctrl+S the picture on screen changed: '$(title)'"
+  press Right
+  poll 20 title_is '^2/2 — u\.png' || fail "no u.png: '$(title)'"
+  press r
+  press ctrl+s
+  expect_box '방향을 적을 자리가 없습니다' "Ctrl+S on a PNG"
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  pid=
+  start_viewer '^1/2 — t\.jpg' --no-settings "$(winpath "$work/turns/t.jpg")" || fail "the viewer did not start again on t.jpg"
+  if [ -n "$pid" ]; then
+    poll 10 title_is '^1/2 — t\.jpg — 400×640' || fail "a new start shows t.jpg as '$(title)', not turned once"
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    pid=
+  fi
+fi
 
 # A full disk: a folder of 400 KB holding a picture and filler up to its last few kilobytes.
 if mount -t tmpfs -o size=400k tmpfs "$work/full" 2>/dev/null; then

@@ -9,7 +9,7 @@ namespace {
 
 constexpr MenuRow separator{};
 
-constexpr std::array<MenuRow, 28> kRows = {{
+constexpr std::array<MenuRow, 29> kRows = {{
     {command_open, L"열기", L"Ctrl+O", MenuNeed::always, MenuTick::none},
     {command_copy, L"복사", L"Ctrl+C", MenuNeed::picture, MenuTick::none},
     {command_copy_path, L"경로 복사", L"Ctrl+Shift+C", MenuNeed::file, MenuTick::none},
@@ -30,6 +30,7 @@ constexpr std::array<MenuRow, 28> kRows = {{
     {command_mark_5, L"★★★★★", L"Ctrl+5", MenuNeed::file, MenuTick::none},
     {command_mark_none, L"별점 지우기", L"Ctrl+0", MenuNeed::file, MenuTick::none},
     {command_toggle_reject, L"거부", L"X", MenuNeed::file, MenuTick::none},
+    {command_save_turn, L"돌린 방향 저장", L"Ctrl+S", MenuNeed::picture, MenuTick::none},
     separator,
     {command_toggle_fullscreen, L"전체 화면", L"F11", MenuNeed::always, MenuTick::fullscreen},
     {command_toggle_slideshow, L"슬라이드쇼", L"Space", MenuNeed::several_pictures, MenuTick::slideshow},

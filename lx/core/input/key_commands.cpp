@@ -30,6 +30,7 @@ constexpr std::uint32_t vk_o = 0x4F;
 constexpr std::uint32_t vk_l = 0x4C;
 constexpr std::uint32_t vk_p = 0x50;
 constexpr std::uint32_t vk_r = 0x52;
+constexpr std::uint32_t vk_s = 0x53;
 constexpr std::uint32_t vk_x = 0x58;
 constexpr std::uint32_t vk_add = 0x6B;
 constexpr std::uint32_t vk_subtract = 0x6D;
@@ -64,6 +65,7 @@ std::int32_t key_code(std::uint32_t virtual_key) {
         case vk_4: return key_four;
         case vk_5: return key_five;
         case vk_x: return key_reject;
+        case vk_s: return key_save;
         case vk_i: return key_info;
         case vk_r: return key_rotate;
         case vk_p: return key_pause;
@@ -102,6 +104,7 @@ std::int32_t key_command(std::int32_t code, KeyModifiers modifiers, KeyState sta
         case key_four: return modifiers.ctrl ? command_mark_4 : command_none;
         case key_five: return modifiers.ctrl ? command_mark_5 : command_none;
         case key_reject: return command_toggle_reject;
+        case key_save: return modifiers.ctrl ? command_save_turn : command_none;
         case key_info: return command_toggle_info;
         case key_rotate: return modifiers.shift ? command_rotate_counter_clockwise : command_rotate_clockwise;
         case key_pause: return command_toggle_animation;

@@ -40,6 +40,7 @@ enum KeyCode : std::int32_t {
     key_four = 28,
     key_five = 29,
     key_reject = 30,  // X
+    key_save = 31,    // S
 };
 
 enum Command : std::int32_t {
@@ -84,8 +85,9 @@ enum Command : std::int32_t {
     command_mark_4 = 36,
     command_mark_5 = 37,
     command_toggle_reject = 38,
+    command_save_turn = 39,  // the turn on screen written into the file's orientation
 };
-inline constexpr std::int32_t last_command = command_toggle_reject;
+inline constexpr std::int32_t last_command = command_save_turn;
 
 // The middle mouse button, pressed or double-clicked.
 inline constexpr std::int32_t middle_button_command = command_toggle_fullscreen;

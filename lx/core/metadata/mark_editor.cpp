@@ -6,7 +6,9 @@
 #include <string_view>
 
 #include "lx/core/metadata/xmp_rating.h"
+#include "lx/core/readers/jpeg_header.h"
 #include "lx/core/readers/jpeg_markers.h"
+#include "lx/core/readers/tiff_reader.h"
 
 namespace lx::core {
 namespace {
@@ -133,27 +135,46 @@ std::uint32_t append_ifd(std::vector<std::uint8_t>& out, RawIfd ifd, bool big) {
     return at;
 }
 
-// IFD0's rating tags set in a copy of TIFF structure `t` whose IFD0 is `ifd`: in place when both are
-// there as single SHORTs, else in a new IFD0 at the end. False when the new IFD0 would hold too many
-// entries.
-bool set_rating_tags(std::vector<std::uint8_t>& out, const Header& header, RawIfd ifd, PictureMark mark) {
-    const ExifRating target = exif_rating_of(mark);
-    const RawEntry* rating = find_entry(ifd, tag_rating);
-    const RawEntry* percent = find_entry(ifd, tag_rating_percent);
-    if (target.rating == 0 && rating == nullptr && percent == nullptr) return true;  // nothing to say
-    if (inline_short(rating) && inline_short(percent)) {
-        const auto index = [&](const RawEntry* e) { return static_cast<std::size_t>(e - ifd.entries.data()); };
-        put16(out, header.ifd0 + 2 + 12 * index(rating) + 8, target.rating, header.big);
-        put16(out, header.ifd0 + 2 + 12 * index(percent) + 8, target.percent, header.big);
+struct ShortTag {
+    std::uint16_t tag = 0;
+    std::uint16_t value = 0;
+};
+
+// IFD0's `tags` set in a copy `out` of the TIFF structure whose IFD0 is `ifd`: in place when every
+// one is there as a single SHORT, else in a new IFD0 at the end that holds them in place of any
+// entries of those tags, the header repointed to it. False when the new IFD0 would hold too many
+// entries or would not be addressable.
+bool set_short_tags(std::vector<std::uint8_t>& out, const Header& header, RawIfd ifd, std::span<const ShortTag> tags) {
+    const bool in_place = std::all_of(tags.begin(), tags.end(), [&](const ShortTag& t) { return inline_short(find_entry(ifd, t.tag)); });
+    if (in_place) {
+        for (const ShortTag& t : tags) {
+            const auto index = static_cast<std::size_t>(find_entry(ifd, t.tag) - ifd.entries.data());
+            put16(out, header.ifd0 + 2 + 12 * index + 8, t.value, header.big);
+        }
         return true;
     }
-    std::erase_if(ifd.entries, [](const RawEntry& e) { return e.tag == tag_rating || e.tag == tag_rating_percent; });
-    ifd.entries.push_back(short_entry(tag_rating, target.rating, header.big));
-    ifd.entries.push_back(short_entry(tag_rating_percent, target.percent, header.big));
-    if (ifd.entries.size() > max_ifd_entries) return false;
+    std::erase_if(ifd.entries, [&](const RawEntry& e) {
+        return std::any_of(tags.begin(), tags.end(), [&](const ShortTag& t) { return t.tag == e.tag; });
+    });
+    for (const ShortTag& t : tags) ifd.entries.push_back(short_entry(t.tag, t.value, header.big));
+    if (ifd.entries.size() > max_ifd_entries || out.size() + 2 + 12 * ifd.entries.size() + 8 > 0xFFFFFFFFull) return false;
     const std::uint32_t at = append_ifd(out, std::move(ifd), header.big);
     put32(out, 4, at, header.big);
     return true;
+}
+
+// The rating tags for `mark`; none to write when the mark has no EXIF value and the tags are absent.
+std::vector<ShortTag> rating_tags(const RawIfd& ifd, PictureMark mark) {
+    const ExifRating target = exif_rating_of(mark);
+    if (target.rating == 0 && find_entry(ifd, tag_rating) == nullptr && find_entry(ifd, tag_rating_percent) == nullptr) {
+        return {};
+    }
+    return {{tag_rating, target.rating}, {tag_rating_percent, target.percent}};
+}
+
+bool set_rating_tags(std::vector<std::uint8_t>& out, const Header& header, RawIfd ifd, PictureMark mark) {
+    const std::vector<ShortTag> tags = rating_tags(ifd, mark);
+    return tags.empty() || set_short_tags(out, header, std::move(ifd), tags);
 }
 
 std::vector<std::uint8_t> new_exif_block(PictureMark mark) {
@@ -465,6 +486,95 @@ MarkEdit edit_sidecar_mark(std::span<const std::uint8_t> sidecar, PictureMark ma
         text = std::move(*set);
     }
     edit.bytes.assign(text.begin(), text.end());
+    edit.status = MarkEditStatus::edited;
+    return edit;
+}
+
+namespace {
+
+constexpr std::uint16_t tag_orientation = 274;
+
+std::int32_t stored_orientation(Bytes t, const Header& header, const RawIfd& ifd) {
+    MemoryByteSource source(t.data(), t.size());
+    const RawEntry* e = find_entry(ifd, tag_orientation);
+    if (e == nullptr) return 1;
+    std::uint64_t value_offset = 0;
+    IfdEntry entry;
+    entry.offset = header.ifd0 + 2 + 12 * static_cast<std::uint64_t>(e - ifd.entries.data());
+    entry.tag = e->tag;
+    entry.type = e->type;
+    entry.count = e->count;
+    entry.unit = tiff_unit_size(e->type);
+    if (entry.unit == 0 || !ifd_value_offset(source, header.big, 0, entry, value_offset)) return 1;
+    return orientation_of_entry(source, header.big, e->type, e->count, value_offset);
+}
+
+TurnEdit refused_turn(MarkEditStatus status) { return TurnEdit{status, {}, 1}; }
+
+}  // namespace
+
+TurnEdit edit_jpeg_orientation(std::span<const std::uint8_t> file, std::int32_t orientation) {
+    if (orientation < 1 || orientation > 8) return refused_turn(MarkEditStatus::unusual_layout);
+    MemoryByteSource source(file.data(), file.size());
+    const JpegLayout layout = read_layout(source);
+    if (!layout.jpeg) return refused_turn(MarkEditStatus::not_readable);
+    if (!layout.reaches_scan || !layout.first_frame || layout.after_app0 > *layout.first_frame ||
+        (layout.exif && (layout.exif->offset > *layout.first_frame || layout.exif_payload.empty()))) {
+        return refused_turn(MarkEditStatus::unusual_layout);
+    }
+    TurnEdit edit;
+    const ShortTag tag{tag_orientation, static_cast<std::uint16_t>(orientation)};
+    std::vector<std::uint8_t> exif;
+    if (layout.exif) {
+        Header header;
+        RawIfd ifd;
+        if (!read_header(layout.exif_payload, header) || !read_raw_ifd(layout.exif_payload, header.ifd0, header.big, ifd)) {
+            return refused_turn(MarkEditStatus::unusual_layout);
+        }
+        edit.before = stored_orientation(layout.exif_payload, header, ifd);
+        exif = layout.exif_payload;
+        if (!set_short_tags(exif, header, std::move(ifd), std::span(&tag, 1))) return refused_turn(MarkEditStatus::unusual_layout);
+    } else {
+        exif = {'I', 'I', 42, 0, 8, 0, 0, 0};
+        RawIfd ifd;
+        ifd.entries = {short_entry(tag_orientation, tag.value, false)};
+        append_ifd(exif, std::move(ifd), false);
+    }
+    if (6 + exif.size() > max_app1_payload) return refused_turn(MarkEditStatus::no_room);
+    std::vector<std::uint8_t> segment;
+    append_segment(segment, Bytes(exif_id), exif);
+    const std::uint64_t at = layout.exif ? layout.exif->offset : layout.after_app0;
+    const std::uint64_t removed = layout.exif ? 2ull + layout.exif->length : 0;
+    edit.bytes.reserve(file.size() + segment.size());
+    edit.bytes.insert(edit.bytes.end(), file.begin(), file.begin() + at);
+    edit.bytes.insert(edit.bytes.end(), segment.begin(), segment.end());
+    edit.bytes.insert(edit.bytes.end(), file.begin() + at + removed, file.end());
+    MemoryByteSource written(edit.bytes.data(), edit.bytes.size());
+    if (read_jpeg_header(written, JpegHeaderRead::facts).orientation != orientation) {
+        return refused_turn(MarkEditStatus::unusual_layout);
+    }
+    edit.status = MarkEditStatus::edited;
+    return edit;
+}
+
+TurnEdit edit_tiff_orientation(std::span<const std::uint8_t> file, std::int32_t orientation) {
+    if (orientation < 1 || orientation > 8) return refused_turn(MarkEditStatus::unusual_layout);
+    Header header;
+    RawIfd ifd;
+    if (!read_header(file, header)) return refused_turn(MarkEditStatus::not_readable);
+    if (!read_raw_ifd(file, header.ifd0, header.big, ifd)) return refused_turn(MarkEditStatus::unusual_layout);
+    TurnEdit edit;
+    edit.before = stored_orientation(file, header, ifd);
+    edit.bytes.assign(file.begin(), file.end());
+    const ShortTag tag{tag_orientation, static_cast<std::uint16_t>(orientation)};
+    if (!set_short_tags(edit.bytes, header, std::move(ifd), std::span(&tag, 1))) return refused_turn(MarkEditStatus::no_room);
+    MemoryByteSource written(edit.bytes.data(), edit.bytes.size());
+    IfdTags tags;
+    TiffHeader check;
+    if (!read_tiff_header(written, 0, check) || !read_ifd_tags(written, check.big_endian, check.ifd0, tags) ||
+        orientation_of_slot(written, check.big_endian, tags.orientation) != orientation) {
+        return refused_turn(MarkEditStatus::unusual_layout);
+    }
     edit.status = MarkEditStatus::edited;
     return edit;
 }

@@ -56,6 +56,18 @@ MarkEdit edit_tiff_mark(std::span<const std::uint8_t> file, PictureMark mark);
 // `sidecar` empty: there is none yet, and a new one is made.
 MarkEdit edit_sidecar_mark(std::span<const std::uint8_t> sidecar, PictureMark mark);
 
+// The turn on screen saved into the file: IFD0's Orientation (274) set to `orientation` (1..8), by
+// the same rules as the mark's tags (in place when there, else a new IFD0 at the end of the EXIF
+// block or the TIFF file; a JPEG without EXIF is given a block of its own). `before` is the
+// orientation the file had (1 when none).
+struct TurnEdit {
+    MarkEditStatus status = MarkEditStatus::not_readable;
+    std::vector<std::uint8_t> bytes;
+    std::int32_t before = 1;
+};
+TurnEdit edit_jpeg_orientation(std::span<const std::uint8_t> file, std::int32_t orientation);
+TurnEdit edit_tiff_orientation(std::span<const std::uint8_t> file, std::int32_t orientation);
+
 // Where a JPEG's coded picture begins: its first frame header (SOFn), as the edits keep it; none
 // when no frame header comes before the scan.
 std::optional<std::uint64_t> jpeg_frame_offset(std::span<const std::uint8_t> file);

@@ -7,7 +7,7 @@
 namespace lx::core {
 namespace {
 
-constexpr std::array<KeyHelpRow, 35> kRows = {{
+constexpr std::array<KeyHelpRow, 36> kRows = {{
     {L"←, PageUp, 휠 위로", L"이전 사진"},
     {L"→, PageDown, 휠 아래로", L"다음 사진"},
     {L"Home", L"폴더의 처음"},
@@ -43,6 +43,7 @@ constexpr std::array<KeyHelpRow, 35> kRows = {{
     {L"Ctrl+1…5", L"별점을 파일에 적는다"},
     {L"Ctrl+0", L"별점을 지운다"},
     {L"X", L"거부 표시를 켜고 끈다"},
+    {L"Ctrl+S", L"돌린 방향을 파일에 적는다"},
 }};
 
 }  // namespace

@@ -45,7 +45,7 @@ MarkFailure mark_failure_kind(MarkEditStatus status, std::int32_t code) {
     }
 }
 
-std::wstring mark_failure_text(std::wstring_view full_path, MarkFailure kind, std::int32_t code) {
+std::wstring mark_failure_text(std::wstring_view full_path, MarkFailure kind, std::int32_t code, WrittenFact fact) {
     std::wstring text;
     switch (kind) {
         case MarkFailure::no_road: text = L"이 형식의 파일에는 별점을 적을 자리가 없습니다."; break;
@@ -66,6 +66,12 @@ std::wstring mark_failure_text(std::wstring_view full_path, MarkFailure kind, st
             break;
         case MarkFailure::missing: text = L"파일이 없어져 별점을 적지 못했습니다."; break;
         case MarkFailure::failed: text = L"별점을 적지 못했습니다. 파일은 그대로입니다."; break;
+    }
+    if (fact == WrittenFact::turn) {
+        // The same reasons, said of the turn.
+        for (std::size_t at; (at = text.find(L"별점을")) != std::wstring::npos;) text.replace(at, 3, L"방향을");
+        for (std::size_t at; (at = text.find(L"별점")) != std::wstring::npos;) text.replace(at, 2, L"방향");
+        if (kind == MarkFailure::no_road) text += L" 그림을 다시 부호화하지 않으므로 돌린 방향은 저장하지 않습니다.";
     }
     text += L"\n\n";
     text += full_path;

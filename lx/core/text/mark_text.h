@@ -31,8 +31,12 @@ enum class MarkFailure : std::int32_t {
 };
 MarkFailure mark_failure_kind(MarkEditStatus status, std::int32_t code);
 
+// What was to be written: the mark, or the turn on screen (Ctrl+S).
+enum class WrittenFact : std::int32_t { mark, turn };
+
 // The reason in words, a blank line, the full path, and the error code when there is one; the
 // original file is said to be as it was.
-std::wstring mark_failure_text(std::wstring_view full_path, MarkFailure kind, std::int32_t code);
+std::wstring mark_failure_text(std::wstring_view full_path, MarkFailure kind, std::int32_t code,
+                               WrittenFact fact = WrittenFact::mark);
 
 }  // namespace lx::core

@@ -716,6 +716,13 @@ void ViewerController::file_rewritten(const std::wstring& path, FileStamp stamp)
     update_plan();
 }
 
+void ViewerController::turn_saved(const std::wstring& path, std::int32_t orientation) {
+    if (entry_.path != path) return;
+    entry_.file_orientation = orientation;
+    entry_.quarter_turns = 0;
+    window_.texts_changed();
+}
+
 void ViewerController::file_kept(const std::wstring& path) {
     if (entry_.path == path && entry_.picture == PictureKind::animation && !animating_) {
         if (const std::optional<PictureFacts> canvas = window_.start_animation(path)) {
@@ -897,6 +904,7 @@ WindowCommand ViewerController::command(std::int32_t id, const CommandInput& inp
         case command_mark_4:
         case command_mark_5:
         case command_toggle_reject:
+        case command_save_turn:
             // A held key writes the file once, and a file another program removed is not made anew.
             if (input.repeat || shown_left_ || entry_.path.empty()) return {};
             return {id, entry_.path};

@@ -224,6 +224,10 @@ public:
     // list, the picture on screen and the cache take the new stamp, and the follower's news of the
     // write, which carries that stamp, decodes nothing again.
     void file_rewritten(const std::wstring& path, FileStamp stamp);
+    // The turn on screen was written into the file as `orientation`: the file's orientation is that
+    // now and the user's turns none, so the picture stays as it is on screen. Its pictures decode
+    // anew from the file when the follower tells of the write (their orientation is part of them).
+    void turn_saved(const std::wstring& path, std::int32_t orientation);
 
     // --- The view -------------------------------------------------------------------------------
     void resized(PixelSize client);

@@ -108,4 +108,21 @@ MarkWritten write_file_mark(const std::wstring& path, lx::core::PictureMark mark
     return w;
 }
 
+MarkWritten write_file_turn(const std::wstring& path, std::int32_t orientation, const TemporaryWrite& write) {
+    const MarkRoad road = lx::core::mark_road(lx::core::format_family_of(path));
+    if (road != MarkRoad::jpeg && road != MarkRoad::tiff) return failed(MarkFailure::no_road, S_OK);
+    std::vector<std::uint8_t> bytes;
+    if (const HRESULT read = read_whole(path, max_edited_file, bytes); FAILED(read)) return failed_with(read);
+    const lx::core::TurnEdit edit = road == MarkRoad::jpeg ? lx::core::edit_jpeg_orientation(bytes, orientation)
+                                                           : lx::core::edit_tiff_orientation(bytes, orientation);
+    if (edit.status != MarkEditStatus::edited) return failed(lx::core::mark_failure_kind(edit.status, S_OK), S_OK);
+    bytes.clear();
+    bytes.shrink_to_fit();
+    if (const HRESULT replaced = replace_file_safely(path, edit.bytes, write); FAILED(replaced)) return failed_with(replaced);
+    MarkWritten w;
+    w.written = true;
+    w.stamp = file_stamp(path);
+    return w;
+}
+
 }  // namespace lx::win

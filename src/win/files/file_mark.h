@@ -32,6 +32,11 @@ struct MarkWritten {
     HRESULT code = S_OK;
 };
 
+// Writes `orientation` (1..8) into a JPEG's or TIFF's EXIF orientation; `before` is not used, and a
+// camera RAW file or a format with no orientation tag has no road. The picture is never re-encoded.
+MarkWritten write_file_turn(const std::wstring& path, std::int32_t orientation,
+                            const TemporaryWrite& write = TemporaryWrite{});
+
 // Sets the file's mark to `mark` and tells the mark it had. The picture's coded data and every other
 // part of the file stay byte for byte; a file that cannot be edited safely is left as it was.
 MarkWritten write_file_mark(const std::wstring& path, lx::core::PictureMark mark,

@@ -27,12 +27,14 @@ void MarkWorker::read(const std::wstring& path) {
     // Only the newest picture's read matters: older ones not begun are dropped.
     std::lock_guard lock(mutex_);
     std::erase_if(jobs_, [](const Job& job) { return !job.write; });
-    jobs_.push_back({path, false, {}});
+    jobs_.push_back({path, false, {}, 0});
     if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
     wake_.notify_all();
 }
 
-void MarkWorker::write(const std::wstring& path, lx::core::PictureMark mark) { add({path, true, mark}); }
+void MarkWorker::write(const std::wstring& path, lx::core::PictureMark mark) { add({path, true, mark, 0}); }
+
+void MarkWorker::save_turn(const std::wstring& path, std::int32_t orientation) { add({path, true, {}, orientation}); }
 
 void MarkWorker::add(Job job) {
     std::lock_guard lock(mutex_);
@@ -66,11 +68,13 @@ void MarkWorker::run() {
             MarkOutcome outcome;
             outcome.path = job.path;
             outcome.write = job.write;
+            outcome.orientation = job.orientation;
             try {
                 if (job.write) {
                     if (let_go_) let_go_(job.path);
                     outcome.mark = job.mark;
-                    outcome.written = write_file_mark(job.path, job.mark);
+                    outcome.written = job.orientation != 0 ? write_file_turn(job.path, job.orientation)
+                                                           : write_file_mark(job.path, job.mark);
                 } else {
                     outcome.mark = read_file_mark(job.path).value_or(lx::core::PictureMark{});
                 }

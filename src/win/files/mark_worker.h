@@ -24,6 +24,7 @@ namespace lx::win {
 struct MarkOutcome {
     std::wstring path;
     bool write = false;                              // a write's outcome; else a read's
+    std::int32_t orientation = 0;                    // a saved turn's orientation; 0: a mark
     lx::core::PictureMark mark;                      // read: what the file carries (0 when none); write: the mark asked
     MarkWritten written;                             // a write's outcome
 };
@@ -39,6 +40,8 @@ public:
     void connect(HWND window, UINT message, std::function<void(const std::wstring&)> let_go);
     void read(const std::wstring& path);
     void write(const std::wstring& path, lx::core::PictureMark mark);
+    // The turn on screen written as the file's orientation (1..8).
+    void save_turn(const std::wstring& path, std::int32_t orientation);
     std::vector<MarkOutcome> take();
     // Writes asked for and not yet taken back.
     bool writing() const;
@@ -48,6 +51,7 @@ private:
         std::wstring path;
         bool write = false;
         lx::core::PictureMark mark;
+        std::int32_t orientation = 0;
     };
     void add(Job job);
     void run();

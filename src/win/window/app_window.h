@@ -164,6 +164,7 @@ private:
     void start_marks();
     void ask_mark();
     void mark_shown(const std::wstring& path, std::int32_t command);
+    void save_turn_shown(const std::wstring& path);
     void on_marks_done();
 
     // Opening and the folder watch's notes (app_window_open.cpp).

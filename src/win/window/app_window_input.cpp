@@ -172,6 +172,9 @@ void AppWindow::run(const lx::core::WindowCommand& command) {
         case command_toggle_reject:
             mark_shown(command.path, command.command);
             break;
+        case command_save_turn:
+            save_turn_shown(command.path);
+            break;
         default:
             break;
     }

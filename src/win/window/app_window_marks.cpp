@@ -1,7 +1,9 @@
-// The picture's mark (Ctrl+1…5, Ctrl+0, X): read for each picture that comes on screen and written
+// The picture's mark (Ctrl+1…5, Ctrl+0, X) and the saved turn (Ctrl+S): read for each picture that comes on screen and written
 // on the mark worker's thread (mark_worker.h), so that neither a read nor a write holds the window
 // up. A write the viewer made itself restamps the picture (viewer_controller.h): its pixels did not
-// change, so it is neither decoded again nor flickers when the folder's news of the write comes.
+// change, so it is neither decoded again nor flickers when the folder's news of the write comes. A
+// saved turn changes what the file says of its pixels: the picture stays as on screen, its turns
+// now the file's, and it decodes anew from the file with them.
 
 #include "lx/core/input/key_commands.h"
 #include "lx/core/text/mark_text.h"
@@ -46,10 +48,34 @@ void AppWindow::mark_shown(const std::wstring& path, std::int32_t command) {
     marks_.write(path, mark);
 }
 
+void AppWindow::save_turn_shown(const std::wstring& path) {
+    const lx::core::EntryState& entry = controller_.entry();
+    if (path.empty() || hwnd_ == nullptr || entry.path != path || entry.failed) return;
+    // Nothing turned: the file already opens as it is on screen.
+    if (entry.quarter_turns == 0) return;
+    const lx::core::MarkRoad road = lx::core::mark_road(lx::core::format_family_of(path));
+    if (road != lx::core::MarkRoad::jpeg && road != lx::core::MarkRoad::tiff) {
+        message_box(lx::core::mark_failure_text(path, lx::core::MarkFailure::no_road, 0, lx::core::WrittenFact::turn),
+                    MB_ICONWARNING);
+        return;
+    }
+    marks_.save_turn(path, entry.orientation());
+}
+
 void AppWindow::on_marks_done() {
     for (const MarkOutcome& outcome : marks_.take()) {
         if (!outcome.write) {
             controller_.mark_known(outcome.path, outcome.mark);
+            continue;
+        }
+        if (outcome.orientation != 0) {
+            if (outcome.written.written) {
+                controller_.turn_saved(outcome.path, outcome.orientation);
+            } else if (hwnd_ != nullptr) {
+                message_box(lx::core::mark_failure_text(outcome.path, outcome.written.failure, outcome.written.code,
+                                                        lx::core::WrittenFact::turn),
+                            MB_ICONWARNING);
+            }
             continue;
         }
         if (outcome.written.written) {

@@ -34,7 +34,7 @@ i=1
 while [ "$i" -le "$count" ]; do
   kill -0 "$pid" 2>/dev/null || { echo "FAIL: the viewer ended at picture $i: $(ls "$work/pictures" | sed -n "${i}p")"; exit 1; }
   press ctrl+4
-  poll 5 marked_or_box || true
+  poll 2 marked_or_box || true
   if box; then
     boxes=$((boxes + 1))
     xdotool windowfocus "$B" 2>/dev/null || true

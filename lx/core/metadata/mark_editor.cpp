@@ -267,6 +267,11 @@ void append_segment(std::vector<std::uint8_t>& out, Bytes id, Bytes payload) {
     out.insert(out.end(), payload.begin(), payload.end());
 }
 
+bool reads_back(ByteSource& written, PictureMark mark) {
+    const JpegLayout layout = read_layout(written);
+    return layout.reaches_scan && layout_mark(layout) == mark;
+}
+
 MarkEdit refused(MarkEditStatus status) { return MarkEdit{status, {}, {}}; }
 
 // The packet of a TIFF's XMP tag, when it lies wholly in the file.
@@ -412,8 +417,9 @@ MarkEdit edit_jpeg_mark(std::span<const std::uint8_t> file, PictureMark mark) {
     }
     edit.bytes.insert(edit.bytes.end(), file.begin() + at, file.end());
     // The file's own reader must find the mark written, else the layout held something the walk
-    // took otherwise.
-    if (MemoryByteSource written(edit.bytes.data(), edit.bytes.size()); read_jpeg_mark(written) != mark) {
+    // took otherwise, and the walk must still reach the scan (a file whose header walk ends near the
+    // walk's bound would be edited once and refused the next time).
+    if (MemoryByteSource written(edit.bytes.data(), edit.bytes.size()); !reads_back(written, mark)) {
         return refused(MarkEditStatus::unusual_layout);
     }
     edit.status = MarkEditStatus::edited;
@@ -550,7 +556,7 @@ TurnEdit edit_jpeg_orientation(std::span<const std::uint8_t> file, std::int32_t 
     edit.bytes.insert(edit.bytes.end(), segment.begin(), segment.end());
     edit.bytes.insert(edit.bytes.end(), file.begin() + at + removed, file.end());
     MemoryByteSource written(edit.bytes.data(), edit.bytes.size());
-    if (read_jpeg_header(written, JpegHeaderRead::facts).orientation != orientation) {
+    if (!read_layout(written).reaches_scan || read_jpeg_header(written, JpegHeaderRead::facts).orientation != orientation) {
         return refused_turn(MarkEditStatus::unusual_layout);
     }
     edit.status = MarkEditStatus::edited;

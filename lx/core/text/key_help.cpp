@@ -39,11 +39,11 @@ constexpr std::array<KeyHelpRow, 36> kRows = {{
     {L"Ctrl+C", L"사진과 파일을 복사한다"},
     {L"Ctrl+Shift+C", L"파일 경로를 복사한다"},
     {L"Ctrl+E", L"파일이 있는 폴더를 연다"},
-    {L"Tab", L"이 사용법을 보이고 거둔다"},
     {L"Ctrl+1…5", L"별점을 파일에 적는다"},
     {L"Ctrl+0", L"별점을 지운다"},
     {L"X", L"거부 표시를 켜고 끈다"},
     {L"Ctrl+S", L"돌린 방향을 파일에 적는다"},
+    {L"Tab", L"이 사용법을 보이고 거둔다"},
 }};
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Arbitrary bytes as a JPEG, a TIFF and a sidecar to be marked: the editor either refuses and
 // writes nothing, or writes a file that its own reader reads back with the new mark, whose coded
 // JPEG picture (from the first frame header on) or TIFF bytes before the appended part are the
-// input's, and which takes a second mark as well. The first byte picks the mark.
+// input's, and which takes a second mark or refuses it. The first byte picks the mark.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -43,8 +43,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto before = jpeg_frame_offset(file), after = jpeg_frame_offset(jpeg.bytes);
         check(before && after && file.size() - *before == jpeg.bytes.size() - *after &&
               std::equal(file.begin() + *before, file.end(), jpeg.bytes.begin() + *after));
+        // A second mark is taken the same way, or refused (a header walk the first edit brought to
+        // its bound), never written broken.
         const MarkEdit again = edit_jpeg_mark(jpeg.bytes, PictureMark{5});
-        check(again.status == MarkEditStatus::edited && again.before == mark && jpeg_mark(again.bytes) == PictureMark{5});
+        if (again.status == MarkEditStatus::edited) {
+            check(again.before == mark && jpeg_mark(again.bytes) == PictureMark{5});
+        } else {
+            check(again.bytes.empty());
+        }
     }
 
     const MarkEdit tiff = edit_tiff_mark(file, mark);

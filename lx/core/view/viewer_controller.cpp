@@ -689,9 +689,12 @@ void ViewerController::file_leaving(const std::wstring& path) {
 }
 
 void ViewerController::mark_known(const std::wstring& path, PictureMark mark) {
+    // A mark told after a flip moved on is not kept: the mark of the picture now on screen stays,
+    // and the other one is read again when its picture comes back.
+    if (path.empty() || path != entry_.path) return;
     mark_path_ = path;
     mark_ = mark;
-    if (path == entry_.path) window_.texts_changed();
+    window_.texts_changed();
 }
 
 std::optional<PictureMark> ViewerController::shown_mark() const {

@@ -216,7 +216,7 @@ public:
 
     // --- Marks ------------------------------------------------------------------------------------
     // The mark the file at `path` carries (read off the window's thread, or just written): shown in
-    // the title and the panel while that file is on screen.
+    // the title and the panel while that file is on screen; ignored for a file no longer on screen.
     void mark_known(const std::wstring& path, PictureMark mark);
     // The mark shown for the file on screen; none until it was read.
     std::optional<PictureMark> shown_mark() const;

@@ -27,6 +27,6 @@ inline constexpr UINT message_clipboard_rendered = WM_APP + 7;
 inline constexpr UINT message_tile_arrived = WM_APP + 8;
 // A mark was read or written on the mark worker's thread. It carries nothing: the window takes the
 // outcomes from the worker.
-inline constexpr UINT message_marks_done = WM_APP + 9;
+inline constexpr UINT message_marks_done = WM_APP + 24;
 
 }  // namespace lx::win

@@ -15,3 +15,10 @@ for f in exif_mm exif_ii exif_unset_date; do
   cp "$files/$f.jpg" "$out/capture_info_fuzz/exiftool_$f"
 done
 cp "$files/exif_mm.jpg" "$out/jpeg_header_fuzz/exiftool_exif_mm"
+# The mark editor's input is a mark byte (5: four stars) and a file: the JPEG and TIFF seeds above.
+mkdir -p "$out/mark_editor_fuzz"
+for d in jpeg_header_fuzz tiff_chain_fuzz; do
+  for f in "$out/$d"/*; do
+    { printf '\005'; cat "$f"; } > "$out/mark_editor_fuzz/${d%_fuzz}_$(basename "$f")"
+  done
+done

@@ -8,6 +8,8 @@
  *     gives the window under (x, y) the focus; then <count> times: waits <settle ms>, presses the
  *     key through XTest and polls the pixel at (x, y) until it changes; prints one line of
  *     milliseconds per press ("timeout" when it did not change).
+ *   screen_probe flips <x> <y> <count> <settle ms> <timeout ms> <keysym> <keysym with Ctrl>
+ *     the same, each measured press given right after Ctrl and the second key (a mark, then a flip).
  *   screen_probe held <x> <y> <presses> <delay ms> <interval ms> <keysym>
  *     gives the window under (x, y) the focus and holds the key down with the X server's
  *     auto-repeat set to <delay ms> and <interval ms>: one press, the server's repeats, <presses>
@@ -167,10 +169,18 @@ static int flips(Display* d, Window root, int argc, char** argv) {
     const double settle = atof(argv[5]);
     const double timeout = atof(argv[6]);
     const KeySym key = XStringToKeysym(argv[7]);
+    const KeySym after_ctrl = argc >= 9 ? XStringToKeysym(argv[8]) : NoSymbol;
     focus_at(d, root, x, y);
     for (int i = 0; i < count; ++i) {
         sleep_ms(settle);
         const unsigned long before = pixel_at(d, root, x, y);
+        if (after_ctrl != NoSymbol) {
+            const KeyCode ctrl = XKeysymToKeycode(d, XK_Control_L);
+            XTestFakeKeyEvent(d, ctrl, True, CurrentTime);
+            press(d, after_ctrl);
+            XTestFakeKeyEvent(d, ctrl, False, CurrentTime);
+            XFlush(d);
+        }
         const double start = now_ms();
         press(d, key);
         int changed = 0;

@@ -19,7 +19,15 @@ const MenuItem* item_of(const std::vector<MenuItem>& items, std::int32_t command
 TEST(CommandMenu, EveryRowIsACommandTheWindowExecutesOnceWithTheKeyTheHelpNames) {
     std::set<std::int32_t> seen;
     std::wstring help_keys;
-    for (const KeyHelpRow& row : key_help_rows()) help_keys += std::wstring(row.key) + L"\n";
+    for (const KeyHelpRow& row : key_help_rows()) {
+        std::wstring keys(row.key);
+        // "Ctrl+1…5" names Ctrl+1 to Ctrl+5.
+        if (const std::size_t range = keys.find(L'…'); range != std::wstring::npos && range > 0 && range + 1 < keys.size()) {
+            const std::wstring stem = keys.substr(0, range - 1);
+            for (wchar_t d = keys[range - 1]; d <= keys[range + 1]; ++d) keys += L"\n" + stem + d;
+        }
+        help_keys += keys + L"\n";
+    }
     for (const MenuRow& row : command_menu_rows()) {
         if (row.command == 0) continue;
         EXPECT_GT(row.command, command_handled);
@@ -91,10 +99,12 @@ TEST(CommandMenu, RowsAreEnabledWhereTheyApplyAndTickedByTheirState) {
     failed_in_folder.help_shown = true;
     failed_in_folder.sort = {SortKey::taken, true};
     const std::set<std::int32_t> picture_rows{command_copy, command_fit, command_actual_size, command_rotate_clockwise,
-                                              command_rotate_counter_clockwise};
+                                              command_rotate_counter_clockwise, command_save_turn};
     std::set<std::int32_t> nothing_disabled = picture_rows;
     nothing_disabled.insert({command_toggle_slideshow, command_copy_path, command_show_in_folder, command_delete,
-                             command_move_to_target, command_copy_to_target, command_rename});
+                             command_move_to_target, command_copy_to_target, command_rename, command_mark_none,
+                             command_mark_1, command_mark_2, command_mark_3, command_mark_4, command_mark_5,
+                             command_toggle_reject});
 
     const Case cases[] = {
         {"nothing shown", nothing, nothing_disabled, {command_sort_by_name, command_background_dark}},

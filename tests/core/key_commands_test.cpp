@@ -13,6 +13,7 @@ const std::map<std::uint32_t, std::int32_t> kMappedKeys = {
     {0x0D, 9},  {0x7A, 10}, {0x1B, 11}, {0x20, 12}, {0xBB, 13}, {0x6B, 13}, {0xBD, 14}, {0x6D, 14},
     {0x30, 15}, {0x31, 16}, {0x49, 17}, {0x52, 18}, {0x50, 19}, {0x09, 20}, {0x4F, 21}, {0x2E, 22},
     {0x43, 23}, {0x45, 24}, {0x4C, 25}, {0x4D, 36}, {0x53, 41}, {0x5A, 37}, {0x71, 46}, {0x57, 47}, {0x42, 48},
+    {0x32, 26}, {0x33, 27}, {0x34, 28}, {0x35, 29}, {0x58, 30},
 };
 
 TEST(KeyCode, OnlyTheViewersKeysHaveACode) {
@@ -51,8 +52,13 @@ constexpr Binding kBindings[] = {
     {12, 19, 0, 0, 0},  // Space
     {13, 12, 0, 0, 0},  // +
     {14, 13, 0, 0, 0},  // -
-    {15, 14, 0, 0, 0},  // 0
-    {16, 15, 0, 0, 0},  // 1
+    {15, 14, 0, 32, 0},  // 0; Ctrl+0 clears the mark
+    {16, 15, 0, 33, 0},  // 1; Ctrl+1 one star
+    {26, 0, 0, 34, 0},   // 2..5: only with Ctrl, stars
+    {27, 0, 0, 35, 0},
+    {28, 0, 0, 36, 0},
+    {29, 0, 0, 37, 0},
+    {30, 38, 0, 0, 0},   // X: the reject on and off
     {17, 20, 0, 0, 0},  // I
     {18, 21, 0, 0, 22}, // R; Shift+R turns the other way
     {19, 23, 0, 0, 0},  // P
@@ -100,7 +106,8 @@ TEST(KeyCommand, STakesTheOrderAfterTheOneInUseAndShiftSReversesIt) {
         EXPECT_EQ(key_command(key_sort, {}, s), after[k]) << k;
         EXPECT_EQ(sort_command_key(after[k]), next_sort_key(s.sort_key));
         EXPECT_EQ(key_command(key_sort, {true, false}, s), command_reverse_sort);
-        EXPECT_EQ(key_command(key_sort, {false, true}, s), command_none) << "Ctrl+S is the file's, not the order's";
+        EXPECT_EQ(key_command(key_sort, {false, true}, s), command_save_turn) << "Ctrl+S saves the turn, not the order";
+        EXPECT_EQ(key_command(key_sort, {true, true}, s), command_none);
     }
     EXPECT_FALSE(sort_command_key(command_reverse_sort).has_value());
 }
@@ -120,7 +127,7 @@ TEST(KeyCommand, CtrlCCopiesThePictureAndCtrlShiftCThePath) {
 }
 
 TEST(KeyCommand, UnknownCodesGiveNoCommand) {
-    for (const std::int32_t code : {0, -1, 26, 1000}) {
+    for (const std::int32_t code : {0, -1, 35, 1000}) {
         for_each_combination([&](KeyModifiers m, KeyState s, int) { EXPECT_EQ(key_command(code, m, s), 0); });
     }
 }

@@ -167,6 +167,15 @@ struct FakeWindow final : ViewerWindow {
         }
         cache.stored = kept;
     }
+    void file_restamped(const std::wstring& path, FileStamp, FileStamp new_stamp) override {
+        log.push_back("restamp " + name_of(path));
+        std::set<CacheKey> kept;
+        for (CacheKey key : cache.stored) {
+            if (key.path == path) key.stamp = new_stamp;
+            kept.insert(key);
+        }
+        cache.stored = kept;
+    }
     void list_folder_later() override {
         log.push_back("list-later");
         listing_asked = true;
@@ -196,6 +205,8 @@ struct Story {
     //   added N        another program wrote a new file N
     //   renamed N M    another program renamed N to M
     //   written N      another program wrote N anew (and it decodes now, if it failed before)
+    //   marked N M     the viewer wrote mark M (-1..5) into N: a new stamp, told before the news
+    //   settled N      the follower's news of N written, with the stamp N has now
     //   unreadable     the folder cannot be read any more
     //   relisted       the follower lists the folder again (it came back)
     //   removed N      the viewer's own delete of N finished
@@ -226,6 +237,8 @@ std::int32_t key_of(const std::string& k) {
     if (k == "page-up") return command_previous_page;
     if (k == "move") return command_move_to_target;
     if (k == "undo") return command_undo;
+    if (k == "mark4") return command_mark_4;
+    if (k == "reject") return command_toggle_reject;
     ADD_FAILURE() << "unknown key " << k;
     return 0;
 }
@@ -299,6 +312,16 @@ struct StoryRun {
             window.stamps[arg] = stamp;
             window.failing.erase(arg);
             news({FolderChangeKind::changed, from_utf8(arg), {}, stamp});
+        } else if (verb == "marked") {
+            std::int32_t mark = 0;
+            in >> mark;
+            FileStamp stamp = window.stamp_of(arg);
+            ++stamp.write_time;
+            window.stamps[arg] = stamp;
+            controller->file_rewritten(at(arg), stamp);
+            controller->mark_known(at(arg), PictureMark{mark});
+        } else if (verb == "settled") {
+            news({FolderChangeKind::changed, from_utf8(arg), {}, window.stamp_of(arg)});
         } else if (verb == "unreadable") {
             FolderNews n;
             n.unreadable = true;
@@ -480,6 +503,25 @@ const std::vector<Story> stories = {
      {"put a.tif", "put a.tif page 2", "put a.tif page 1"},
      "1/2 — a.tif — 4000×3000 — 25% — 페이지 2/3",
      "a.tif"},
+    {"a mark the viewer wrote restamps the picture on screen and its neighbour's plan; the news of the write decodes nothing",
+     {"a.jpg", "b.jpg"},
+     {"open a.jpg", "ready a.jpg", "stored b.jpg", "press mark4", "marked a.jpg 4", "settled a.jpg", "press right",
+      "press left"},
+     {"put a.jpg", "restamp a.jpg", "put b.jpg", "transition b.jpg hit", "put a.jpg", "transition a.jpg hit"},
+     "1/2 — a.jpg — ★★★★☆ — 4000×3000",
+     "a.jpg"},
+    {"a mark told after the flip moved on leaves the mark of the picture on screen",
+     {"a.jpg", "b.jpg"},
+     {"open a.jpg", "ready a.jpg", "stored b.jpg", "press right", "marked b.jpg 2", "marked a.jpg 5"},
+     {"put a.jpg", "put b.jpg"},
+     "2/2 — b.jpg — ★★☆☆☆ — 4000×3000",
+     "b.jpg"},
+    {"a mark another program wrote is shown once read, and a reject says so",
+     {"a.jpg"},
+     {"open a.jpg", "ready a.jpg", "marked a.jpg -1", "settled a.jpg"},
+     {"put a.jpg", "-put a.jpg"},
+     "a.jpg — 거부 — 4000×3000",
+     "a.jpg"},
     {"a listing changed under the picture on screen keeps it and counts anew",
      {"a.jpg", "b.jpg", "c.jpg"},
      {"open b.jpg", "ready b.jpg", "gone c.jpg"},

@@ -74,9 +74,10 @@ step "Left still flips" "key Left" "^6/6 — b\\.jpg — .*$reversed"
 set -- $(xdotool getwindowgeometry "$W" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')
 xdotool mousemove $(($1 + 120)) $(($2 + 120)) click 3
 sleep 0.5
-# Open, copy, copy path, show in folder, delete; fit, 1:1, keep, enlarge; two turns; full screen,
-# slideshow; then the orders' submenu, whose first row is the name order.
-xdotool key Down Down Down Down Down Down Down Down Down Down Down Down Down Down Right Return
+# Open, copy, copy path, show in folder, delete; fit, 1:1, keep, enlarge; two turns, the turn saved,
+# the marks' submenu; full screen, slideshow; then the orders' submenu, whose first row is the name
+# order.
+xdotool key Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down Right Return
 step "the menu's name row sorts by name again, reversed" "" '^5/6 — b\.jpg — 96×64 — [0-9]+% — 정렬: 이름 \(거꾸로\) — 뵹 Vesk$'
 
 xdotool key Escape

@@ -3,6 +3,7 @@
 //                                   "bitmap: <width>x<height>" for a picture, "text: <text>"
 //   file_peer hold <path> <seconds> opens the file without delete sharing, prints "held" and keeps
 //                                   it open that long
+//   file_peer lock <path> <seconds> the same with no sharing at all (share mode 0)
 //   file_peer texts <caption>       prints the texts inside the top-level windows of that caption (an
 //                                   edit control's too)
 //   file_peer close <caption>       asks the top-level windows of that caption to close (WM_CLOSE)
@@ -54,8 +55,8 @@ int read_clipboard() {
     return 0;
 }
 
-int hold(const wchar_t* path, int seconds) {
-    const HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+int hold(const wchar_t* path, int seconds, DWORD share = FILE_SHARE_READ) {
+    const HANDLE file = CreateFileW(path, GENERIC_READ, share, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) return 2;
     print(L"held");
     Sleep(static_cast<DWORD>(seconds) * 1000);
@@ -104,6 +105,7 @@ int close(const wchar_t* caption) {
 int wmain(int argc, wchar_t** argv) {
     if (argc >= 2 && std::wcscmp(argv[1], L"clipboard") == 0) return read_clipboard();
     if (argc >= 4 && std::wcscmp(argv[1], L"hold") == 0) return hold(argv[2], _wtoi(argv[3]));
+    if (argc >= 4 && std::wcscmp(argv[1], L"lock") == 0) return hold(argv[2], _wtoi(argv[3]), 0);
     if (argc >= 3 && std::wcscmp(argv[1], L"texts") == 0) return texts(argv[2]);
     if (argc >= 3 && std::wcscmp(argv[1], L"close") == 0) return close(argv[2]);
     return 1;

@@ -237,6 +237,9 @@ public:
     // pictures are kept under the new name, so nothing of it is decoded again. One already stored
     // under the new name stays.
     void rename_file(const std::wstring& old_path, const std::wstring& new_path);
+    // The viewer rewrote the metadata of the file at `path` and its pixels did not change: its
+    // pictures stored under `old_stamp` are kept under `new_stamp`, so nothing is decoded again.
+    void restamp_file(const std::wstring& path, FileStamp old_stamp, FileStamp new_stamp);
 
 private:
     struct Entry {
@@ -569,6 +572,23 @@ void PrefetchCache<Picture>::rename_file(const std::wstring& old_path, const std
     for (auto it = entries_.lower_bound(CacheKey{old_path}); it != entries_.end() && it->first.path == old_path;) {
         auto node = entries_.extract(it++);
         node.key().path = new_path;
+        auto placed = entries_.insert(std::move(node));
+        if (!placed.inserted) released.push_back(std::move(placed.node.mapped().image));
+    }
+}
+
+template <class Picture>
+void PrefetchCache<Picture>::restamp_file(const std::wstring& path, FileStamp old_stamp, FileStamp new_stamp) {
+    if (old_stamp == new_stamp) return;
+    Released released;
+    std::lock_guard lock(mutex_);
+    for (auto it = entries_.lower_bound(CacheKey{path}); it != entries_.end() && it->first.path == path;) {
+        if (it->first.stamp != old_stamp) {
+            ++it;
+            continue;
+        }
+        auto node = entries_.extract(it++);
+        node.key().stamp = new_stamp;
         auto placed = entries_.insert(std::move(node));
         if (!placed.inserted) released.push_back(std::move(placed.node.mapped().image));
     }

@@ -9,10 +9,11 @@ namespace {
 
 constexpr MenuRow separator{};
 
+constexpr std::wstring_view mark_group = L"별점";
 constexpr std::wstring_view order_group = L"정렬";
 constexpr std::wstring_view background_group = L"배경";
 
-constexpr std::array<MenuRow, 40> kRows = {{
+constexpr std::array<MenuRow, 48> kRows = {{
     {command_open, L"열기", L"Ctrl+O", MenuNeed::always, MenuTick::none},
     {command_copy, L"복사", L"Ctrl+C", MenuNeed::picture, MenuTick::none},
     {command_copy_path, L"경로 복사", L"Ctrl+Shift+C", MenuNeed::file, MenuTick::none},
@@ -26,6 +27,14 @@ constexpr std::array<MenuRow, 40> kRows = {{
     separator,
     {command_rotate_clockwise, L"시계 방향 90도 회전", L"R", MenuNeed::picture, MenuTick::none},
     {command_rotate_counter_clockwise, L"반대 방향 90도 회전", L"Shift+R", MenuNeed::picture, MenuTick::none},
+    {command_save_turn, L"돌린 방향 저장", L"Ctrl+S", MenuNeed::picture, MenuTick::none},
+    {command_mark_1, L"★☆☆☆☆", L"Ctrl+1", MenuNeed::file, MenuTick::none, mark_group},
+    {command_mark_2, L"★★☆☆☆", L"Ctrl+2", MenuNeed::file, MenuTick::none, mark_group},
+    {command_mark_3, L"★★★☆☆", L"Ctrl+3", MenuNeed::file, MenuTick::none, mark_group},
+    {command_mark_4, L"★★★★☆", L"Ctrl+4", MenuNeed::file, MenuTick::none, mark_group},
+    {command_mark_5, L"★★★★★", L"Ctrl+5", MenuNeed::file, MenuTick::none, mark_group},
+    {command_mark_none, L"별점 지우기", L"Ctrl+0", MenuNeed::file, MenuTick::none, mark_group},
+    {command_toggle_reject, L"거부", L"X", MenuNeed::file, MenuTick::none, mark_group},
     separator,
     {command_toggle_fullscreen, L"전체 화면", L"F11", MenuNeed::always, MenuTick::fullscreen},
     {command_toggle_slideshow, L"슬라이드쇼", L"Space", MenuNeed::several_pictures, MenuTick::slideshow},

@@ -20,6 +20,10 @@ constexpr std::uint32_t vk_delete = 0x2E;
 constexpr std::uint32_t vk_0 = 0x30;
 constexpr std::uint32_t vk_1 = 0x31;
 constexpr std::uint32_t vk_b = 0x42;
+constexpr std::uint32_t vk_2 = 0x32;
+constexpr std::uint32_t vk_3 = 0x33;
+constexpr std::uint32_t vk_4 = 0x34;
+constexpr std::uint32_t vk_5 = 0x35;
 constexpr std::uint32_t vk_c = 0x43;
 constexpr std::uint32_t vk_e = 0x45;
 constexpr std::uint32_t vk_i = 0x49;
@@ -30,6 +34,7 @@ constexpr std::uint32_t vk_p = 0x50;
 constexpr std::uint32_t vk_r = 0x52;
 constexpr std::uint32_t vk_s = 0x53;
 constexpr std::uint32_t vk_w = 0x57;
+constexpr std::uint32_t vk_x = 0x58;
 constexpr std::uint32_t vk_z = 0x5A;
 constexpr std::uint32_t vk_add = 0x6B;
 constexpr std::uint32_t vk_subtract = 0x6D;
@@ -60,6 +65,11 @@ std::int32_t key_code(std::uint32_t virtual_key) {
         case vk_subtract: return key_minus;
         case vk_0: return key_zero;
         case vk_1: return key_one;
+        case vk_2: return key_two;
+        case vk_3: return key_three;
+        case vk_4: return key_four;
+        case vk_5: return key_five;
+        case vk_x: return key_reject;
         case vk_i: return key_info;
         case vk_r: return key_rotate;
         case vk_p: return key_pause;
@@ -102,8 +112,13 @@ std::int32_t key_command(std::int32_t code, KeyModifiers modifiers, KeyState sta
         case key_space: return command_toggle_slideshow;
         case key_plus: return command_zoom_in;
         case key_minus: return command_zoom_out;
-        case key_zero: return command_fit;
-        case key_one: return command_actual_size;
+        case key_zero: return modifiers.ctrl ? command_mark_none : command_fit;
+        case key_one: return modifiers.ctrl ? command_mark_1 : command_actual_size;
+        case key_two: return modifiers.ctrl ? command_mark_2 : command_none;
+        case key_three: return modifiers.ctrl ? command_mark_3 : command_none;
+        case key_four: return modifiers.ctrl ? command_mark_4 : command_none;
+        case key_five: return modifiers.ctrl ? command_mark_5 : command_none;
+        case key_reject: return command_toggle_reject;
         case key_info: return command_toggle_info;
         case key_rotate: return modifiers.shift ? command_rotate_counter_clockwise : command_rotate_clockwise;
         case key_pause: return command_toggle_animation;
@@ -115,8 +130,9 @@ std::int32_t key_command(std::int32_t code, KeyModifiers modifiers, KeyState sta
             return modifiers.shift ? command_copy_path : command_copy;
         case key_show_in_folder: return modifiers.ctrl ? command_show_in_folder : command_none;
         case key_keep_view: return command_toggle_keep_view;
+        // S takes the orders; Ctrl+S saves the turn on screen into the file.
         case key_sort:
-            if (modifiers.ctrl) return command_none;
+            if (modifiers.ctrl) return modifiers.shift ? command_none : command_save_turn;
             return modifiers.shift ? command_reverse_sort : sort_command(next_sort_key(state.sort_key));
         case key_move:
             if (modifiers.ctrl) return command_choose_target;

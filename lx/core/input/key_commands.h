@@ -38,12 +38,17 @@ enum KeyCode : std::int32_t {
     key_copy = 23,            // C
     key_show_in_folder = 24,  // E
     key_keep_view = 25,       // L
-    key_sort = 41,            // S
+    key_sort = 41,            // S: the orders; Ctrl+S saves the turn
     key_move = 36,            // M
     key_z = 37,               // Z: Ctrl+Z undoes, Z alone enlarges small pictures
     key_rename = 46,          // F2
     key_wheel_job = 47,       // W
     key_background = 48,      // B
+    key_two = 26,
+    key_three = 27,
+    key_four = 28,
+    key_five = 29,
+    key_reject = 30,  // X
 };
 
 enum Command : std::int32_t {
@@ -79,6 +84,16 @@ enum Command : std::int32_t {
     command_show_in_folder = 29,    // the file's folder, with the file selected
     command_toggle_keep_view = 30,  // keep the zoom and the position across flips
     command_about = 31,             // the About box; no key, reached by the menus
+    // The mark written into the file on screen (lx/core/metadata/picture_mark.h): none, one to five
+    // stars, and the reject, which a second press takes off again.
+    command_mark_none = 32,
+    command_mark_1 = 33,
+    command_mark_2 = 34,
+    command_mark_3 = 35,
+    command_mark_4 = 36,
+    command_mark_5 = 37,
+    command_toggle_reject = 38,
+    command_save_turn = 39,  // the turn on screen written into the file's orientation
     command_move_to_target = 40,    // the shown file into the target folder
     command_copy_to_target = 41,    // a copy of the shown file into the target folder
     command_choose_target = 42,     // the system's folder dialog chooses the target folder

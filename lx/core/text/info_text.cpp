@@ -1,5 +1,7 @@
 #include "lx/core/text/info_text.h"
 
+#include "lx/core/text/mark_text.h"
+
 #include <cwchar>
 
 #include "lx/core/text/window_title.h"
@@ -49,7 +51,9 @@ std::wstring format_zoom_percent(float scale) {
 std::vector<std::wstring> build_info_lines(const InfoFields& fields) {
     std::vector<std::wstring> lines;
     if (!fields.file_name.empty()) {
-        lines.push_back(fields.companion.empty() ? fields.file_name : fields.file_name + L" + " + fields.companion);
+        std::wstring name = fields.companion.empty() ? fields.file_name : fields.file_name + L" + " + fields.companion;
+        if (const std::wstring mark = mark_text(fields.mark); !mark.empty()) name += L"  " + mark;
+        lines.push_back(std::move(name));
     }
 
     std::wstring facts;

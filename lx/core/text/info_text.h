@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "lx/core/metadata/picture_mark.h"
 #include "lx/core/view/viewport.h"
 
 namespace lx::core {
@@ -15,6 +16,7 @@ namespace lx::core {
 struct InfoFields {
     std::wstring file_name;
     std::wstring companion;     // the RAW of a RAW+JPEG pair, named beside its JPEG
+    PictureMark mark;           // the file's stars or reject, beside its name
     std::int32_t position = 0;  // index in the folder list + 1
     std::int32_t count = 0;     // names in the folder list
     PixelSize picture_size;     // oriented size in the file

@@ -7,7 +7,7 @@
 namespace lx::core {
 namespace {
 
-constexpr std::array<KeyHelpRow, 40> kRows = {{
+constexpr std::array<KeyHelpRow, 44> kRows = {{
     {L"←, PageUp, 휠 위로", L"이전 사진"},
     {L"→, PageDown, 휠 아래로", L"다음 사진"},
     {L"Home", L"폴더의 처음"},
@@ -45,6 +45,10 @@ constexpr std::array<KeyHelpRow, 40> kRows = {{
     {L"W", L"휠로 넘길지 확대·축소할지 바꾼다 (Ctrl+휠은 다른 쪽)"},
     {L"B", L"배경을 바꾼다: 어둡게, 밝게, 체크무늬"},
     {L"Z", L"창보다 작은 사진을 창에 맞게 키울지 바꾼다"},
+    {L"Ctrl+1…5", L"별점을 파일에 적는다"},
+    {L"Ctrl+0", L"별점을 지운다"},
+    {L"X", L"거부 표시를 켜고 끈다"},
+    {L"Ctrl+S", L"돌린 방향을 파일에 적는다"},
     {L"Tab", L"이 사용법을 보이고 거둔다"},
     {L"S, Shift+S", L"다음 정렬 순서, 거꾸로 정렬"},
     {L"Ctrl+←, Ctrl+→", L"이전·다음 폴더의 첫 사진"},

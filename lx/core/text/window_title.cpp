@@ -2,6 +2,7 @@
 
 #include "lx/core/text/info_text.h"
 #include "lx/core/text/load_error.h"
+#include "lx/core/text/mark_text.h"
 
 namespace lx::core {
 namespace {
@@ -46,7 +47,9 @@ std::wstring build_title(const TitleFields& f) {
         } else if (f.loading) {
             title = prefix + name + separator + loading_text + separator + base;
         } else {
-            title = prefix + name + separator + std::to_wstring(f.picture_size.width) + L"×" +
+            const std::wstring mark = mark_text(f.mark);
+            title = prefix + name + (mark.empty() ? L"" : separator + mark) + separator +
+                    std::to_wstring(f.picture_size.width) + L"×" +
                     std::to_wstring(f.picture_size.height) + separator + whole_percent(f.scale);
             if (f.view_kept) title += separator + std::wstring(view_kept_text);
             if (f.embedded_preview) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "lx/core/metadata/picture_mark.h"
 #include "lx/core/view/viewport.h"
 
 namespace lx::core {
@@ -21,6 +22,7 @@ struct TitleFields {
     std::wstring base = program_caption;
     std::wstring file_name;     // empty: nothing shown
     bool raw_pair = false;      // the entry is a RAW+JPEG pair: the name is its JPEG's
+    PictureMark mark;           // the file's stars or reject, after its name
     std::int32_t position = 0;  // index in the folder list + 1
     std::int32_t count = 0;     // names in the folder list
     bool failed = false;

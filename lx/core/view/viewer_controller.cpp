@@ -820,6 +820,44 @@ void ViewerController::file_leaving(const std::wstring& path) {
     animating_ = false;  // the canvas stays up, still
 }
 
+void ViewerController::mark_known(const std::wstring& path, PictureMark mark) {
+    // A mark told after a flip moved on is not kept: the mark of the picture now on screen stays,
+    // and the other one is read again when its picture comes back.
+    if (path.empty() || path != entry_.path) return;
+    mark_path_ = path;
+    mark_ = mark;
+    window_.texts_changed();
+}
+
+std::optional<PictureMark> ViewerController::shown_mark() const {
+    if (entry_.path.empty() || entry_.path != mark_path_) return std::nullopt;
+    return mark_;
+}
+
+void ViewerController::file_rewritten(const std::wstring& path, FileStamp stamp) {
+    FileStamp old_stamp;
+    bool known = false;
+    if (const std::int32_t i = list_.index_of(file_name(path)); i >= 0 && list_.path_at(i) == path) {
+        old_stamp = list_.stamp_at(i);
+        known = true;
+        list_.apply(FolderChange{FolderChangeKind::changed, file_name(path), {}, stamp});
+    }
+    if (entry_.path == path) {
+        if (!known) old_stamp = entry_.stamp;
+        known = true;
+        entry_.stamp = stamp;
+    }
+    if (known) window_.file_restamped(path, old_stamp, stamp);
+    update_plan();
+}
+
+void ViewerController::turn_saved(const std::wstring& path, std::int32_t orientation) {
+    if (entry_.path != path) return;
+    entry_.file_orientation = orientation;
+    entry_.quarter_turns = 0;
+    window_.texts_changed();
+}
+
 void ViewerController::file_kept(const std::wstring& path) {
     if (entry_.path == path && entry_.picture == PictureKind::animation && !animating_) {
         if (const std::optional<PictureFacts> canvas = window_.start_animation(path)) {
@@ -1058,6 +1096,17 @@ WindowCommand ViewerController::command(std::int32_t id, const CommandInput& inp
             // Held down, Ctrl+Z would take back one step per repeat, far past what the user meant.
             if (input.repeat) return {};
             return {id, entry_.path};
+        case command_mark_none:
+        case command_mark_1:
+        case command_mark_2:
+        case command_mark_3:
+        case command_mark_4:
+        case command_mark_5:
+        case command_toggle_reject:
+        case command_save_turn:
+            // A held key writes the file once, and a file another program removed is not made anew.
+            if (input.repeat || shown_left_ || entry_.path.empty()) return {};
+            return {id, entry_.path};
         case command_open:
         case command_copy:
         case command_copy_path:
@@ -1107,6 +1156,7 @@ TitleFields ViewerController::title_fields() const {
         f.count = list_.size();
         f.failed = entry_.failed;
         f.deleted = shown_left_;
+        f.mark = shown_mark().value_or(PictureMark{});
         if (!entry_.failed) put_picture_facts(f, entry_, client_, kept_view_.on(), animating_);
     }
     f.folder_unreadable = folder_unreadable_;
@@ -1131,6 +1181,7 @@ InfoFields ViewerController::info_fields() const {
     if (entry_.path.empty()) return f;
     f.file_name = file_name(entry_.path);
     f.companion = shown_companion();
+    f.mark = shown_mark().value_or(PictureMark{});
     f.deleted = shown_left_;
     if (list_.size() > 0 && !shown_left_) {
         f.position = show_.shown_index() + 1;

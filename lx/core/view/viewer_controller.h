@@ -123,6 +123,9 @@ public:
     virtual void unwatch_folder() = 0;
     // Another program renamed the file on screen: the cache keeps its pictures under the new name.
     virtual void file_renamed(const std::wstring& old_path, const std::wstring& new_path) = 0;
+    // The viewer rewrote the file's metadata, its pixels unchanged: the cache keeps its pictures
+    // under the new stamp.
+    virtual void file_restamped(const std::wstring& path, FileStamp old_stamp, FileStamp new_stamp) = 0;
     // The folder followed is to be listed off the window's thread; the listing comes back as
     // `folder_news`. Asked once the first picture of an opened file is on screen.
     virtual void list_folder_later() = 0;
@@ -238,6 +241,21 @@ public:
     // the plan follows the new neighbours.
     void set_sort(SortOrder order);
     SortOrder sort() const { return list_.order(); }
+
+    // --- Marks ------------------------------------------------------------------------------------
+    // The mark the file at `path` carries (read off the window's thread, or just written): shown in
+    // the title and the panel while that file is on screen; ignored for a file no longer on screen.
+    void mark_known(const std::wstring& path, PictureMark mark);
+    // The mark shown for the file on screen; none until it was read.
+    std::optional<PictureMark> shown_mark() const;
+    // The viewer itself rewrote the file's metadata (a mark), so its pixels are as they were: the
+    // list, the picture on screen and the cache take the new stamp, and the follower's news of the
+    // write, which carries that stamp, decodes nothing again.
+    void file_rewritten(const std::wstring& path, FileStamp stamp);
+    // The turn on screen was written into the file as `orientation`: the file's orientation is that
+    // now and the user's turns none, so the picture stays as it is on screen. Its pictures decode
+    // anew from the file when the follower tells of the write (their orientation is part of them).
+    void turn_saved(const std::wstring& path, std::int32_t orientation);
 
     // --- The view -------------------------------------------------------------------------------
     void resized(PixelSize client);
@@ -405,6 +423,9 @@ private:
     // A folder opened by date taken shows its first picture in the order as known, before the
     // capture times come: once they are all in, the first in time comes up, unless the user moved.
     bool first_in_order_pending_ = false;
+    // The mark of the file `mark_path_`, as last read or written.
+    std::wstring mark_path_;
+    PictureMark mark_;
     DragTracker drag_;
     std::int32_t wheel_remainder_ = 0;
     bool enlarge_small_ = false;

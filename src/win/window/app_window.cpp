@@ -113,6 +113,7 @@ bool AppWindow::create_window(HINSTANCE instance) {
     }
     presenter_->attach_window(hwnd_, client_area());
     presenter_->set_background(background_);
+    start_marks();
 
     if (const HMENU menu = GetSystemMenu(hwnd_, FALSE); menu != nullptr) {
         AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
@@ -267,6 +268,9 @@ LRESULT AppWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
             return 0;
         case message_file_job_done:
             on_file_job_done();
+            return 0;
+        case message_marks_done:
+            on_marks_done();
             return 0;
         case WM_RENDERFORMAT:
             clipboard_.render(static_cast<UINT>(wparam));

@@ -42,6 +42,7 @@
 #include "src/win/files/file_deletion.h"
 #include "src/win/files/file_job.h"
 #include "src/win/files/folder_follower.h"
+#include "src/win/files/mark_worker.h"
 #include "src/win/cache/image_cache.h"
 #include "src/win/colour/monitor_colour.h"
 #include "src/win/dialogs/rename_box.h"
@@ -191,6 +192,12 @@ private:
     void set_background(lx::core::Background background);
     // The rename box is up: the window's own input is not the viewer's commands meanwhile.
     bool rename_holds_input(UINT message);
+    // The picture's mark (app_window_marks.cpp): read for the picture on screen, written by a command.
+    void start_marks();
+    void ask_mark();
+    void mark_shown(const std::wstring& path, std::int32_t command);
+    void save_turn_shown(const std::wstring& path);
+    void on_marks_done();
 
     // Opening and the folder watch's notes (app_window_open.cpp).
     void start_cache(HWND notify, lx::core::PixelSize box);
@@ -248,6 +255,7 @@ private:
     void watch_folder(const std::wstring& folder) override;
     void unwatch_folder() override;
     void file_renamed(const std::wstring& old_path, const std::wstring& new_path) override;
+    void file_restamped(const std::wstring& path, lx::core::FileStamp old_stamp, lx::core::FileStamp new_stamp) override;
     void list_folder_later() override;
     void close() override;
 
@@ -295,6 +303,12 @@ private:
     // The rename box while it is up (rename_box.h).
     RenameBox rename_;
     lx::core::Background background_ = options_.background;
+    // Marks read and written off the window's thread (mark_worker.h); destroyed before the cache,
+    // whose decodes a write lets go of.
+    MarkWorker marks_;
+    // The picture whose mark was last asked for, as listed then.
+    std::wstring mark_asked_path_;
+    lx::core::FileStamp mark_asked_stamp_;
     // Measurement records and their sampling (run_measures.h); destroyed first.
     RunMeasures measures_{options_.measure_memory};
 };

@@ -155,6 +155,7 @@ void AppWindow::redraw(bool measure) {
 }
 
 void AppWindow::texts_changed() {
+    ask_mark();
     refresh_overlay();
     if (hwnd_ == nullptr) return;
     if (std::wstring text; controller_.retitle(text)) SetWindowTextW(hwnd_, text.c_str());
@@ -231,6 +232,11 @@ void AppWindow::watch_folder(const std::wstring& folder) {
 }
 
 void AppWindow::unwatch_folder() { follower_.stop(); }
+
+void AppWindow::file_restamped(const std::wstring& path, lx::core::FileStamp old_stamp,
+                               lx::core::FileStamp new_stamp) {
+    cache_.restamp_file(path, old_stamp, new_stamp);
+}
 
 void AppWindow::file_renamed(const std::wstring& old_path, const std::wstring& new_path) {
     cache_.rename_file(old_path, new_path);

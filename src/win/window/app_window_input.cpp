@@ -202,6 +202,18 @@ void AppWindow::run(const lx::core::WindowCommand& command) {
         case command_background_checkerboard:
             set_background(Background::checkerboard);
             break;
+        case command_mark_none:
+        case command_mark_1:
+        case command_mark_2:
+        case command_mark_3:
+        case command_mark_4:
+        case command_mark_5:
+        case command_toggle_reject:
+            mark_shown(command.path, command.command);
+            break;
+        case command_save_turn:
+            save_turn_shown(command.path);
+            break;
         default:
             break;
     }

@@ -33,5 +33,8 @@ inline constexpr UINT message_capture_times = WM_APP + 48;
 inline constexpr UINT message_file_job_done = WM_APP + 12;
 // Enter or Esc typed into the rename box (wParam: rename_box_enter or rename_box_leave).
 inline constexpr UINT message_rename_key = WM_APP + 9;
+// A mark was read or written on the mark worker's thread. It carries nothing: the window takes the
+// outcomes from the worker.
+inline constexpr UINT message_marks_done = WM_APP + 24;
 
 }  // namespace lx::win

@@ -66,7 +66,7 @@ struct FakeWindow final : ViewerWindow {
     }
     bool is_file(const std::wstring& path) const override { return gone.count(name_of(path)) == 0; }
     PathFacts path_facts(const std::wstring& path) const override {
-        if (path == folder) return {true, {}};
+        if (path == folder || other_folders.count(path) != 0) return {true, {}};
         return {false, gone.count(name_of(path)) == 0 ? stamp_of(name_of(path)) : FileStamp{}};
     }
     // What the folder holds now, in natural order with its RAW+JPEG pairs joined, as the follower
@@ -951,6 +951,28 @@ TEST(ViewerFolders, TheNextFolderWithPicturesIsOpenedAndTheEndIsSaid) {
         << "a held key does not pass folder after folder";
     run.feed("press right");
     EXPECT_EQ(build_title(run.controller->title_fields()).find(L"폴더"), std::wstring::npos) << "said until the next key";
+}
+
+// A folder beside opened by date taken settles at its first picture in time once the times are in;
+// the title still names the folder arrived in.
+TEST(ViewerFolders, AFolderSettlingAtItsFirstPictureInTimeStillSaysWhichFolderItIs) {
+    StoryRun run;
+    run.options.sort = {SortKey::taken, false};
+    run.window.names = {"a.jpg"};
+    run.window.siblings = wide_names({"shoot", "shoot 2"});
+    run.window.other_folders = {{L"C:\\shoot 2", {"x.jpg", "y.jpg"}}};
+    run.controller.emplace(run.window, run.cache, run.clock, run.options);
+    run.controller->resized({1000, 750});
+    run.controller->open(folder, false);
+    run.feed("ready a.jpg");
+    bool handled = false;
+    const WindowCommand go = run.controller->command(command_next_folder, {}, handled);
+    ASSERT_EQ(go.path, L"C:\\shoot 2");
+    run.controller->open(go.path, false);
+    run.controller->capture_times({{L"x.jpg", {}, 20240102000000, true}, {L"y.jpg", {}, 20240101000000, true}});
+    EXPECT_EQ(run.controller->list().name_at(run.controller->list().current()), L"y.jpg") << "the first in time";
+    const std::wstring title = build_title(run.controller->title_fields());
+    EXPECT_EQ(title.rfind(L"폴더: shoot 2 — ", 0), 0u) << to_utf8(title);
 }
 
 // The viewer's own rename: the list takes the new name in its order at once, the picture stays up

@@ -737,7 +737,16 @@ void ViewerController::capture_times(const std::vector<ListedFile>& read) {
         reordered();
         if (first_in_order_pending_ && list_.without_capture_time().empty()) {
             first_in_order_pending_ = false;
-            if (list_.current() > 0) flip(first_picture_delta(list_.size(), list_.current()), CommandInput{});
+            if (list_.current() > 0) {
+                // The folder settling at its first picture in time is no flip of the user's: what
+                // the title said (the folder arrived in) stays.
+                std::wstring note = note_;
+                flip(first_picture_delta(list_.size(), list_.current()), CommandInput{});
+                if (!note.empty()) {
+                    note_ = std::move(note);
+                    window_.texts_changed();
+                }
+            }
         }
     } catch (const std::bad_alloc&) {
         // No memory to settle the order: the list stays as it was.

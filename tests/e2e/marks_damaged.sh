@@ -15,7 +15,9 @@ for f in "$VESK_DAMAGED_PICTURES"/*.jpg "$VESK_DAMAGED_PICTURES"/*.tif "$VESK_DA
   [ -e "$f" ] && cp "$f" "$work/pictures/"
 done
 cp "$work/pictures/"* "$work/originals/"
-count=$(ls "$work/pictures" | wc -l)
+# A camera RAW beside a JPEG of its name is one entry with it (the set has empty.dng and empty.jpg).
+pairs=$(cd "$work/pictures" && for f in *.dng; do [ -e "${f%.dng}.jpg" ] && echo "$f"; done | wc -l)
+count=$(($(ls "$work/pictures" | wc -l) - pairs))
 first=$(ls "$work/pictures" | head -n 1)
 winpath() { printf 'Z:%s' "$1" | tr / '\\'; }
 

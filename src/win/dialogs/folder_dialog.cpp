@@ -4,6 +4,7 @@
 #include <wrl/client.h>
 
 #include "lx/core/text/transfer_text.h"
+#include "src/win/dialogs/dialog_choice.h"
 
 namespace lx::win {
 
@@ -22,20 +23,7 @@ std::wstring ask_target_folder(HWND owner, const std::wstring& start) {
     const std::wstring button(lx::core::target_dialog_button);
     dialog->SetTitle(title.c_str());
     dialog->SetOkButtonLabel(button.c_str());
-    if (!start.empty()) {
-        ComPtr<IShellItem> folder;
-        if (SUCCEEDED(SHCreateItemFromParsingName(start.c_str(), nullptr, IID_PPV_ARGS(&folder)))) {
-            dialog->SetFolder(folder.Get());
-        }
-    }
-    if (FAILED(dialog->Show(owner))) return {};  // cancelled, or no dialog
-    ComPtr<IShellItem> chosen;
-    if (FAILED(dialog->GetResult(&chosen))) return {};
-    PWSTR name = nullptr;
-    if (FAILED(chosen->GetDisplayName(SIGDN_FILESYSPATH, &name)) || name == nullptr) return {};
-    std::wstring path(name);
-    CoTaskMemFree(name);
-    return path;
+    return show_for_path(*dialog.Get(), start, owner);
 }
 
 }  // namespace lx::win

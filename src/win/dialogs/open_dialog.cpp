@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "lx/core/files/open_filter.h"
+#include "src/win/dialogs/dialog_choice.h"
 
 namespace lx::win {
 
@@ -28,21 +29,7 @@ std::wstring ask_picture_to_open(HWND owner, const std::wstring& folder) {
         // from being ejected.
         dialog->SetOptions(options | FOS_FORCEFILESYSTEM | FOS_FILEMUSTEXIST | FOS_PATHMUSTEXIST | FOS_NOCHANGEDIR);
     }
-    if (!folder.empty()) {
-        ComPtr<IShellItem> start;
-        if (SUCCEEDED(SHCreateItemFromParsingName(folder.c_str(), nullptr, IID_PPV_ARGS(&start)))) {
-            dialog->SetFolder(start.Get());
-        }
-    }
-
-    if (FAILED(dialog->Show(owner))) return {};  // cancelled, or no dialog
-    ComPtr<IShellItem> chosen;
-    if (FAILED(dialog->GetResult(&chosen))) return {};
-    PWSTR name = nullptr;
-    if (FAILED(chosen->GetDisplayName(SIGDN_FILESYSPATH, &name)) || name == nullptr) return {};
-    std::wstring path(name);
-    CoTaskMemFree(name);
-    return path;
+    return show_for_path(*dialog.Get(), folder, owner);
 }
 
 }  // namespace lx::win

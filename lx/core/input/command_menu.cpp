@@ -12,13 +12,15 @@ constexpr MenuRow separator{};
 constexpr std::wstring_view mark_group = L"별점";
 constexpr std::wstring_view order_group = L"정렬";
 constexpr std::wstring_view background_group = L"배경";
+constexpr std::wstring_view narrow_group = L"좁혀 보기";
 
-constexpr std::array<MenuRow, 48> kRows = {{
+constexpr std::array<MenuRow, 57> kRows = {{
     {command_open, L"열기", L"Ctrl+O", MenuNeed::always, MenuTick::none},
     {command_copy, L"복사", L"Ctrl+C", MenuNeed::picture, MenuTick::none},
     {command_copy_path, L"경로 복사", L"Ctrl+Shift+C", MenuNeed::file, MenuTick::none},
     {command_show_in_folder, L"폴더에서 보기", L"Ctrl+E", MenuNeed::file, MenuTick::none},
     {command_delete, L"휴지통으로 옮기기", L"Delete", MenuNeed::file, MenuTick::none},
+    {command_sweep_rejects, L"거부한 사진 모두 휴지통으로", L"Ctrl+Delete", MenuNeed::always, MenuTick::none},
     separator,
     {command_fit, L"화면 맞춤", L"0", MenuNeed::picture, MenuTick::fit_view},
     {command_actual_size, L"원본 크기(1:1)", L"1", MenuNeed::picture, MenuTick::actual_view},
@@ -35,6 +37,14 @@ constexpr std::array<MenuRow, 48> kRows = {{
     {command_mark_5, L"★★★★★", L"Ctrl+5", MenuNeed::file, MenuTick::none, mark_group},
     {command_mark_none, L"별점 지우기", L"Ctrl+0", MenuNeed::file, MenuTick::none, mark_group},
     {command_toggle_reject, L"거부", L"X", MenuNeed::file, MenuTick::none, mark_group},
+    {command_narrow_all, L"모든 사진", L"Shift+0", MenuNeed::always, MenuTick::narrow_all, narrow_group},
+    {command_narrow_1, L"★1 이상", L"Shift+1", MenuNeed::always, MenuTick::narrow_1, narrow_group},
+    {command_narrow_2, L"★2 이상", L"Shift+2", MenuNeed::always, MenuTick::narrow_2, narrow_group},
+    {command_narrow_3, L"★3 이상", L"Shift+3", MenuNeed::always, MenuTick::narrow_3, narrow_group},
+    {command_narrow_4, L"★4 이상", L"Shift+4", MenuNeed::always, MenuTick::narrow_4, narrow_group},
+    {command_narrow_5, L"★5", L"Shift+5", MenuNeed::always, MenuTick::narrow_5, narrow_group},
+    {command_narrow_not_rejected, L"거부 제외", L"Shift+X", MenuNeed::always, MenuTick::narrow_not_rejected,
+     narrow_group},
     separator,
     {command_toggle_fullscreen, L"전체 화면", L"F11", MenuNeed::always, MenuTick::fullscreen},
     {command_toggle_slideshow, L"슬라이드쇼", L"Space", MenuNeed::several_pictures, MenuTick::slideshow},
@@ -96,6 +106,15 @@ bool ticked(MenuTick tick, const MenuFacts& f) {
         case MenuTick::background_light: return f.background == Background::light;
         case MenuTick::background_checkerboard: return f.background == Background::checkerboard;
         case MenuTick::enlarge_small: return f.enlarge_small;
+        case MenuTick::narrow_all: return !f.narrowing.on();
+        case MenuTick::narrow_1:
+        case MenuTick::narrow_2:
+        case MenuTick::narrow_3:
+        case MenuTick::narrow_4:
+        case MenuTick::narrow_5:
+            return f.narrowing.kind == Narrowing::Kind::stars &&
+                   f.narrowing.stars == static_cast<std::int32_t>(tick) - static_cast<std::int32_t>(MenuTick::narrow_1) + 1;
+        case MenuTick::narrow_not_rejected: return f.narrowing.kind == Narrowing::Kind::not_rejected;
     }
     return false;
 }

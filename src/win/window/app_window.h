@@ -37,7 +37,7 @@
 #include "src/win/decode/animation_player.h"
 #include "src/win/decode/decode_requests.h"
 #include "src/win/decode/decoded_image.h"
-#include "src/win/files/capture_time_reader.h"
+#include "src/win/files/folder_header_reader.h"
 #include "lx/core/files/undo_stack.h"
 #include "src/win/files/file_deletion.h"
 #include "src/win/files/file_job.h"
@@ -209,8 +209,9 @@ private:
     void on_folder_changed();
     // The folder's listing read here, for a folder the follower could not follow.
     void list_without_follower();
-    // The capture times read since the last note go to the controller.
+    // The capture times read since the last note go to the controller, and so do the marks.
     void on_capture_times();
+    void on_folder_marks();
     // A WM_DEVICECHANGE: a drive holding the open folder is about to go, went, or stays.
     void on_device_change(WPARAM event, LPARAM data);
 
@@ -234,6 +235,8 @@ private:
     std::vector<lx::core::ListedFile> list_directory(const std::wstring& folder) const override;
     std::vector<std::wstring> list_folders(const std::wstring& folder) const override;
     void read_capture_times(const std::wstring& folder, std::vector<lx::core::ListedFile> files) override;
+    void read_marks(const std::wstring& folder, std::vector<lx::core::ListedFile> files) override;
+    void sweep_rejects(std::vector<std::wstring> files, std::int32_t pictures) override;
     lx::core::CachedPut put_cached(const lx::core::CacheKey& key) override;
     std::optional<lx::core::PictureFacts> put_stand_in(const std::wstring& path, lx::core::PreviewNeed need) override;
     std::optional<lx::core::PictureFacts> start_animation(const std::wstring& path) override;
@@ -267,8 +270,10 @@ private:
     Microsoft::WRL::ComPtr<IWICImagingFactory> imaging_factory_;
     // Files other programs add, remove, rename or write come into the list (folder_follower.h).
     FolderFollower follower_;
-    // The capture times the date-taken order reads off the files (capture_time_reader.h).
-    CaptureTimeReader capture_times_;
+    // The capture times the date-taken order reads off the files, and the marks the narrowing and
+    // the sweep read (folder_header_reader.h).
+    FolderHeaderReader capture_times_{fill_capture_time};
+    FolderHeaderReader folder_marks_{fill_file_mark};
     ImageCache cache_;
     // What is shown, and everything that decides it (viewer_controller.h).
     lx::core::ViewerController controller_;

@@ -20,7 +20,6 @@ inline constexpr std::wstring_view delete_jpeg_only_button = L"JPEG만 옮기기
 // The sweep of the rejects: the question with how many files go (a pair counts as two), and the
 // title's note when the folder holds no reject.
 std::wstring sweep_question(std::size_t pictures, std::size_t files);
-inline constexpr std::wstring_view sweep_button = L"모두 휴지통으로 옮기기(&D)";
 std::wstring no_rejects_note();
 
 enum class DeleteFailure : std::int32_t {

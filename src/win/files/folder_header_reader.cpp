@@ -33,7 +33,12 @@ std::uint64_t read_capture_time(const std::wstring& path) {
     return lx::core::capture_time_value(info.taken);
 }
 
-FolderHeaderReader::~CaptureTimeReader() { stop(); }
+void fill_capture_time(const std::wstring& path, lx::core::ListedFile& record) {
+    record.taken = read_capture_time(path);
+    record.taken_read = true;
+}
+
+FolderHeaderReader::~FolderHeaderReader() { stop(); }
 
 void FolderHeaderReader::read(const std::wstring& folder, const std::vector<lx::core::ListedFile>& files, HWND window,
                              UINT message) {

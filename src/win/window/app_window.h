@@ -178,6 +178,7 @@ private:
     // The animation, the worker and the clipboard's render let go of `path`; false when one still
     // holds it after its wait.
     bool let_go_for_file_command(const std::wstring& path);
+    bool let_go_for_file_command(const std::vector<std::wstring>& files);
     void transfer_shown(const std::wstring& path, bool copy);
     void undo_last();
     void on_file_job_done();
@@ -297,7 +298,7 @@ private:
     enum class FileCommand { none, move, copy, undo };
     struct PendingFileJob {
         FileCommand command = FileCommand::none;
-        std::wstring from;    // the file moved or copied
+        std::vector<std::wstring> files;  // the files moved or copied: the picture's, then a pair's RAW
         std::wstring folder;  // the folder it goes to
         std::optional<lx::core::UndoRecord> record;  // the step being undone
     };
@@ -311,6 +312,8 @@ private:
     // Marks read and written off the window's thread (mark_worker.h); destroyed before the cache,
     // whose decodes a write lets go of.
     MarkWorker marks_;
+    // The number of the last mark command, which names its step in the undo stack.
+    std::uint64_t mark_batch_ = 0;
     // The picture whose mark was last asked for, as listed then.
     std::wstring mark_asked_path_;
     lx::core::FileStamp mark_asked_stamp_;

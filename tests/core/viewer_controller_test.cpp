@@ -986,6 +986,9 @@ TEST(ViewerNarrowing, FlipsTheCountAndThePlanStayWithinTheMarksAndShiftZeroLeave
     run.controller->mark_known(at("d.jpg"), PictureMark{1});
     title = build_title(run.controller->title_fields());
     EXPECT_EQ(title.rfind(L"–/2 — d.jpg", 0), 0u) << to_utf8(title);
+    run.controller->marks_read({read("g.jpg", 0)});
+    EXPECT_EQ(run.window.on_screen, "d.jpg") << "marks read later do not take away a picture the user rated";
+    EXPECT_EQ(run.controller->list().current(), 3);
     for (const char* e : {"press right", "ready f.jpg"}) run.feed(e);
     EXPECT_EQ(run.window.on_screen, "f.jpg");
     for (const char* e : {"press home", "ready b.jpg"}) run.feed(e);

@@ -352,6 +352,7 @@ void ViewerController::end_transition(const Transition& transition) {
 void ViewerController::flip(std::int32_t delta, const CommandInput& input) {
     if (delta == 0 || list_.empty()) return;
     first_in_order_pending_ = false;
+    awaiting_narrowed_ = false;
     forget_note();
     if (input.repeat) {
         // The screen leads: a repeat waits for the picture of the last step.
@@ -870,13 +871,16 @@ void ViewerController::mark_known(const std::wstring& path, PictureMark mark) {
 void ViewerController::marks_read(const std::vector<ListedFile>& read) {
     try {
         const bool changed = list_.take_marks(read);
-        if (narrowing_.on() && changed) {
+        if (narrowing_.on() && !list_.empty()) {
             const std::vector<std::int32_t> kept = narrowed();
+            const bool outside = narrowed_position(kept, list_.current()) == 0;
+            const std::wstring& current = list_.name_at(list_.current());
+            if (outside && std::any_of(read.begin(), read.end(), [&](const ListedFile& f) { return f.name == current; }))
+                awaiting_narrowed_ = true;
             // The picture on screen proved to be outside the narrowing: the next one in it comes up.
-            if (!show_.pending() && !entry_.path.empty() && narrowed_position(kept, list_.current()) == 0 &&
-                !kept.empty()) {
+            if (awaiting_narrowed_ && outside && !kept.empty() && !show_.pending() && !entry_.path.empty()) {
                 flip(+1, CommandInput{});
-            } else {
+            } else if (changed) {
                 update_plan();
                 window_.texts_changed();
             }
@@ -891,8 +895,11 @@ void ViewerController::set_narrowing(Narrowing narrowing) {
     if (narrowing == narrowing_) return;
     narrowing_ = narrowing;
     ask_marks();
-    if (narrowing_.on() && !list_.empty() && narrowed_position(narrowed(), list_.current()) == 0 &&
-        !narrowed().empty() && !entry_.path.empty()) {
+    // A picture on screen whose mark is not read yet may pass: it stays until its mark comes.
+    const std::vector<std::optional<PictureMark>> marks = list_.marks();
+    const bool current_known = !list_.empty() && marks[static_cast<std::size_t>(list_.current())].has_value();
+    awaiting_narrowed_ = narrowing_.on() && current_known && !passes(narrowing_, marks[static_cast<std::size_t>(list_.current())]);
+    if (awaiting_narrowed_ && !narrowed().empty() && !entry_.path.empty()) {
         flip(+1, CommandInput{});
         return;
     }

@@ -454,6 +454,9 @@ private:
     std::wstring mark_path_;
     PictureMark mark_;
     Narrowing narrowing_;
+    // The picture on screen proved to be outside the narrowing that was just chosen: the first
+    // narrowed picture comes up as soon as there is one. A mark the user gives never sets it.
+    bool awaiting_narrowed_ = false;
     // Ctrl+Delete was pressed while marks were still being read.
     bool sweep_pending_ = false;
     DragTracker drag_;

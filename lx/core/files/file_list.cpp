@@ -181,15 +181,16 @@ std::vector<ListedFile> FileList::without_mark() const {
 std::vector<std::optional<PictureMark>> FileList::marks() const {
     std::vector<std::optional<PictureMark>> marks;
     marks.reserve(files_.size());
-    for (const ListedFile& file : files_) {
-        // A mark kept from before the file changed still counts until it is read again.
-        if (file.mark_read || file.mark != 0) {
-            marks.push_back(PictureMark{file.mark});
-        } else {
-            marks.push_back(std::nullopt);
-        }
-    }
+    for (std::int32_t i = 0; i < size(); ++i) marks.push_back(mark_at(i));
     return marks;
+}
+
+std::optional<PictureMark> FileList::mark_at(std::int32_t index) const {
+    if (index < 0 || index >= size()) return std::nullopt;
+    const ListedFile& file = files_[static_cast<std::size_t>(index)];
+    // A mark kept from before the file changed still counts until it is read again.
+    if (file.mark_read || file.mark != 0) return PictureMark{file.mark};
+    return std::nullopt;
 }
 
 void FileList::assign(std::wstring folder, std::vector<ListedFile> files) {
@@ -383,6 +384,11 @@ void FileList::select_name(std::wstring_view name, FileStamp stamp) {
         ListedFile file{std::wstring(name), stamp};
         index = place_for(file, place);
         insert_at(index, std::move(file));
+        current_ = static_cast<std::int32_t>(index);
+        // A pair's file brought back beside the other (an undone move or delete) pairs again, the
+        // pair current.
+        if (holds_raw_ && pair_role(name) != PairRole::none) regroup(name_stem(name));
+        return;
     }
     current_ = static_cast<std::int32_t>(index);
 }

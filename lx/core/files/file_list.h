@@ -91,6 +91,8 @@ public:
     std::vector<ListedFile> without_mark() const;
     // The marks of the entries in order; none for one not read yet.
     std::vector<std::optional<PictureMark>> marks() const;
+    // The mark of the entry at `index` as `marks` gives it; none outside the list.
+    std::optional<PictureMark> mark_at(std::int32_t index) const;
 
     // Moves by `delta` with wrap-around; true when the current index changed.
     bool move(std::int64_t delta);

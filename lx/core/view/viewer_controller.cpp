@@ -896,9 +896,8 @@ void ViewerController::set_narrowing(Narrowing narrowing) {
     narrowing_ = narrowing;
     ask_marks();
     // A picture on screen whose mark is not read yet may pass: it stays until its mark comes.
-    const std::vector<std::optional<PictureMark>> marks = list_.marks();
-    const bool current_known = !list_.empty() && marks[static_cast<std::size_t>(list_.current())].has_value();
-    awaiting_narrowed_ = narrowing_.on() && current_known && !passes(narrowing_, marks[static_cast<std::size_t>(list_.current())]);
+    const std::optional<PictureMark> current = list_.mark_at(list_.current());
+    awaiting_narrowed_ = narrowing_.on() && current.has_value() && !passes(narrowing_, current);
     if (awaiting_narrowed_ && !narrowed().empty() && !entry_.path.empty()) {
         flip(+1, CommandInput{});
         return;
@@ -953,8 +952,13 @@ void ViewerController::sweep_when_known() {
 }
 
 std::optional<PictureMark> ViewerController::shown_mark() const {
-    if (entry_.path.empty() || entry_.path != mark_path_) return std::nullopt;
-    return mark_;
+    if (entry_.path.empty()) return std::nullopt;
+    if (entry_.path == mark_path_) return mark_;
+    // The folder's marks, read for the narrowing, know it before the picture's own read comes.
+    if (!same_folder(parent_folder(entry_.path), list_.folder())) return std::nullopt;
+    const std::int32_t i = list_.index_of(file_name(entry_.path));
+    if (i < 0 || list_.path_at(i) != entry_.path) return std::nullopt;
+    return list_.mark_at(i);
 }
 
 void ViewerController::file_rewritten(const std::wstring& path, FileStamp stamp) {

@@ -72,7 +72,7 @@ TEST(CommandMenu, TextsCarryTheKeyAfterATab) {
     EXPECT_EQ(items.size(), command_menu_rows().size());
     EXPECT_EQ(item_of(items, command_narrow_3)->text, L"★3 이상\tShift+3");
     EXPECT_EQ(item_of(items, command_narrow_3)->group, L"좁혀 보기");
-    EXPECT_EQ(items[6], MenuItem{}) << "a separator";
+    EXPECT_EQ(items[5], MenuItem{}) << "a separator";
 }
 
 TEST(CommandMenu, RowsAreEnabledWhereTheyApplyAndTickedByTheirState) {

@@ -3,7 +3,7 @@
 # driven by real X input (xdotool), the files read back by exiftool and cmp:
 # - Shift+3 over a folder rated by exiftool: only the pictures of three stars or more come up as
 #   Right flips (wrapping among them), the title counts them ("1/3 — … — ★3 이상"); Shift+0 shows
-#   the whole folder again at the picture on screen;
+#   the whole folder again at the picture on screen; the right-click menu's ★3 row does as Shift+3;
 # - Ctrl+Delete, with two rejects (one given by X in the run): one box says how many, Enter sends
 #   both to the desktop's trash (Wine's Recycle Bin); one Ctrl+Z brings both back with identical
 #   bytes and the trash no longer holds them; with no reject left, Ctrl+Delete says so in the title;
@@ -71,6 +71,15 @@ press Right
 poll 20 title_is '^1/3 — b\.jpg — ' || fail "Right from the last narrowed picture did not wrap to b.jpg: '$(title)'"
 press shift+0
 poll 20 title_is '^2/6 — b\.jpg — ★★★☆☆ — 640×400 — [0-9]+% — 뵹 Vesk$' || fail "Shift+0: the title is '$(title)'"
+# The right-click menu's "좁혀 보기" submenu, after the orders' one: its ★3 row narrows as Shift+3
+# does, the picture on screen kept since it passes.
+set -- $(xdotool getwindowgeometry "$W" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')
+xdotool mousemove $(($1 + 120)) $(($2 + 120)) click 3
+sleep 0.5
+xdotool key Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down Right Down Down Down Return
+poll 20 title_is '^1/3 — b\.jpg — .* — ★3 이상 — ' || fail "the menu's ★3 row: the title is '$(title)'"
+press shift+0
+poll 20 title_is '^2/6 — b\.jpg — ' || fail "Shift+0 after the menu: the title is '$(title)'"
 
 # A reject given here (a.jpg), then the sweep: one box with the count, both files to the trash.
 press Left

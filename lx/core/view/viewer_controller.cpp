@@ -769,7 +769,14 @@ void ViewerController::capture_times(const std::vector<ListedFile>& read) {
         reordered();
         if (first_in_order_pending_ && list_.without_capture_time().empty()) {
             first_in_order_pending_ = false;
-            if (list_.current() > 0) flip(first_picture_delta(list_.size(), list_.current()), CommandInput{});
+            if (list_.current() > 0) {
+                // The step to the first in time is the order's, not the user's: the word said on
+                // arrival (the folder's name) stays, whether the times came before the folder's
+                // listing or after it.
+                std::wstring note = note_;
+                flip(first_picture_delta(list_.size(), list_.current()), CommandInput{});
+                if (!note.empty()) say(std::move(note));
+            }
         }
     } catch (const std::bad_alloc&) {
         // No memory to settle the order: the list stays as it was.

@@ -1032,6 +1032,26 @@ TEST(ViewerNarrowing, TheSweepWaitsForTheMarksAndNamesEveryFileOfTheRejects) {
     EXPECT_EQ(build_title(run.controller->title_fields()).rfind(L"거부 표시한 사진이 없음", 0), 0u);
 }
 
+// A folder arrived in by date taken steps to its first picture in time once the times are in: that
+// step is the order's, so the word said on arrival stays.
+TEST(ViewerSort, TheStepToTheFirstInTimeKeepsTheWordSaidOnArrival) {
+    StoryRun run;
+    run.options.sort = {SortKey::taken, false};
+    run.window.names = {"a.jpg", "b.jpg", "c.jpg"};
+    run.window.stamps = {{"a.jpg", {100, 3}}, {"b.jpg", {100, 2}}, {"c.jpg", {100, 1}}};
+    run.controller.emplace(run.window, run.cache, run.clock, run.options);
+    run.controller->resized({1000, 750});
+    run.controller->open(folder, false);
+    run.controller->say(L"폴더: shoot");
+    run.controller->capture_times({{L"a.jpg", {100, 3}, 20240101090000, true},
+                                   {L"b.jpg", {100, 2}, 20240101100000, true},
+                                   {L"c.jpg", {100, 1}, 20240101110000, true}});
+    EXPECT_EQ(run.controller->list().current(), 0);
+    run.feed("ready a.jpg");
+    const std::wstring title = build_title(run.controller->title_fields());
+    EXPECT_EQ(title.rfind(L"폴더: shoot — 1/3 — a.jpg", 0), 0u) << to_utf8(title);
+}
+
 // Ctrl+→ and Ctrl+←: the folder beside that has pictures, or a note that there is none.
 TEST(ViewerFolders, TheNextFolderWithPicturesIsOpenedAndTheEndIsSaid) {
     StoryRun run;

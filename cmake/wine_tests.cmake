@@ -118,7 +118,8 @@ target_compile_definitions(file_peer PRIVATE UNICODE _UNICODE)
 target_link_options(file_peer PRIVATE -static -municode)
 target_link_libraries(file_peer PRIVATE shell32 user32)
 foreach(name IN ITEMS e2e_file_commands e2e_file_commands_direct2d e2e_raw_pairs e2e_raw_pairs_direct2d e2e_rename_and_view
-                      e2e_rename_and_view_direct2d e2e_marks e2e_marks_direct2d)
+                      e2e_rename_and_view_direct2d e2e_marks e2e_marks_direct2d e2e_narrow_and_sweep
+                      e2e_narrow_and_sweep_direct2d)
   if(TEST ${name})
     set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "VESK_FILE_PEER=$<TARGET_FILE:file_peer>")
   endif()

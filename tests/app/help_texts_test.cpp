@@ -86,12 +86,12 @@ TEST(ReportTitle, FirstUseFromManyThreadsAgrees) {
 TEST(ControlsText, HeadingAlignedRowsAndTheClosingNote) {
     const std::wstring text = controls_text();
     const auto rows = lx::core::key_help_rows();
-    ASSERT_EQ(rows.size(), 44u);
+    ASSERT_EQ(rows.size(), 48u);
     EXPECT_EQ(rows[18].key, L"F11, Enter, 두 번 누르기, 휠 버튼");
     EXPECT_EQ(display_width(rows[18].key), 33u);
 
     const auto lines = split_lines(text);
-    ASSERT_GE(lines.size(), 1u + 44u + 5u);
+    ASSERT_GE(lines.size(), 1u + 48u + 5u);
     EXPECT_EQ(lines[0], L"=== 조작 방법 ===");
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const std::wstring& line = lines[1 + i];
@@ -112,13 +112,13 @@ TEST(ControlsText, HeadingAlignedRowsAndTheClosingNote) {
 TEST(HelpPanel, HeadingOneTabbedLinePerKeyTheNoteAndTheVersion) {
     const std::vector<std::wstring> lines = lx::core::build_help_lines();
     const auto rows = lx::core::key_help_rows();
-    ASSERT_EQ(lines.size(), 47u);
+    ASSERT_EQ(lines.size(), 51u);
     EXPECT_EQ(lines[0], L"사용법 (Tab 또는 Esc 로 닫는다)");
     for (std::size_t i = 0; i < rows.size(); ++i)
         EXPECT_EQ(lines[1 + i], std::wstring(rows[i].key) + L"\t" + std::wstring(rows[i].action));
     EXPECT_EQ(lines[3], L"Home\t폴더의 처음");
-    EXPECT_EQ(lines[45], L"방향키는 화면에 다 들어와 있으면 넘기고, 확대해 넘치면 이동한다.");
-    EXPECT_TRUE(lines[46].starts_with(L"뵹 1.0 · ")) << lx::core::to_utf8(lines[46]);
+    EXPECT_EQ(lines[49], L"방향키는 화면에 다 들어와 있으면 넘기고, 확대해 넘치면 이동한다.");
+    EXPECT_TRUE(lines[50].starts_with(L"뵹 1.0 · ")) << lx::core::to_utf8(lines[50]);
 }
 
 TEST(UsageText, LayoutOfTheOptionTable) {

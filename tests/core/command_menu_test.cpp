@@ -55,7 +55,9 @@ TEST(CommandMenu, EveryRowIsACommandTheWindowExecutesOnceWithTheKeyTheHelpNames)
                                  command_toggle_info, command_toggle_help, command_about, command_sort_by_name,
                                  command_sort_by_taken, command_sort_by_modified, command_sort_by_size,
                                  command_sort_by_type, command_reverse_sort, command_next_folder,
-                                 command_previous_folder})
+                                 command_previous_folder, command_narrow_all, command_narrow_1, command_narrow_2,
+                                 command_narrow_3, command_narrow_4, command_narrow_5, command_narrow_not_rejected,
+                                 command_sweep_rejects})
         EXPECT_EQ(seen.count(c), 1u) << c;
 }
 
@@ -68,6 +70,8 @@ TEST(CommandMenu, TextsCarryTheKeyAfterATab) {
     EXPECT_EQ(item_of(items, command_delete)->text, L"휴지통으로 옮기기\tDelete");
     EXPECT_EQ(item_of(items, command_about)->text, L"뵹 Vesk 정보") << "no key, no tab";
     EXPECT_EQ(items.size(), command_menu_rows().size());
+    EXPECT_EQ(item_of(items, command_narrow_3)->text, L"★3 이상\tShift+3");
+    EXPECT_EQ(item_of(items, command_narrow_3)->group, L"좁혀 보기");
     EXPECT_EQ(items[5], MenuItem{}) << "a separator";
 }
 
@@ -93,11 +97,13 @@ TEST(CommandMenu, RowsAreEnabledWhereTheyApplyAndTickedByTheirState) {
     busy.wheel_job = WheelJob::zoom;
     busy.background = Background::checkerboard;
     busy.enlarge_small = true;
+    busy.narrowing = {Narrowing::Kind::stars, 3};
     MenuFacts failed_in_folder;
     failed_in_folder.file_shown = true;
     failed_in_folder.picture_count = 5;
     failed_in_folder.help_shown = true;
     failed_in_folder.sort = {SortKey::taken, true};
+    failed_in_folder.narrowing = {Narrowing::Kind::not_rejected, 0};
     const std::set<std::int32_t> picture_rows{command_copy, command_fit, command_actual_size, command_rotate_clockwise,
                                               command_rotate_counter_clockwise, command_save_turn};
     std::set<std::int32_t> nothing_disabled = picture_rows;
@@ -107,15 +113,16 @@ TEST(CommandMenu, RowsAreEnabledWhereTheyApplyAndTickedByTheirState) {
                              command_toggle_reject});
 
     const Case cases[] = {
-        {"nothing shown", nothing, nothing_disabled, {command_sort_by_name, command_background_dark}},
+        {"nothing shown", nothing, nothing_disabled, {command_sort_by_name, command_background_dark, command_narrow_all}},
         {"one fitted picture", one_fitted, {command_toggle_slideshow},
-         {command_fit, command_sort_by_name, command_background_dark}},
+         {command_fit, command_sort_by_name, command_background_dark, command_narrow_all}},
         {"everything on", busy, {},
          {command_actual_size, command_toggle_keep_view, command_toggle_fullscreen, command_toggle_slideshow,
           command_toggle_info, command_sort_by_name, command_toggle_wheel_job, command_background_checkerboard,
-          command_toggle_enlarge}},
+          command_toggle_enlarge, command_narrow_3}},
         {"a failed entry in a folder, by date taken reversed", failed_in_folder, picture_rows,
-         {command_toggle_help, command_sort_by_taken, command_reverse_sort, command_background_dark}},
+         {command_toggle_help, command_sort_by_taken, command_reverse_sort, command_background_dark,
+          command_narrow_not_rejected}},
     };
     for (const Case& c : cases) {
         for (const MenuItem& item : build_command_menu(c.facts)) {

@@ -60,6 +60,19 @@ TEST(FileList, SelectNameFindsOrInsertsInOrder) {
     EXPECT_EQ(list.size(), 4);
 }
 
+// A pair's two files brought back one after the other (an undone move or delete, JPEG first or RAW
+// first) are one entry again, the pair current.
+TEST(FileList, APairsFilesSelectedBackArePairedAgain) {
+    for (const bool raw_first : {false, true}) {
+        FileList list = list_of({L"a.jpg", L"c.jpg", L"x.cr2"});
+        list.select_name(raw_first ? L"b.cr2" : L"b.jpg");
+        list.select_name(raw_first ? L"b.jpg" : L"b.cr2");
+        EXPECT_EQ(list.names(), (Names{L"a.jpg", L"b.jpg", L"c.jpg", L"x.cr2"})) << raw_first;
+        EXPECT_EQ(list.companion_at(1), L"b.cr2") << raw_first;
+        EXPECT_EQ(list.current(), 1) << raw_first;
+    }
+}
+
 // A name the file system takes for a listed one (only the letters A to Z differ in case) finds that
 // entry and keeps its listed spelling, in every lookup; the identical name wins where a folder that
 // tells case apart lists both.

@@ -52,19 +52,19 @@ constexpr Binding kBindings[] = {
     {12, 19, 0, 0, 0},  // Space
     {13, 12, 0, 0, 0},  // +
     {14, 13, 0, 0, 0},  // -
-    {15, 14, 0, 32, 0},  // 0; Ctrl+0 clears the mark
-    {16, 15, 0, 33, 0},  // 1; Ctrl+1 one star
-    {26, 0, 0, 34, 0},   // 2..5: only with Ctrl, stars
-    {27, 0, 0, 35, 0},
-    {28, 0, 0, 36, 0},
-    {29, 0, 0, 37, 0},
-    {30, 38, 0, 0, 0},   // X: the reject on and off
+    {15, 14, 0, 32, 64},  // 0; Ctrl+0 clears the mark; Shift+0 the whole folder again
+    {16, 15, 0, 33, 65},  // 1; Ctrl+1 one star; Shift+1 only pictures of one star or more
+    {26, 0, 0, 34, 66},   // 2..5: with Ctrl, stars; with Shift, narrowed to them
+    {27, 0, 0, 35, 67},
+    {28, 0, 0, 36, 68},
+    {29, 0, 0, 37, 69},
+    {30, 38, 0, 0, 70},   // X: the reject on and off; Shift+X all but the rejects
     {17, 20, 0, 0, 0},  // I
     {18, 21, 0, 0, 22}, // R; Shift+R turns the other way
     {19, 23, 0, 0, 0},  // P
     {20, 24, 0, 0, 0},  // Tab
     {21, 0, 0, 25, 0},  // O: only Ctrl+O opens
-    {22, 26, 0, 0, 0},  // Delete
+    {22, 26, 0, 71, 0},  // Delete; Ctrl+Delete sweeps the rejects
     {24, 0, 0, 29, 0},  // E: only Ctrl+E shows the folder
     {25, 30, 0, 0, 0},  // L: keep the view
     {46, 56, 0, 0, 0},  // F2: rename

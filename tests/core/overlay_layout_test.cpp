@@ -92,7 +92,7 @@ TEST(OverlayLayout, TheHelpPanelFitsWindowsOfEverySize) {
     const std::vector<OverlayLine> lines = help_like_lines();
     struct Case { std::int32_t width, height; std::uint32_t dpi; int columns; float least_scale; float most_scale; } cases[] = {
         {1280, 900, 96, 2, 1.0f, 1.0f},    // room for all at the full size, in two columns
-        {640, 720, 96, 2, 0.7f, 0.78f},    // tall: two columns of smaller text
+        {640, 720, 96, 2, 0.66f, 0.78f},   // tall: two columns of smaller text
         {1280, 500, 96, 3, 0.86f, 0.92f},  // wide and low: three columns of nearly the full size
         {900, 560, 96, 2, 0.84f, 0.9f},
         {800, 600, 96, 2, 0.75f, 0.82f},

@@ -86,6 +86,9 @@ TEST(TransferText, NotesSayWhereTheFileWentAndWhatWasUndone) {
     EXPECT_EQ(transfer_note(TransferKind::copy, L"D:\\keep", L"D:\\keep\\a (2).jpg", true),
               L"복사함: D:\\keep\\a (2).jpg");
     EXPECT_EQ(undone_note(UndoneKind::restored, L"C:\\p\\a.jpg"), L"되돌림: 휴지통에서 꺼냄 — a.jpg");
+    EXPECT_EQ(undone_note(UndoneKind::restored, L"C:\\p\\a.jpg", 2), L"되돌림: 휴지통에서 꺼냄 — a.jpg") << "a pair";
+    EXPECT_EQ(undone_note(UndoneKind::restored, L"C:\\p\\a.jpg", 7), L"되돌림: 휴지통에서 꺼냄 — 파일 7 개") << "a sweep";
+    EXPECT_EQ(undone_note(UndoneKind::mark_restored, L"C:\\p\\a.jpg"), L"되돌림: 별점을 전으로 — a.jpg");
     EXPECT_EQ(nothing_to_undo_note(), L"되돌릴 것이 없음");
     EXPECT_EQ(target_chosen_note(L"D:\\keep"), L"옮기거나 복사할 폴더: D:\\keep");
 }

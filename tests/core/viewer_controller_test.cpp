@@ -98,6 +98,16 @@ struct FakeWindow final : ViewerWindow {
         for (const ListedFile& f : files) line += " " + to_utf8(f.name);
         log.push_back(line);
     }
+    void read_marks(const std::wstring&, std::vector<ListedFile> files) override {
+        std::string line = "read-marks";
+        for (const ListedFile& f : files) line += " " + to_utf8(f.name);
+        log.push_back(line);
+    }
+    void sweep_rejects(std::vector<std::wstring> files, std::int32_t pictures) override {
+        std::string line = "sweep " + std::to_string(pictures);
+        for (const std::wstring& f : files) line += " " + to_utf8(f);
+        log.push_back(line);
+    }
     CachedPut put_cached(const CacheKey& key) override {
         if (cache.stored.count(key) == 0) return {};
         const std::string n = name_of(key.path);
@@ -239,6 +249,10 @@ std::int32_t key_of(const std::string& k) {
     if (k == "undo") return command_undo;
     if (k == "mark4") return command_mark_4;
     if (k == "reject") return command_toggle_reject;
+    if (k == "narrow3") return command_narrow_3;
+    if (k == "narrow-all") return command_narrow_all;
+    if (k == "not-rejected") return command_narrow_not_rejected;
+    if (k == "sweep") return command_sweep_rejects;
     ADD_FAILURE() << "unknown key " << k;
     return 0;
 }
@@ -927,6 +941,95 @@ TEST(ViewerSort, CaptureTimesAreAskedForAndSettleTheOrderAsTheyCome) {
     EXPECT_EQ(run.controller->list().names(), wide_names({"d.jpg", "a.jpg", "c.jpg", "b.jpg"}));
     EXPECT_EQ(run.window.on_screen, "c.jpg");
     EXPECT_EQ(run.controller->list().current(), 2);
+}
+
+// Shift+3 narrows the folder to pictures of three stars or more: the marks are asked for, the
+// picture on screen gives way to the first that passes once they come, and flips, Home, End, the
+// title's count and the plan stay among them; a mark the user lowers leaves the picture up until the
+// next flip; Shift+0 shows the whole folder again at the picture on screen.
+TEST(ViewerNarrowing, FlipsTheCountAndThePlanStayWithinTheMarksAndShiftZeroLeaves) {
+    StoryRun run;
+    run.window.names = {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg", "f.jpg", "g.jpg"};
+    run.controller.emplace(run.window, run.cache, run.clock, run.options);
+    run.controller->resized({1000, 750});
+    run.controller->open(folder, false);
+    run.feed("ready a.jpg");
+    run.feed("press narrow3");
+    EXPECT_TRUE(effects_in_order(run.window.log, {"read-marks a.jpg b.jpg c.jpg d.jpg e.jpg f.jpg g.jpg"}));
+    EXPECT_EQ(run.window.on_screen, "a.jpg") << "nothing passes yet: the picture stays";
+    const FileStamp st = run.window.stamp_of("a.jpg");
+    auto read = [&](const char* name, std::int32_t mark) {
+        return ListedFile{from_utf8(name), run.window.stamp_of(name), 0, false, {}, {}, mark, true};
+    };
+    run.controller->marks_read({read("a.jpg", 0), read("b.jpg", 3), read("c.jpg", 1), read("d.jpg", 5)});
+    run.feed("ready b.jpg");
+    EXPECT_EQ(run.window.on_screen, "b.jpg");
+    std::wstring title = build_title(run.controller->title_fields());
+    EXPECT_EQ(title.rfind(L"1/2 — b.jpg", 0), 0u) << to_utf8(title);
+    EXPECT_NE(title.find(L"★3 이상"), std::wstring::npos) << to_utf8(title);
+    run.controller->marks_read({read("e.jpg", -1), read("f.jpg", 4), read("g.jpg", 2)});
+    EXPECT_EQ(run.window.on_screen, "b.jpg") << "the picture on screen stays while it passes";
+    EXPECT_EQ(build_title(run.controller->title_fields()).rfind(L"1/3 — b.jpg", 0), 0u);
+    for (const PlanItem& item : run.cache.plan) {
+        EXPECT_TRUE(item.key.path == at("b.jpg") || item.key.path == at("d.jpg") || item.key.path == at("f.jpg"))
+            << "planned outside the narrowing: " << to_utf8(item.key.path);
+    }
+    for (const char* e : {"press right", "ready d.jpg"}) run.feed(e);
+    EXPECT_EQ(run.window.on_screen, "d.jpg");
+    for (const char* e : {"press end", "ready f.jpg"}) run.feed(e);
+    EXPECT_EQ(run.window.on_screen, "f.jpg");
+    EXPECT_EQ(build_title(run.controller->title_fields()).rfind(L"3/3 — f.jpg", 0), 0u);
+    for (const char* e : {"press right", "ready b.jpg"}) run.feed(e);
+    EXPECT_EQ(run.window.on_screen, "b.jpg") << "a press wraps within the narrowing";
+    for (const char* e : {"press right", "ready d.jpg"}) run.feed(e);
+    // The user rates d.jpg one star: it stays up, outside the count, and the next flip goes on.
+    run.controller->mark_known(at("d.jpg"), PictureMark{1});
+    title = build_title(run.controller->title_fields());
+    EXPECT_EQ(title.rfind(L"–/2 — d.jpg", 0), 0u) << to_utf8(title);
+    run.controller->marks_read({read("g.jpg", 0)});
+    EXPECT_EQ(run.window.on_screen, "d.jpg") << "marks read later do not take away a picture the user rated";
+    EXPECT_EQ(run.controller->list().current(), 3);
+    for (const char* e : {"press right", "ready f.jpg"}) run.feed(e);
+    EXPECT_EQ(run.window.on_screen, "f.jpg");
+    for (const char* e : {"press home", "ready b.jpg"}) run.feed(e);
+    EXPECT_EQ(run.window.on_screen, "b.jpg");
+    run.feed("press narrow-all");
+    EXPECT_EQ(run.window.on_screen, "b.jpg");
+    title = build_title(run.controller->title_fields());
+    EXPECT_EQ(title.rfind(L"2/7 — b.jpg", 0), 0u) << to_utf8(title);
+    EXPECT_EQ(title.find(L"이상"), std::wstring::npos);
+    for (const char* e : {"press right", "ready c.jpg"}) run.feed(e);
+    EXPECT_EQ(run.window.on_screen, "c.jpg");
+    // All but the rejects: unread marks would count as none; e.jpg is the one left out.
+    run.feed("press not-rejected");
+    for (const char* e : {"press right", "ready d.jpg", "press right", "ready f.jpg"}) run.feed(e);
+    EXPECT_EQ(run.window.on_screen, "f.jpg");
+    (void)st;
+}
+
+// Ctrl+Delete gathers every rejected picture of the folder once all the marks are known (a pair's
+// RAW with its JPEG), or says there is none.
+TEST(ViewerNarrowing, TheSweepWaitsForTheMarksAndNamesEveryFileOfTheRejects) {
+    StoryRun run;
+    run.window.names = {"a.jpg", "b.cr2", "b.jpg", "c.jpg"};
+    for (const char* e : {"open a.jpg", "ready a.jpg"}) run.feed(e);
+    run.feed("press sweep");
+    EXPECT_EQ(run.window.log.back(), "read-marks a.jpg b.jpg c.jpg");
+    auto read = [&](const char* name, std::int32_t mark) {
+        return ListedFile{from_utf8(name), run.window.stamp_of(name), 0, false, {}, {}, mark, true};
+    };
+    run.controller->marks_read({read("a.jpg", -1), read("b.jpg", -1)});
+    EXPECT_EQ(run.window.log.back().rfind("read-marks", 0), 0u) << "c.jpg is not known yet";
+    run.controller->marks_read({read("c.jpg", 2)});
+    EXPECT_EQ(run.window.log.back(), "sweep 2 " + to_utf8(at("a.jpg")) + " " + to_utf8(at("b.jpg")) + " " +
+                                         to_utf8(at("b.cr2")));
+    // No reject left: the title says so and nothing is swept.
+    run.controller->mark_known(at("a.jpg"), PictureMark{0});
+    run.controller->mark_known(at("b.jpg"), PictureMark{0});
+    const std::size_t effects = run.window.log.size();
+    run.feed("press sweep");
+    EXPECT_EQ(run.window.log.size(), effects) << "all marks known: nothing read, nothing swept";
+    EXPECT_EQ(build_title(run.controller->title_fields()).rfind(L"거부 표시한 사진이 없음", 0), 0u);
 }
 
 // Ctrl+→ and Ctrl+←: the folder beside that has pictures, or a note that there is none.

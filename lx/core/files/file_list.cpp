@@ -146,6 +146,53 @@ std::vector<ListedFile> FileList::without_capture_time() const {
     return unread;
 }
 
+bool FileList::take_marks(const std::vector<ListedFile>& read) {
+    if (read.empty() || files_.empty()) return false;
+    std::unordered_map<std::wstring_view, const ListedFile*> by_name;
+    by_name.reserve(read.size());
+    for (const ListedFile& file : read) by_name[file.name] = &file;
+    bool changed = false;
+    for (ListedFile& file : files_) {
+        const auto found = by_name.find(file.name);
+        // A mark read under another stamp is of contents the file no longer holds.
+        if (found == by_name.end() || found->second->stamp != file.stamp) continue;
+        if (file.mark != found->second->mark) changed = true;
+        file.mark = found->second->mark;
+        file.mark_read = true;
+    }
+    return changed;
+}
+
+void FileList::set_mark(std::wstring_view name, PictureMark mark) {
+    const NamePlace place = holder_of(files_, name);
+    if (!place.found) return;
+    files_[place.index].mark = mark.value;
+    files_[place.index].mark_read = true;
+}
+
+std::vector<ListedFile> FileList::without_mark() const {
+    std::vector<ListedFile> unread;
+    for (const ListedFile& file : files_) {
+        if (!file.mark_read) unread.push_back({file.name, file.stamp});
+    }
+    return unread;
+}
+
+std::vector<std::optional<PictureMark>> FileList::marks() const {
+    std::vector<std::optional<PictureMark>> marks;
+    marks.reserve(files_.size());
+    for (std::int32_t i = 0; i < size(); ++i) marks.push_back(mark_at(i));
+    return marks;
+}
+
+std::optional<PictureMark> FileList::mark_at(std::int32_t index) const {
+    if (index < 0 || index >= size()) return std::nullopt;
+    const ListedFile& file = files_[static_cast<std::size_t>(index)];
+    // A mark kept from before the file changed still counts until it is read again.
+    if (file.mark_read || file.mark != 0) return PictureMark{file.mark};
+    return std::nullopt;
+}
+
 void FileList::assign(std::wstring folder, std::vector<ListedFile> files) {
     folder_ = std::move(folder);
     files = pictures_in_order(std::move(files));
@@ -158,14 +205,18 @@ void FileList::assign(std::wstring folder, std::vector<ListedFile> files) {
 
 bool FileList::take_listing(std::vector<ListedFile> files, std::wstring_view keep, bool holds_raw) {
     if (files.size() > index_limit) files.resize(index_limit);
-    // The times read so far stay with the files whose contents they were read from.
-    if (std::any_of(files_.begin(), files_.end(), [](const ListedFile& f) { return f.taken_read; })) {
+    // The times and marks read so far stay with the files whose contents they were read from (a
+    // mark of a file written since stays until it is read again).
+    if (std::any_of(files_.begin(), files_.end(), [](const ListedFile& f) { return f.taken_read || f.mark_read; })) {
         std::unordered_map<std::wstring_view, const ListedFile*> old;
         old.reserve(files_.size());
         for (const ListedFile& file : files_) old[file.name] = &file;
         for (ListedFile& file : files) {
             const auto found = old.find(file.name);
-            if (found == old.end() || found->second->stamp != file.stamp) continue;
+            if (found == old.end()) continue;
+            file.mark = found->second->mark;
+            if (found->second->stamp != file.stamp) continue;
+            file.mark_read = found->second->mark_read;
             file.taken = found->second->taken;
             file.taken_read = found->second->taken_read;
         }
@@ -232,6 +283,7 @@ void FileList::put(const std::wstring& name, FileStamp stamp) {
         file.stamp = stamp;
         file.taken = 0;
         file.taken_read = false;
+        file.mark_read = false;
         if (!by_name_only(order_)) reposition(place.index);
     } else if (is_listed_path(name)) {
         ListedFile file{name, stamp};
@@ -332,6 +384,11 @@ void FileList::select_name(std::wstring_view name, FileStamp stamp) {
         ListedFile file{std::wstring(name), stamp};
         index = place_for(file, place);
         insert_at(index, std::move(file));
+        current_ = static_cast<std::int32_t>(index);
+        // A pair's file brought back beside the other (an undone move or delete) pairs again, the
+        // pair current.
+        if (holds_raw_ && pair_role(name) != PairRole::none) regroup(name_stem(name));
+        return;
     }
     current_ = static_cast<std::int32_t>(index);
 }

@@ -21,12 +21,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "lx/core/files/folder_news.h"
 #include "lx/core/files/sort_order.h"
+#include "lx/core/metadata/picture_mark.h"
 
 namespace lx::core {
 
@@ -79,6 +81,18 @@ public:
     bool take_capture_times(const std::vector<ListedFile>& read);
     // The entries whose capture time was not read yet under their present stamp.
     std::vector<ListedFile> without_capture_time() const;
+
+    // Marks read off the files (name, the stamp they were read under, mark): each is taken by the
+    // entry of that name and stamp. True when any entry's mark changed.
+    bool take_marks(const std::vector<ListedFile>& read);
+    // The mark the viewer itself just gave the entry that holds `name` (written, so known).
+    void set_mark(std::wstring_view name, PictureMark mark);
+    // The entries whose mark was not read yet under their present stamp.
+    std::vector<ListedFile> without_mark() const;
+    // The marks of the entries in order; none for one not read yet.
+    std::vector<std::optional<PictureMark>> marks() const;
+    // The mark of the entry at `index` as `marks` gives it; none outside the list.
+    std::optional<PictureMark> mark_at(std::int32_t index) const;
 
     // Moves by `delta` with wrap-around; true when the current index changed.
     bool move(std::int64_t delta);

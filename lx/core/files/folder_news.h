@@ -35,6 +35,11 @@ struct ListedFile {
     bool taken_read = false;
     std::wstring companion;  // the RAW's name; empty for a file alone
     FileStamp companion_stamp;
+    // The picture's mark (picture_mark.h) as last read or written: −1 a reject, 0 none, 1..5 stars.
+    std::int32_t mark = 0;
+    // The mark was read under this stamp: a 0 `mark` then means it has none. A mark kept from
+    // before the file changed stays until it is read again.
+    bool mark_read = false;
 
     friend bool operator==(const ListedFile&, const ListedFile&) = default;
 };

@@ -18,4 +18,14 @@ std::optional<UndoRecord> UndoStack::take() {
 
 void UndoStack::put_back(UndoRecord record) { push(std::move(record)); }
 
+void UndoStack::add_marked(std::uint64_t batch, MarkedFile file) {
+    if (!records_.empty()) {
+        if (auto* newest = std::get_if<MarkedStep>(&records_.back()); newest != nullptr && newest->batch == batch) {
+            newest->files.push_back(std::move(file));
+            return;
+        }
+    }
+    push(MarkedStep{{std::move(file)}, batch});
+}
+
 }  // namespace lx::core

@@ -13,30 +13,55 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
+
+#include "lx/core/metadata/picture_mark.h"
 
 namespace lx::core {
 
-// The file at `path` went to the Recycle Bin; undone by the Recycle Bin's own restore.
+// The files at `paths` went to the Recycle Bin in one operation (a picture, a RAW+JPEG pair, or
+// every reject of the folder); undone by the Recycle Bin's own restore of each.
 struct RecycledStep {
-    std::wstring path;
+    std::vector<std::wstring> paths;  // the picture shown first
     friend bool operator==(const RecycledStep&, const RecycledStep&) = default;
 };
 
 // The file at `from` was moved to `to` (its name there may differ: a clash was avoided); undone by
 // moving it back to `from`'s folder, never over a file that took its place.
-struct MovedStep {
+struct MovedFile {
     std::wstring from;
     std::wstring to;
+    friend bool operator==(const MovedFile&, const MovedFile&) = default;
+};
+// One picture moved: its file, and a pair's RAW after it.
+struct MovedStep {
+    std::vector<MovedFile> files;
     friend bool operator==(const MovedStep&, const MovedStep&) = default;
 };
 
-// A copy was made at `copy`; undone by sending the copy to the Recycle Bin (never deleted for good).
+// The mark of the file at `path` was `before` until the user gave it another; undone by writing
+// `before` back (a RAW's into its sidecar).
+struct MarkedFile {
+    std::wstring path;
+    PictureMark before;
+    friend bool operator==(const MarkedFile&, const MarkedFile&) = default;
+};
+// One rating or reject given to a picture: its file, and a pair's RAW after it. `batch` names the
+// command, so that the files of one command, whose writes end one by one, make one step.
+struct MarkedStep {
+    std::vector<MarkedFile> files;
+    std::uint64_t batch = 0;
+    friend bool operator==(const MarkedStep&, const MarkedStep&) = default;
+};
+
+// Copies were made at `copies` (a picture's, and a pair's RAW's after it); undone by sending them to
+// the Recycle Bin in one operation (never deleted for good).
 struct CopiedStep {
-    std::wstring copy;
+    std::vector<std::wstring> copies;
     friend bool operator==(const CopiedStep&, const CopiedStep&) = default;
 };
 
-using UndoRecord = std::variant<RecycledStep, MovedStep, CopiedStep>;
+using UndoRecord = std::variant<RecycledStep, MovedStep, CopiedStep, MarkedStep>;
 
 inline constexpr std::size_t undo_depth = 50;
 
@@ -51,6 +76,9 @@ public:
     // A step whose undoing failed for a cause that may pass (the file in use): it is the newest
     // again, so the next Ctrl+Z tries it once more.
     void put_back(UndoRecord record);
+    // The written file of a mark command's `batch` joins its step when that is the newest, or
+    // begins a step of its own.
+    void add_marked(std::uint64_t batch, MarkedFile file);
 
     bool empty() const { return records_.empty(); }
     std::size_t size() const { return records_.size(); }

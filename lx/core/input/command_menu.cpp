@@ -12,8 +12,9 @@ constexpr MenuRow separator{};
 constexpr std::wstring_view mark_group = L"별점";
 constexpr std::wstring_view order_group = L"정렬";
 constexpr std::wstring_view background_group = L"배경";
+constexpr std::wstring_view narrow_group = L"좁혀 보기";
 
-constexpr std::array<MenuRow, 48> kRows = {{
+constexpr std::array<MenuRow, 57> kRows = {{
     {command_open, L"열기", L"Ctrl+O", MenuNeed::always, MenuTick::none},
     {command_copy, L"복사", L"Ctrl+C", MenuNeed::picture, MenuTick::none},
     {command_copy_path, L"경로 복사", L"Ctrl+Shift+C", MenuNeed::file, MenuTick::none},
@@ -45,6 +46,16 @@ constexpr std::array<MenuRow, 48> kRows = {{
     {command_sort_by_size, L"크기", L"", MenuNeed::always, MenuTick::sort_size, order_group},
     {command_sort_by_type, L"종류", L"", MenuNeed::always, MenuTick::sort_type, order_group},
     {command_reverse_sort, L"거꾸로", L"Shift+S", MenuNeed::always, MenuTick::sort_reversed, order_group},
+    {command_narrow_all, L"모든 사진", L"Shift+0", MenuNeed::always, MenuTick::narrow_all, narrow_group},
+    {command_narrow_1, L"★1 이상", L"Shift+1", MenuNeed::always, MenuTick::narrow_1, narrow_group},
+    {command_narrow_2, L"★2 이상", L"Shift+2", MenuNeed::always, MenuTick::narrow_2, narrow_group},
+    {command_narrow_3, L"★3 이상", L"Shift+3", MenuNeed::always, MenuTick::narrow_3, narrow_group},
+    {command_narrow_4, L"★4 이상", L"Shift+4", MenuNeed::always, MenuTick::narrow_4, narrow_group},
+    {command_narrow_5, L"★5", L"Shift+5", MenuNeed::always, MenuTick::narrow_5, narrow_group},
+    {command_narrow_not_rejected, L"거부 제외", L"Shift+X", MenuNeed::always, MenuTick::narrow_not_rejected,
+     narrow_group},
+    {command_sweep_rejects, L"거부한 사진 모두 휴지통으로", L"Ctrl+Delete", MenuNeed::always, MenuTick::none,
+     narrow_group},
     {command_next_folder, L"다음 폴더", L"Ctrl+→", MenuNeed::always, MenuTick::none},
     {command_previous_folder, L"이전 폴더", L"Ctrl+←", MenuNeed::always, MenuTick::none},
     separator,
@@ -96,6 +107,15 @@ bool ticked(MenuTick tick, const MenuFacts& f) {
         case MenuTick::background_light: return f.background == Background::light;
         case MenuTick::background_checkerboard: return f.background == Background::checkerboard;
         case MenuTick::enlarge_small: return f.enlarge_small;
+        case MenuTick::narrow_all: return !f.narrowing.on();
+        case MenuTick::narrow_1:
+        case MenuTick::narrow_2:
+        case MenuTick::narrow_3:
+        case MenuTick::narrow_4:
+        case MenuTick::narrow_5:
+            return f.narrowing.kind == Narrowing::Kind::stars &&
+                   f.narrowing.stars == static_cast<std::int32_t>(tick) - static_cast<std::int32_t>(MenuTick::narrow_1) + 1;
+        case MenuTick::narrow_not_rejected: return f.narrowing.kind == Narrowing::Kind::not_rejected;
     }
     return false;
 }

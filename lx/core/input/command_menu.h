@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "lx/core/files/mark_narrowing.h"
 #include "lx/core/files/sort_order.h"
 #include "lx/core/input/pointer_input.h"
 #include "lx/core/view/background.h"
@@ -47,6 +48,13 @@ enum class MenuTick : std::int32_t {
     background_light,
     background_checkerboard,
     enlarge_small,
+    narrow_all,  // the narrowing by marks in use, one tick per narrowing
+    narrow_1,
+    narrow_2,
+    narrow_3,
+    narrow_4,
+    narrow_5,
+    narrow_not_rejected,
 };
 
 struct MenuRow {
@@ -78,6 +86,7 @@ struct MenuFacts {
     WheelJob wheel_job = WheelJob::flip;
     Background background = Background::dark;
     bool enlarge_small = false;
+    Narrowing narrowing;
 };
 
 struct MenuItem {

@@ -112,19 +112,28 @@ std::int32_t key_command(std::int32_t code, KeyModifiers modifiers, KeyState sta
         case key_space: return command_toggle_slideshow;
         case key_plus: return command_zoom_in;
         case key_minus: return command_zoom_out;
-        case key_zero: return modifiers.ctrl ? command_mark_none : command_fit;
-        case key_one: return modifiers.ctrl ? command_mark_1 : command_actual_size;
-        case key_two: return modifiers.ctrl ? command_mark_2 : command_none;
-        case key_three: return modifiers.ctrl ? command_mark_3 : command_none;
-        case key_four: return modifiers.ctrl ? command_mark_4 : command_none;
-        case key_five: return modifiers.ctrl ? command_mark_5 : command_none;
-        case key_reject: return command_toggle_reject;
+        // Ctrl gives a mark, Shift alone narrows the folder by the marks.
+        case key_zero:
+            if (modifiers.ctrl) return command_mark_none;
+            return modifiers.shift ? command_narrow_all : command_fit;
+        case key_one:
+            if (modifiers.ctrl) return command_mark_1;
+            return modifiers.shift ? command_narrow_1 : command_actual_size;
+        case key_two:
+        case key_three:
+        case key_four:
+        case key_five: {
+            const std::int32_t stars = code - key_two + 2;
+            if (modifiers.ctrl) return command_mark_1 + stars - 1;
+            return modifiers.shift ? command_narrow_1 + stars - 1 : command_none;
+        }
+        case key_reject: return modifiers.shift ? command_narrow_not_rejected : command_toggle_reject;
         case key_info: return command_toggle_info;
         case key_rotate: return modifiers.shift ? command_rotate_counter_clockwise : command_rotate_clockwise;
         case key_pause: return command_toggle_animation;
         case key_tab: return command_toggle_help;
         case key_open: return modifiers.ctrl ? command_open : command_none;
-        case key_delete: return command_delete;
+        case key_delete: return modifiers.ctrl ? command_sweep_rejects : command_delete;
         case key_copy:
             if (!modifiers.ctrl) return command_none;
             return modifiers.shift ? command_copy_path : command_copy;

@@ -114,8 +114,16 @@ enum Command : std::int32_t {
     command_background_light = 60,
     command_background_checkerboard = 61,
     command_toggle_enlarge = 62,    // fit enlarges pictures smaller than the window, or never
+    command_narrow_all = 64,        // the whole folder again
+    command_narrow_1 = 65,          // only pictures rated at least one star
+    command_narrow_2 = 66,
+    command_narrow_3 = 67,
+    command_narrow_4 = 68,
+    command_narrow_5 = 69,
+    command_narrow_not_rejected = 70,  // all but the rejects
+    command_sweep_rejects = 71,     // every rejected picture of the folder to the Recycle Bin
 };
-inline constexpr std::int32_t last_command = command_toggle_enlarge;
+inline constexpr std::int32_t last_command = command_sweep_rejects;
 
 // The command that puts the folder in order by `key`, and the key a sort command names (none for
 // another command).

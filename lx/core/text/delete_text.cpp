@@ -58,4 +58,12 @@ std::wstring delete_failure_text(std::wstring_view full_path, std::int32_t code)
     return error_text(text, full_path, code);
 }
 
+std::wstring sweep_question(std::size_t pictures, std::size_t files) {
+    std::wstring text = L"거부 표시한 사진 " + std::to_wstring(pictures) + L"장을 휴지통으로 옮길까요?";
+    if (files != pictures) text += L" (파일 " + std::to_wstring(files) + L" 개)";
+    return text;
+}
+
+std::wstring no_rejects_note() { return L"거부 표시한 사진이 없음"; }
+
 }  // namespace lx::core

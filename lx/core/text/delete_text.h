@@ -2,6 +2,7 @@
 // The words of moving a picture to the Recycle Bin: the question asked first, and why a move failed.
 // Error numbers are the Windows ones, spelled out so the texts build and are tested anywhere.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,6 +16,11 @@ inline constexpr std::wstring_view delete_do_not_ask = L"다시 묻지 않기(&N
 inline constexpr std::wstring_view delete_pair_question = L"이 사진의 RAW와 JPEG를 휴지통으로 옮길까요?";
 inline constexpr std::wstring_view delete_pair_button = L"둘 다 옮기기(&D)";
 inline constexpr std::wstring_view delete_jpeg_only_button = L"JPEG만 옮기기(&J)";
+
+// The sweep of the rejects: the question with how many files go (a pair counts as two), and the
+// title's note when the folder holds no reject.
+std::wstring sweep_question(std::size_t pictures, std::size_t files);
+std::wstring no_rejects_note();
 
 enum class DeleteFailure : std::int32_t {
     in_use = 1,         // another program holds the file open without letting it be deleted

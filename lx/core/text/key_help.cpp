@@ -7,7 +7,7 @@
 namespace lx::core {
 namespace {
 
-constexpr std::array<KeyHelpRow, 44> kRows = {{
+constexpr std::array<KeyHelpRow, 48> kRows = {{
     {L"←, PageUp, 휠 위로", L"이전 사진"},
     {L"→, PageDown, 휠 아래로", L"다음 사진"},
     {L"Home", L"폴더의 처음"},
@@ -36,11 +36,12 @@ constexpr std::array<KeyHelpRow, 44> kRows = {{
     {L"P", L"애니메이션을 멈추거나 다시 재생"},
     {L"Ctrl+O", L"사진을 연다"},
     {L"Delete", L"휴지통으로 옮긴다"},
+    {L"Ctrl+Delete", L"거부 표시한 사진을 모두 휴지통으로 옮긴다"},
     {L"Ctrl+C", L"사진과 파일을 복사한다"},
     {L"Ctrl+Shift+C", L"파일 경로를 복사한다"},
     {L"Ctrl+E", L"파일이 있는 폴더를 연다"},
     {L"M, Shift+M, Ctrl+M", L"정한 폴더로 옮긴다, 복사한다, 그 폴더를 정한다"},
-    {L"Ctrl+Z", L"지우기·옮기기·복사를 한 단계씩 되돌린다"},
+    {L"Ctrl+Z", L"지우기·옮기기·복사·별점을 한 단계씩 되돌린다"},
     {L"F2", L"파일 이름을 바꾼다"},
     {L"W", L"휠로 넘길지 확대·축소할지 바꾼다 (Ctrl+휠은 다른 쪽)"},
     {L"B", L"배경을 바꾼다: 어둡게, 밝게, 체크무늬"},
@@ -48,6 +49,9 @@ constexpr std::array<KeyHelpRow, 44> kRows = {{
     {L"Ctrl+1…5", L"별점을 파일에 적는다"},
     {L"Ctrl+0", L"별점을 지운다"},
     {L"X", L"거부 표시를 켜고 끈다"},
+    {L"Shift+1…5", L"별점이 그만큼 이상인 사진만 본다"},
+    {L"Shift+X", L"거부 표시한 사진을 빼고 본다"},
+    {L"Shift+0", L"폴더의 모든 사진을 다시 본다"},
     {L"Ctrl+S", L"돌린 방향을 파일에 적는다"},
     {L"Tab", L"이 사용법을 보이고 거둔다"},
     {L"S, Shift+S", L"다음 정렬 순서, 거꾸로 정렬"},

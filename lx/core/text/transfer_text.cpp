@@ -43,10 +43,13 @@ std::wstring already_there_note(std::wstring_view target_folder) {
 
 std::wstring nothing_to_undo_note() { return L"되돌릴 것이 없음"; }
 
-std::wstring undone_note(UndoneKind kind, std::wstring_view path) {
+std::wstring undone_note(UndoneKind kind, std::wstring_view path, std::size_t files) {
     const std::wstring name = file_name(path);
     switch (kind) {
-        case UndoneKind::restored: return L"되돌림: 휴지통에서 꺼냄 — " + name;
+        case UndoneKind::restored:
+            if (files > 2) return L"되돌림: 휴지통에서 꺼냄 — 파일 " + std::to_wstring(files) + L" 개";
+            return L"되돌림: 휴지통에서 꺼냄 — " + name;
+        case UndoneKind::mark_restored: return L"되돌림: 별점을 전으로 — " + name;
         case UndoneKind::moved_back: return L"되돌림: 제자리로 옮김 — " + name;
         case UndoneKind::copy_recycled: return L"되돌림: 복사본을 휴지통으로 — " + name;
     }

@@ -3,6 +3,7 @@
 // short notes the title carries after the command, and why a command failed. Error numbers are the
 // Windows ones, spelled out so the texts build and are tested anywhere.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -31,8 +32,9 @@ std::wstring already_there_note(std::wstring_view target_folder);
 std::wstring nothing_to_undo_note();
 
 // What one undone step did, named by the file it is about.
-enum class UndoneKind : std::int32_t { restored, moved_back, copy_recycled };
-std::wstring undone_note(UndoneKind kind, std::wstring_view path);
+enum class UndoneKind : std::int32_t { restored, moved_back, copy_recycled, mark_restored };
+// `files` counts the files the step brought back; more than two (a sweep undone) are said as a count.
+std::wstring undone_note(UndoneKind kind, std::wstring_view path, std::size_t files = 1);
 
 // Why the move or copy of `full_path` failed: the reason, a blank line, the path, a blank line and
 // the code.

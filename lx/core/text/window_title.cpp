@@ -37,8 +37,9 @@ std::wstring build_title(const TitleFields& f) {
             prefix = std::wstring(deleted_text);
             if (f.count >= 1) prefix += L" (" + std::to_wstring(f.count) + L"장 남음)";
             prefix += L": ";
-        } else if (f.count >= 2) {
-            prefix = std::to_wstring(f.position) + L"/" + std::to_wstring(f.count) + separator;
+        } else if (f.count >= 2 || !f.narrowing.empty()) {
+            const std::wstring position = f.position >= 1 ? std::to_wstring(f.position) : L"–";
+            prefix = position + L"/" + std::to_wstring(f.count) + separator;
         }
         if (f.failed && f.deleted) {
             title = prefix + name + separator + base;
@@ -61,6 +62,7 @@ std::wstring build_title(const TitleFields& f) {
                 title += separator + page;
             }
             if (!f.sort.empty()) title += separator + f.sort;
+            if (!f.narrowing.empty()) title += separator + f.narrowing;
             title += separator + base;
         }
     }

@@ -39,6 +39,9 @@ struct TitleFields {
     std::int32_t page_count = 1;
     bool slideshow = false;
     std::wstring sort;  // the folder's order when it is not the name order ("정렬: 찍은 날짜")
+    // The folder narrowed by the marks ("★3 이상"): `position` and `count` are within it then, and
+    // a position of 0 is a picture on screen that the user's own mark took out of it.
+    std::wstring narrowing;
     bool render_failed = false;  // the renderer's last paint failed
     std::int32_t render_error = 0;
     // Said first until the next command or flip: what a file command just did ("옮김: D:\keep"), the

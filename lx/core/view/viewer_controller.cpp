@@ -1,5 +1,6 @@
 #include "lx/core/view/viewer_controller.h"
 
+#include <algorithm>
 #include <new>
 #include <utility>
 
@@ -9,6 +10,7 @@
 #include "lx/core/files/free_name.h"
 #include "lx/core/files/list_removal.h"
 #include "lx/core/files/sibling_folders.h"
+#include "lx/core/text/delete_text.h"
 #include "lx/core/text/overlay_layout.h"
 #include "lx/core/view/page_steps.h"
 #include "lx/core/files/path_helpers.h"
@@ -134,6 +136,7 @@ void ViewerController::open(const std::wstring& path, bool listed) {
     if (folder_scanned_) start_slideshow_once();
     first_in_order_pending_ = folder_scanned_ && needs_capture_times(list_.order());
     ask_capture_times();
+    ask_marks();
 }
 
 // --- Showing -----------------------------------------------------------------------------------
@@ -349,13 +352,14 @@ void ViewerController::end_transition(const Transition& transition) {
 void ViewerController::flip(std::int32_t delta, const CommandInput& input) {
     if (delta == 0 || list_.empty()) return;
     first_in_order_pending_ = false;
+    awaiting_narrowed_ = false;
     forget_note();
     if (input.repeat) {
         // The screen leads: a repeat waits for the picture of the last step.
         if (loading()) return;
         // A held key stops at the end of the folder; only a new press wraps.
         const std::int64_t target = static_cast<std::int64_t>(list_.current()) + delta;
-        if (target < 0 || target >= list_.size()) return;
+        if (!narrowing_.on() && (target < 0 || target >= list_.size())) return;
     }
     if (!folder_scanned_ && !options_.exit_after_first_frame && list_.size() < 2) {
         // The rest of the folder is on its way: the step is taken when it comes. A held key's
@@ -369,9 +373,24 @@ void ViewerController::flip(std::int32_t delta, const CommandInput& input) {
     const bool from_gap = step_from_gap_;
     // The RAW of the pair whose JPEG left stands in the gap itself: the next step either way.
     const bool raw_in_gap = raw_left_in_place();
-    const std::int64_t step = from_gap && (delta > 0 || raw_in_gap)
-                                  ? static_cast<std::int64_t>(delta) - (delta > 0 ? 1 : -1)
-                                  : delta;
+    std::int64_t step = from_gap && (delta > 0 || raw_in_gap)
+                            ? static_cast<std::int64_t>(delta) - (delta > 0 ? 1 : -1)
+                            : delta;
+    if (narrowing_.on()) {
+        // `delta` counts narrowed pictures: the step lands on one of them, a held key stopping at
+        // the ends. From the gap a deleted file left, the one that followed it is the first forwards.
+        const std::int32_t current = list_.current();
+        const std::vector<std::int32_t> kept = narrowed();
+        std::optional<std::int32_t> target;
+        if (from_gap && delta > 0 && narrowed_position(kept, current) > 0) {
+            target = delta == 1 ? std::optional<std::int32_t>(current)
+                                : narrowed_step(kept, current, delta - 1, !input.repeat);
+        } else {
+            target = narrowed_step(kept, current, delta, !input.repeat);
+        }
+        if (!target) return;
+        step = static_cast<std::int64_t>(*target) - current;
+    }
     if (!from_gap && list_.size() < 2) return;
     if (!list_.move(step) && !from_gap) return;
     step_from_gap_ = false;
@@ -473,8 +492,19 @@ void ViewerController::update_plan() {
         wishes.page = 0;
     }
     PlanInputs in;
-    in.current = list_.current();
-    in.count = list_.size();
+    // Narrowed, the plan runs over the narrowed pictures, the current entry among them even when
+    // the user's own mark took it out.
+    std::vector<std::int32_t> plan_list;
+    if (narrowing_.on()) {
+        plan_list = narrowed();
+        const auto at = std::lower_bound(plan_list.begin(), plan_list.end(), list_.current());
+        if (at == plan_list.end() || *at != list_.current()) plan_list.insert(at, list_.current());
+        in.current = narrowed_position(plan_list, list_.current()) - 1;
+        in.count = static_cast<std::int32_t>(plan_list.size());
+    } else {
+        in.current = list_.current();
+        in.count = list_.size();
+    }
     in.direction = show_.direction();
     in.prefetch = options_.prefetch;
     in.budget = options_.budget;
@@ -492,10 +522,11 @@ void ViewerController::update_plan() {
     for (const PlanSlot& slot : build_plan(in)) {
         // The picture on screen is wanted at the page shown or asked for; its neighbours at their first.
         const std::int32_t page = slot.index == in.current ? wishes.page : 0;
-        items.push_back({CacheKey{list_.path_at(slot.index), slot.full, slot.sensor, page, list_.stamp_at(slot.index)},
+        const std::int32_t index = plan_list.empty() ? slot.index : plan_list[static_cast<std::size_t>(slot.index)];
+        items.push_back({CacheKey{list_.path_at(index), slot.full, slot.sensor, page, list_.stamp_at(index)},
                          slot.index, slot.hold});
     }
-    window_.hand_plan(items, list_.current(), list_.size(), show_.direction());
+    window_.hand_plan(items, in.current, in.count, show_.direction());
 }
 
 void ViewerController::hold_plan() {
@@ -717,6 +748,7 @@ void ViewerController::settle_after_news(bool first_listing) {
     window_.texts_changed();
     if (first_listing) start_slideshow_once();
     ask_capture_times();
+    ask_marks();
 }
 
 void ViewerController::reordered() {
@@ -738,14 +770,12 @@ void ViewerController::capture_times(const std::vector<ListedFile>& read) {
         if (first_in_order_pending_ && list_.without_capture_time().empty()) {
             first_in_order_pending_ = false;
             if (list_.current() > 0) {
-                // The folder settling at its first picture in time is no flip of the user's: what
-                // the title said (the folder arrived in) stays.
+                // The step to the first in time is the order's, not the user's: the word said on
+                // arrival (the folder's name) stays, whether the times came before the folder's
+                // listing or after it.
                 std::wstring note = note_;
                 flip(first_picture_delta(list_.size(), list_.current()), CommandInput{});
-                if (!note.empty()) {
-                    note_ = std::move(note);
-                    window_.texts_changed();
-                }
+                if (!note.empty()) say(std::move(note));
             }
         }
     } catch (const std::bad_alloc&) {
@@ -832,15 +862,110 @@ void ViewerController::file_leaving(const std::wstring& path) {
 void ViewerController::mark_known(const std::wstring& path, PictureMark mark) {
     // A mark told after a flip moved on is not kept: the mark of the picture now on screen stays,
     // and the other one is read again when its picture comes back.
-    if (path.empty() || path != entry_.path) return;
+    if (path.empty()) return;
+    if (same_folder(parent_folder(path), list_.folder())) list_.set_mark(file_name(path), mark);
+    if (path != entry_.path) {
+        // The neighbours planned may be others now.
+        if (narrowing_.on()) update_plan();
+        return;
+    }
     mark_path_ = path;
     mark_ = mark;
+    if (narrowing_.on()) update_plan();
     window_.texts_changed();
 }
 
+void ViewerController::marks_read(const std::vector<ListedFile>& read) {
+    try {
+        const bool changed = list_.take_marks(read);
+        if (narrowing_.on() && !list_.empty()) {
+            const std::vector<std::int32_t> kept = narrowed();
+            const bool outside = narrowed_position(kept, list_.current()) == 0;
+            const std::wstring& current = list_.name_at(list_.current());
+            if (outside && std::any_of(read.begin(), read.end(), [&](const ListedFile& f) { return f.name == current; }))
+                awaiting_narrowed_ = true;
+            // The picture on screen proved to be outside the narrowing: the next one in it comes up.
+            if (awaiting_narrowed_ && outside && !kept.empty() && !show_.pending() && !entry_.path.empty()) {
+                flip(+1, CommandInput{});
+            } else if (changed) {
+                update_plan();
+                window_.texts_changed();
+            }
+        }
+        sweep_when_known();
+    } catch (const std::bad_alloc&) {
+        // No memory to settle the narrowed list: it stays as it was.
+    }
+}
+
+void ViewerController::set_narrowing(Narrowing narrowing) {
+    if (narrowing == narrowing_) return;
+    narrowing_ = narrowing;
+    ask_marks();
+    // A picture on screen whose mark is not read yet may pass: it stays until its mark comes.
+    const std::optional<PictureMark> current = list_.mark_at(list_.current());
+    awaiting_narrowed_ = narrowing_.on() && current.has_value() && !passes(narrowing_, current);
+    if (awaiting_narrowed_ && !narrowed().empty() && !entry_.path.empty()) {
+        flip(+1, CommandInput{});
+        return;
+    }
+    // Shown again as all of the folder, or narrowed around the picture on screen: it stays.
+    update_plan();
+    window_.texts_changed();
+}
+
+std::vector<std::int32_t> ViewerController::narrowed() const { return narrowed_indices(narrowing_, list_.marks()); }
+
+void ViewerController::narrowed_count(std::int32_t index, std::int32_t& position, std::int32_t& count) const {
+    if (!narrowing_.on()) {
+        position = index + 1;
+        count = list_.size();
+        return;
+    }
+    const std::vector<std::int32_t> kept = narrowed();
+    position = narrowed_position(kept, index);
+    count = static_cast<std::int32_t>(kept.size());
+}
+
+void ViewerController::ask_marks() {
+    if ((!narrowing_.on() && !sweep_pending_) || !folder_scanned_ || list_.empty()) return;
+    std::vector<ListedFile> unread = list_.without_mark();
+    if (unread.empty()) return;
+    // The current entry and those after it first: the picture on screen and its neighbours settle
+    // before the rest of the folder.
+    const std::wstring& current = list_.name_at(list_.current());
+    const auto at = std::find_if(unread.begin(), unread.end(),
+                                 [&](const ListedFile& f) { return f.name == current; });
+    if (at != unread.end()) std::rotate(unread.begin(), at, unread.end());
+    window_.read_marks(list_.folder(), std::move(unread));
+}
+
+void ViewerController::sweep_when_known() {
+    if (!sweep_pending_ || !folder_scanned_ || !list_.without_mark().empty()) return;
+    sweep_pending_ = false;
+    std::vector<std::wstring> files;
+    std::int32_t pictures = 0;
+    const std::vector<std::optional<PictureMark>> marks = list_.marks();
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+        if (!marks[i] || !marks[i]->rejected()) continue;
+        ++pictures;
+        for (std::wstring& file : list_.files_at(static_cast<std::int32_t>(i))) files.push_back(std::move(file));
+    }
+    if (files.empty()) {
+        say(no_rejects_note());
+        return;
+    }
+    window_.sweep_rejects(std::move(files), pictures);
+}
+
 std::optional<PictureMark> ViewerController::shown_mark() const {
-    if (entry_.path.empty() || entry_.path != mark_path_) return std::nullopt;
-    return mark_;
+    if (entry_.path.empty()) return std::nullopt;
+    if (entry_.path == mark_path_) return mark_;
+    // The folder's marks, read for the narrowing, know it before the picture's own read comes.
+    if (!same_folder(parent_folder(entry_.path), list_.folder())) return std::nullopt;
+    const std::int32_t i = list_.index_of(file_name(entry_.path));
+    if (i < 0 || list_.path_at(i) != entry_.path) return std::nullopt;
+    return list_.mark_at(i);
 }
 
 void ViewerController::file_rewritten(const std::wstring& path, FileStamp stamp) {
@@ -1015,10 +1140,31 @@ WindowCommand ViewerController::command(std::int32_t id, const CommandInput& inp
             flip(id == command_next ? +1 : -1, input);
             return {};
         case command_first:
-            flip(first_picture_delta(list_.size(), list_.current()), input);
+        case command_last: {
+            const bool last = id == command_last;
+            if (narrowing_.on()) {
+                flip(static_cast<std::int32_t>(narrowed_end_delta(narrowed(), list_.current(), last)), input);
+            } else {
+                flip(last ? last_picture_delta(list_.size(), list_.current())
+                          : first_picture_delta(list_.size(), list_.current()),
+                     input);
+            }
             return {};
-        case command_last:
-            flip(last_picture_delta(list_.size(), list_.current()), input);
+        }
+        case command_narrow_all:
+        case command_narrow_1:
+        case command_narrow_2:
+        case command_narrow_3:
+        case command_narrow_4:
+        case command_narrow_5:
+        case command_narrow_not_rejected:
+            set_narrowing(*narrowing_of_command(id));
+            return {};
+        case command_sweep_rejects:
+            if (input.repeat) return {};
+            sweep_pending_ = true;
+            ask_marks();
+            sweep_when_known();
             return {};
         case command_next_page:
             go_to_page(next_page(show_.page_wanted(), entry_.page_count));
@@ -1155,14 +1301,12 @@ TitleFields ViewerController::title_fields() const {
         // The picture that is coming, named at once: the key was not ignored.
         f.file_name = file_name(list_.path_at(list_.current()));
         f.raw_pair = !list_.companion_at(list_.current()).empty();
-        f.position = list_.current() + 1;
-        f.count = list_.size();
+        narrowed_count(list_.current(), f.position, f.count);
         f.loading = true;
     } else if (!entry_.path.empty()) {
         f.file_name = file_name(entry_.path);
         f.raw_pair = !shown_companion().empty();
-        f.position = show_.shown_index() + 1;
-        f.count = list_.size();
+        narrowed_count(show_.shown_index(), f.position, f.count);
         f.failed = entry_.failed;
         f.deleted = shown_left_;
         f.mark = shown_mark().value_or(PictureMark{});
@@ -1170,6 +1314,7 @@ TitleFields ViewerController::title_fields() const {
     }
     f.folder_unreadable = folder_unreadable_;
     if (list_.order() != SortOrder{}) f.sort = sort_order_text(list_.order());
+    f.narrowing = narrowing_text(narrowing_);
     f.render_failed = render_error_ < 0;
     f.render_error = render_error_;
     f.note = note_;
@@ -1181,8 +1326,7 @@ InfoFields ViewerController::info_fields() const {
     if (loading()) {
         f.file_name = file_name(list_.path_at(list_.current()));
         f.companion = list_.companion_at(list_.current());
-        f.position = list_.current() + 1;
-        f.count = list_.size();
+        narrowed_count(list_.current(), f.position, f.count);
         f.loading = true;
         return f;
     }
@@ -1192,10 +1336,7 @@ InfoFields ViewerController::info_fields() const {
     f.companion = shown_companion();
     f.mark = shown_mark().value_or(PictureMark{});
     f.deleted = shown_left_;
-    if (list_.size() > 0 && !shown_left_) {
-        f.position = show_.shown_index() + 1;
-        f.count = list_.size();
-    }
+    if (list_.size() > 0 && !shown_left_) narrowed_count(show_.shown_index(), f.position, f.count);
     if (!entry_.failed) {
         put_picture_facts(f, entry_, client_, kept_view_.on(), animating_);
         f.bit_depth = entry_.bit_depth;

@@ -33,6 +33,7 @@
 #include "lx/core/view/box_hold.h"
 #include "lx/core/cache/cache_plan.h"
 #include "lx/core/files/file_list.h"
+#include "lx/core/files/mark_narrowing.h"
 #include "lx/core/text/info_text.h"
 #include "lx/core/view/kept_view.h"
 #include "lx/core/input/pointer_input.h"
@@ -133,6 +134,13 @@ public:
     // thread, from their headers; they come back as `capture_times`. A file asked for before under
     // the same stamp is not read again.
     virtual void read_capture_times(const std::wstring& folder, std::vector<ListedFile> files) = 0;
+    // The marks of `files` in `folder` are to be read off the window's thread, from their headers
+    // (a RAW's from its sidecar); they come back as `marks_read`. As for the capture times.
+    virtual void read_marks(const std::wstring& folder, std::vector<ListedFile> files) = 0;
+    // The sweep of the rejects asked for: `files` (every file of the `pictures` rejected pictures,
+    // a pair's RAW after its JPEG; never empty) are to go to the Recycle Bin in one operation, once
+    // the user confirmed it.
+    virtual void sweep_rejects(std::vector<std::wstring> files, std::int32_t pictures) = 0;
     // An auto-advance run is over.
     virtual void close() = 0;
 };
@@ -243,8 +251,19 @@ public:
     SortOrder sort() const { return list_.order(); }
 
     // --- Marks ------------------------------------------------------------------------------------
+    // The marks read for `read_marks` (name, stamp, mark): the narrowed list settles with them. The
+    // picture on screen stays while it passes; one that does not (its mark came only now) gives way
+    // to the next narrowed picture as soon as there is one. A sweep waiting for the marks runs once
+    // they are all in.
+    void marks_read(const std::vector<ListedFile>& read);
+    // Narrows the folder (Shift+1…5, Shift+X), or shows all of it again (Shift+0) at the picture
+    // on screen. The marks of the folder are asked for when they are not all known.
+    void set_narrowing(Narrowing narrowing);
+    const Narrowing& narrowing() const { return narrowing_; }
     // The mark the file at `path` carries (read off the window's thread, or just written): shown in
-    // the title and the panel while that file is on screen; ignored for a file no longer on screen.
+    // the title and the panel while that file is on screen, and kept in the list for the narrowing.
+    // A picture the user rated below the narrowing stays on screen until the next flip, which goes
+    // on from its place.
     void mark_known(const std::wstring& path, PictureMark mark);
     // The mark shown for the file on screen; none until it was read.
     std::optional<PictureMark> shown_mark() const;
@@ -375,6 +394,14 @@ private:
     void reordered();
     // Asks for the capture times the date-taken order still lacks.
     void ask_capture_times();
+    // Asks for the marks the narrowing or a sweep still lacks, the current entry's first.
+    void ask_marks();
+    // The entries the narrowing keeps (all of them when it is off).
+    std::vector<std::int32_t> narrowed() const;
+    // Where the entry `index` stands among `narrowed` and how many there are, for the texts.
+    void narrowed_count(std::int32_t index, std::int32_t& position, std::int32_t& count) const;
+    // The sweep runs when every mark is known: the rejects to the window, or a note that there are none.
+    void sweep_when_known();
     // The folder beside the open one, `direction` away, that has pictures; a note when there is none.
     WindowCommand sibling_command(std::int32_t id, int direction);
     // The user gave a command or flipped: the word of the last file command is said no more.
@@ -426,6 +453,12 @@ private:
     // The mark of the file `mark_path_`, as last read or written.
     std::wstring mark_path_;
     PictureMark mark_;
+    Narrowing narrowing_;
+    // The picture on screen proved to be outside the narrowing that was just chosen: the first
+    // narrowed picture comes up as soon as there is one. A mark the user gives never sets it.
+    bool awaiting_narrowed_ = false;
+    // Ctrl+Delete was pressed while marks were still being read.
+    bool sweep_pending_ = false;
     DragTracker drag_;
     std::int32_t wheel_remainder_ = 0;
     bool enlarge_small_ = false;

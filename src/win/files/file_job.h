@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 #include <thread>
 
 namespace lx::win {
@@ -16,6 +17,9 @@ namespace lx::win {
 struct FileOutcome {
     HRESULT result = S_OK;
     std::wstring path;  // where the file the job was about lies now (empty when it did not go)
+    // A job on several files (a pair, a sweep undone): where each that went lies now, in the order
+    // given; `result` then is the first failure, if any.
+    std::vector<std::wstring> done;
 };
 
 class FileJob {

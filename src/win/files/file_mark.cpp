@@ -78,6 +78,11 @@ std::optional<lx::core::PictureMark> read_file_mark(const std::wstring& path) {
     return std::nullopt;
 }
 
+void fill_file_mark(const std::wstring& path, lx::core::ListedFile& record) {
+    record.mark = read_file_mark(path).value_or(lx::core::PictureMark{}).value;
+    record.mark_read = true;
+}
+
 MarkWritten write_file_mark(const std::wstring& path, lx::core::PictureMark mark, const TemporaryWrite& write) {
     const MarkRoad road = lx::core::mark_road(lx::core::format_family_of(path));
     if (road == MarkRoad::none) return failed(MarkFailure::no_road, S_OK);

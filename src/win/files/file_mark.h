@@ -32,6 +32,10 @@ struct MarkWritten {
     HRESULT code = S_OK;
 };
 
+// Fills `mark` and `mark_read` of a folder's record for the folder's reader (folder_header_reader.h):
+// the mark read_file_mark gives, 0 when none.
+void fill_file_mark(const std::wstring& path, lx::core::ListedFile& record);
+
 // Writes `orientation` (1..8) into a JPEG's or TIFF's EXIF orientation; `before` is not used, and a
 // camera RAW file or a format with no orientation tag has no road. The picture is never re-encoded.
 MarkWritten write_file_turn(const std::wstring& path, std::int32_t orientation,

@@ -32,7 +32,9 @@ void MarkWorker::read(const std::wstring& path) {
     wake_.notify_all();
 }
 
-void MarkWorker::write(const std::wstring& path, lx::core::PictureMark mark) { add({path, true, mark, 0}); }
+void MarkWorker::write(const std::wstring& path, lx::core::PictureMark mark, std::uint64_t batch) {
+    add({path, true, mark, 0, batch});
+}
 
 void MarkWorker::save_turn(const std::wstring& path, std::int32_t orientation) { add({path, true, {}, orientation}); }
 
@@ -69,6 +71,7 @@ void MarkWorker::run() {
             outcome.path = job.path;
             outcome.write = job.write;
             outcome.orientation = job.orientation;
+            outcome.batch = job.batch;
             try {
                 if (job.write) {
                     if (let_go_) let_go_(job.path);

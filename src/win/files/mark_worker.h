@@ -27,6 +27,7 @@ struct MarkOutcome {
     std::int32_t orientation = 0;                    // a saved turn's orientation; 0: a mark
     lx::core::PictureMark mark;                      // read: what the file carries (0 when none); write: the mark asked
     MarkWritten written;                             // a write's outcome
+    std::uint64_t batch = 0;                         // a mark write's command (write's `batch`)
 };
 
 class MarkWorker {
@@ -39,7 +40,8 @@ public:
     // Where outcomes are told, and what a write first asks of the cache. Before any job.
     void connect(HWND window, UINT message, std::function<void(const std::wstring&)> let_go);
     void read(const std::wstring& path);
-    void write(const std::wstring& path, lx::core::PictureMark mark);
+    // `batch` names the user's command, which may write several files (a pair's JPEG and RAW).
+    void write(const std::wstring& path, lx::core::PictureMark mark, std::uint64_t batch = 0);
     // The turn on screen written as the file's orientation (1..8).
     void save_turn(const std::wstring& path, std::int32_t orientation);
     std::vector<MarkOutcome> take();
@@ -52,6 +54,7 @@ private:
         bool write = false;
         lx::core::PictureMark mark;
         std::int32_t orientation = 0;
+        std::uint64_t batch = 0;
     };
     void add(Job job);
     void run();

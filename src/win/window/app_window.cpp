@@ -290,6 +290,9 @@ LRESULT AppWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
         case message_capture_times:
             on_capture_times();
             return 0;
+        case message_folder_marks:
+            on_folder_marks();
+            return 0;
         case WM_DEVICECHANGE:
             on_device_change(wparam, lparam);
             return TRUE;  // a removal is never refused: the folder's handle lets go first
@@ -338,6 +341,7 @@ void AppWindow::on_destroy() {
     frame_.closing(hwnd_);
     follower_.stop();
     capture_times_.stop();
+    folder_marks_.stop();
     // A decode under way is not waited for here: a codec call cannot be cut short, and the window
     // closed at once must not hang on one (a very large picture may take seconds). The cache's
     // destructor joins the worker; a program that ends while a decode still runs does not wait

@@ -37,7 +37,7 @@
 #include "src/win/decode/animation_player.h"
 #include "src/win/decode/decode_requests.h"
 #include "src/win/decode/decoded_image.h"
-#include "src/win/files/capture_time_reader.h"
+#include "src/win/files/folder_header_reader.h"
 #include "lx/core/files/undo_stack.h"
 #include "src/win/files/file_deletion.h"
 #include "src/win/files/file_job.h"
@@ -178,6 +178,7 @@ private:
     // The animation, the worker and the clipboard's render let go of `path`; false when one still
     // holds it after its wait.
     bool let_go_for_file_command(const std::wstring& path);
+    bool let_go_for_file_command(const std::vector<std::wstring>& files);
     void transfer_shown(const std::wstring& path, bool copy);
     void undo_last();
     void on_file_job_done();
@@ -209,8 +210,9 @@ private:
     void on_folder_changed();
     // The folder's listing read here, for a folder the follower could not follow.
     void list_without_follower();
-    // The capture times read since the last note go to the controller.
+    // The capture times read since the last note go to the controller, and so do the marks.
     void on_capture_times();
+    void on_folder_marks();
     // A WM_DEVICECHANGE: a drive holding the open folder is about to go, went, or stays.
     void on_device_change(WPARAM event, LPARAM data);
 
@@ -234,6 +236,8 @@ private:
     std::vector<lx::core::ListedFile> list_directory(const std::wstring& folder) const override;
     std::vector<std::wstring> list_folders(const std::wstring& folder) const override;
     void read_capture_times(const std::wstring& folder, std::vector<lx::core::ListedFile> files) override;
+    void read_marks(const std::wstring& folder, std::vector<lx::core::ListedFile> files) override;
+    void sweep_rejects(std::vector<std::wstring> files, std::int32_t pictures) override;
     lx::core::CachedPut put_cached(const lx::core::CacheKey& key) override;
     std::optional<lx::core::PictureFacts> put_stand_in(const std::wstring& path, lx::core::PreviewNeed need) override;
     std::optional<lx::core::PictureFacts> start_animation(const std::wstring& path) override;
@@ -267,8 +271,10 @@ private:
     Microsoft::WRL::ComPtr<IWICImagingFactory> imaging_factory_;
     // Files other programs add, remove, rename or write come into the list (folder_follower.h).
     FolderFollower follower_;
-    // The capture times the date-taken order reads off the files (capture_time_reader.h).
-    CaptureTimeReader capture_times_;
+    // The capture times the date-taken order reads off the files, and the marks the narrowing and
+    // the sweep read (folder_header_reader.h).
+    FolderHeaderReader capture_times_{fill_capture_time};
+    FolderHeaderReader folder_marks_{fill_file_mark};
     ImageCache cache_;
     // What is shown, and everything that decides it (viewer_controller.h).
     lx::core::ViewerController controller_;
@@ -292,7 +298,7 @@ private:
     enum class FileCommand { none, move, copy, undo };
     struct PendingFileJob {
         FileCommand command = FileCommand::none;
-        std::wstring from;    // the file moved or copied
+        std::vector<std::wstring> files;  // the files moved or copied: the picture's, then a pair's RAW
         std::wstring folder;  // the folder it goes to
         std::optional<lx::core::UndoRecord> record;  // the step being undone
     };
@@ -306,6 +312,8 @@ private:
     // Marks read and written off the window's thread (mark_worker.h); destroyed before the cache,
     // whose decodes a write lets go of.
     MarkWorker marks_;
+    // The number of the last mark command, which names its step in the undo stack.
+    std::uint64_t mark_batch_ = 0;
     // The picture whose mark was last asked for, as listed then.
     std::wstring mark_asked_path_;
     lx::core::FileStamp mark_asked_stamp_;

@@ -45,6 +45,11 @@ std::vector<std::wstring> AppWindow::list_folders(const std::wstring& folder) co
     return lx::win::list_folders(folder);
 }
 
+void AppWindow::read_marks(const std::wstring& folder, std::vector<lx::core::ListedFile> files) {
+    if (hwnd_ == nullptr) return;
+    folder_marks_.read(folder, files, hwnd_, message_folder_marks);
+}
+
 void AppWindow::read_capture_times(const std::wstring& folder, std::vector<lx::core::ListedFile> files) {
     if (hwnd_ == nullptr) return;
     capture_times_.read(folder, files, hwnd_, message_capture_times);

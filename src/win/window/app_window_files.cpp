@@ -1,5 +1,5 @@
-// The file commands, dispatched to their parts: Ctrl+O (open_dialog.h), Delete (delete_confirmation.h,
-// file_deletion.h), Ctrl+C and Ctrl+Shift+C (picture_clipboard.h), each on the file the controller
+// The file commands, dispatched to their parts: Ctrl+O (open_dialog.h), Delete and the sweep of the
+// rejects with Ctrl+Delete (delete_confirmation.h, file_deletion.h), Ctrl+C and Ctrl+Shift+C (picture_clipboard.h), each on the file the controller
 // names (the one on screen when the key was pressed or the menu opened). With nothing on screen the
 // commands that need a picture do nothing and say nothing.
 
@@ -74,11 +74,27 @@ void AppWindow::on_delete_done() {
         }
         return;
     }
+    // One operation, one step: a pair's two files, or every reject of a sweep, come back together.
+    undo_.push(lx::core::RecycledStep{outcome.paths});
     // A pair's RAW leaves the list before its JPEG, so that the JPEG's removal brings up the next
     // picture with no RAW entry in between.
-    for (auto file = outcome.paths.rbegin(); file != outcome.paths.rend(); ++file) {
-        undo_.push(lx::core::RecycledStep{*file});
-        controller_.file_removed(*file);
+    for (auto file = outcome.paths.rbegin(); file != outcome.paths.rend(); ++file) controller_.file_removed(*file);
+}
+
+void AppWindow::sweep_rejects(std::vector<std::wstring> files, std::int32_t pictures) {
+    if (files.empty() || deletion_.busy() || hwnd_ == nullptr) return;
+    // Always asked, whatever Delete's own question is set to: many pictures go at once.
+    int answer = IDCANCEL;
+    const std::wstring question = lx::core::sweep_question(static_cast<std::size_t>(pictures), files.size());
+    modal([&] {
+        answer = MessageBoxW(hwnd_, question.c_str(), lx::core::program_caption, MB_OKCANCEL | MB_ICONQUESTION);
+    });
+    if (hwnd_ == nullptr || answer != IDOK) return;
+    const bool let_go = let_go_for_file_command(files);
+    if (!let_go || !deletion_.start(files, hwnd_, message_delete_done)) {
+        for (const std::wstring& file : files) controller_.file_kept(file);
+        message_box(lx::core::delete_failure_text(files.front(), let_go ? E_OUTOFMEMORY : lx::core::delete_still_reading),
+                    MB_ICONWARNING);
     }
 }
 

@@ -123,6 +123,7 @@ void AppWindow::show_command_menu(LPARAM at) {
     facts.slideshow = controller_.slideshow().on();
     facts.info_shown = controller_.info_shown();
     facts.help_shown = controller_.help_shown();
+    facts.narrowing = controller_.narrowing();
     facts.sort = controller_.sort();
     facts.wheel_job = controller_.wheel_job();
     facts.background = background_;

@@ -1,6 +1,6 @@
 // The picture's mark (Ctrl+1…5, Ctrl+0, X) and the saved turn (Ctrl+S): read for each picture that comes on screen and written
 // on the mark worker's thread (mark_worker.h), so that neither a read nor a write holds the window
-// up. A write the viewer made itself restamps the picture (viewer_controller.h): its pixels did not
+// up. Each mark written is a step Ctrl+Z takes back (a pair's two files one step). A write the viewer made itself restamps the picture (viewer_controller.h): its pixels did not
 // change, so it is neither decoded again nor flickers when the folder's news of the write comes. A
 // saved turn changes what the file says of its pixels: the picture stays as on screen, its turns
 // now the file's, and it decodes anew from the file with them.
@@ -45,7 +45,10 @@ void AppWindow::mark_shown(const std::wstring& path, std::int32_t command) {
         message_box(mark_failure_text(path, MarkFailure::no_road, 0), MB_ICONWARNING);
         return;
     }
-    marks_.write(path, mark);
+    // A RAW+JPEG pair is one picture: the JPEG's own metadata and the RAW's sidecar both take the
+    // mark, and Ctrl+Z takes both back as one step.
+    const std::uint64_t batch = ++mark_batch_;
+    for (const std::wstring& file : controller_.files_of(path)) marks_.write(file, mark, batch);
 }
 
 void AppWindow::save_turn_shown(const std::wstring& path) {
@@ -85,6 +88,7 @@ void AppWindow::on_marks_done() {
                 if (outcome.path == mark_asked_path_) mark_asked_stamp_ = outcome.written.stamp;
             }
             controller_.mark_known(outcome.path, outcome.mark);
+            undo_.add_marked(outcome.batch, {outcome.path, outcome.written.before});
         } else if (hwnd_ != nullptr) {
             message_box(lx::core::mark_failure_text(outcome.path, outcome.written.failure, outcome.written.code),
                         MB_ICONWARNING);

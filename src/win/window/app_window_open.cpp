@@ -135,6 +135,13 @@ void AppWindow::on_capture_times() {
     controller_.capture_times(read);
 }
 
+void AppWindow::on_folder_marks() {
+    std::wstring folder;
+    std::vector<lx::core::ListedFile> read = folder_marks_.take(folder);
+    if (read.empty() || folder != controller_.list().folder()) return;
+    controller_.marks_read(read);
+}
+
 void AppWindow::on_device_change(WPARAM event, LPARAM data) {
     // The follower closes its handle on the folder before a removal is granted ...
     if (!follower_.device_change(event, data)) return;

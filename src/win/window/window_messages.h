@@ -36,5 +36,8 @@ inline constexpr UINT message_rename_key = WM_APP + 9;
 // A mark was read or written on the mark worker's thread. It carries nothing: the window takes the
 // outcomes from the worker.
 inline constexpr UINT message_marks_done = WM_APP + 24;
+// Marks of the folder's pictures were read on their own thread, for the narrowing or the sweep. It
+// carries nothing: the window takes them from the reader.
+inline constexpr UINT message_folder_marks = WM_APP + 49;
 
 }  // namespace lx::win

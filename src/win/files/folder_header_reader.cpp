@@ -1,4 +1,4 @@
-#include "src/win/files/capture_time_reader.h"
+#include "src/win/files/folder_header_reader.h"
 
 #include <new>
 
@@ -11,8 +11,8 @@
 namespace lx::win {
 namespace {
 
-// Times are handed over this many at a time, or when nothing more is asked: the window settles
-// its order once a batch, not once a file.
+// Records are handed over this many at a time, or when nothing more is asked: the window settles
+// its order or its narrowed list once a batch, not once a file.
 constexpr std::size_t batch_size = 256;
 
 }  // namespace
@@ -33,9 +33,14 @@ std::uint64_t read_capture_time(const std::wstring& path) {
     return lx::core::capture_time_value(info.taken);
 }
 
-CaptureTimeReader::~CaptureTimeReader() { stop(); }
+void fill_capture_time(const std::wstring& path, lx::core::ListedFile& record) {
+    record.taken = read_capture_time(path);
+    record.taken_read = true;
+}
 
-void CaptureTimeReader::read(const std::wstring& folder, const std::vector<lx::core::ListedFile>& files, HWND window,
+FolderHeaderReader::~FolderHeaderReader() { stop(); }
+
+void FolderHeaderReader::read(const std::wstring& folder, const std::vector<lx::core::ListedFile>& files, HWND window,
                              UINT message) {
     {
         std::lock_guard lock(mutex_);
@@ -56,20 +61,20 @@ void CaptureTimeReader::read(const std::wstring& folder, const std::vector<lx::c
         try {
             thread_ = std::thread([this] { run(); });
         } catch (const std::system_error&) {
-            return;  // no thread: the order stays by modified time for the files not read
+            return;  // no thread: the files stay unread (the order by modified time, no narrowing by their marks)
         }
     }
     wake_.notify_one();
 }
 
-std::vector<lx::core::ListedFile> CaptureTimeReader::take(std::wstring& folder) {
+std::vector<lx::core::ListedFile> FolderHeaderReader::take(std::wstring& folder) {
     std::lock_guard lock(mutex_);
     posted_ = false;
     folder = folder_;
     return std::exchange(done_, {});
 }
 
-void CaptureTimeReader::stop() {
+void FolderHeaderReader::stop() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -85,7 +90,7 @@ void CaptureTimeReader::stop() {
     folder_.clear();
 }
 
-void CaptureTimeReader::run() noexcept {
+void FolderHeaderReader::run() noexcept {
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
@@ -95,8 +100,12 @@ void CaptureTimeReader::run() noexcept {
         const std::wstring folder = folder_;
         lock.unlock();
         // The file is read with no lock held: the window can ask and take meanwhile.
-        file.taken = read_capture_time(lx::core::join_path(folder, file.name));
-        file.taken_read = true;
+        try {
+            fill_(lx::core::join_path(folder, file.name), file);
+        } catch (const std::exception&) {
+            // Out of memory on a damaged header: the file counts as read with nothing found.
+            file.taken_read = file.mark_read = true;
+        }
         HWND post_to = nullptr;
         UINT message = 0;
         lock.lock();

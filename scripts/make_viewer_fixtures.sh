@@ -9,11 +9,12 @@
 # pictures shown reduced: two smooth photos and a 1-pixel checkerboard between them; and a PNG whose
 # header says 40000 × 40000 with its first 5000 rows (Wine's PNG codec writes past what it allocated
 # on it); a 100-megapixel PNG with a fine pattern in one corner, and a 67-megapixel one with it in
-# its centre, seen only at full detail.
+# its centre, seen only at full detail; and a 20000 × 300 panorama with it at its right end, wider
+# than Direct2D's largest bitmap.
 # Usage: make_viewer_fixtures.sh <folder>
 set -eu
 out=$1
-[ -f "$out/.complete.10" ] && exit 0
+[ -f "$out/.complete.11" ] && exit 0
 mkdir -p "$out/fifty" "$out/twenty" "$out/boxes" "$out/empty"
 quadrants() {  # quadrants <width> <height> <output> [convert options]
   w=$1 h=$2 f=$3
@@ -87,4 +88,8 @@ convert -size 10000x10000 xc:'#405080' \( -size 256x256 pattern:gray50 \) -geome
 mkdir -p "$out/huge_centre"
 convert -size 8192x8192 xc:'#405080' \( -size 1024x1024 pattern:gray50 \) -geometry +3584+3584 -composite \
   "PNG24:$out/huge_centre/centre.png"
-touch "$out/.complete.10"
+# 20000 x 300 (6 megapixels, wider than Direct2D's largest bitmap of 16384), alone in its folder:
+# blue-grey with the corner's pattern at its bottom-right (ImageMagick's policy refuses its width).
+mkdir -p "$out/panorama"
+python3 "$(dirname "$0")/corner_png.py" "$out/panorama/wide.png" 20000 300
+touch "$out/.complete.11"

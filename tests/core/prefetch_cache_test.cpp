@@ -1207,5 +1207,50 @@ TEST_F(PrefetchCacheTest, NoNeighbourDecodesBesideACurrentPicturePastTheBudgetBy
     EXPECT_EQ(full.spare->load(), 0u);
 }
 
+// 1:1 asked of a huge current picture while a neighbour decodes: the current picture's full-size
+// decode will hold the whole picture (as much as its fitted decode held while it ran), past the
+// budget by itself, so the neighbour stops at its next band and is decoded again back at fit.
+// Beside a current picture within the budget it goes on.
+TEST_F(PrefetchCacheTest, ANeighbourUnderWayStopsWhileTheCurrentPictureAtFullSizeIsPastTheBudget) {
+    for (const bool huge : {true, false}) {
+        SCOPED_TRACE(huge);
+        pool(2);
+        start(1000);
+        backend->hold();
+        backend->size(key(1), 100);
+        backend->size(key(0, true), huge ? 5000 : 300);  // the whole picture
+        FakePicture fitted = own(100);
+        fitted.need = huge ? 5000 : 300;
+        cache->put(key(0), 0, fitted);
+        plan_of({{0, false, false}, {1, false, false}}, 0, 2);
+        ASSERT_TRUE(backend->wait_jobs(1));
+        plan_of({{0, true, false}, {0, false, false}, {1, false, false}}, 0, 2);  // 1:1
+        ASSERT_TRUE(backend->wait_jobs(2));
+        EXPECT_EQ(backend->jobs()[1].key, key(0, true));
+        backend->next_band();
+        if (!huge) {
+            backend->release_all();
+            ASSERT_TRUE(backend->wait_notes(2));
+            EXPECT_TRUE(backend->cut_short().empty());
+            EXPECT_TRUE(cache->holds(key(1)));
+            EXPECT_TRUE(cache->holds(key(0, true)));
+            continue;
+        }
+        ASSERT_TRUE(eventually([&] { return backend->cut_short() == std::vector<CacheKey>{key(1)}; }));
+        backend->release(key(0, true));
+        ASSERT_TRUE(backend->wait_notes(1));
+        EXPECT_TRUE(cache->holds(key(0, true)));
+        std::this_thread::sleep_for(50ms);
+        EXPECT_EQ(backend->jobs().size(), 2u) << "1 is not decoded again beside the huge picture";
+        EXPECT_TRUE(cache->is_coming(key(1)));
+        plan_of({{0, false, false}, {0, true, false, true}, {1, false, false}}, 0, 2);  // back at fit
+        backend->release_all();
+        ASSERT_TRUE(backend->wait_jobs(3));
+        EXPECT_EQ(backend->jobs()[2].key, key(1));
+        ASSERT_TRUE(backend->wait_notes(2));
+        EXPECT_TRUE(cache->holds(key(1)));
+    }
+}
+
 }  // namespace
 }  // namespace lx::core

@@ -61,11 +61,29 @@ TEST(TilePlan, TileRectsAreCutAtTheEdges) {
     EXPECT_EQ(tile_bytes({1, 1}, size), 488u * 88u * 4u);
 }
 
-TEST(TilePlan, OnlyPicturesPastTheLimitAreTiled) {
-    EXPECT_FALSE(shown_in_tiles({6000, 4000}));   // 24 MP: decoded whole as ever
-    EXPECT_TRUE(shown_in_tiles({12000, 8400}));   // 100 MP
-    EXPECT_TRUE(shown_in_tiles({60000, 3000}));   // a panorama
-    EXPECT_FALSE(shown_in_tiles({0, 100000}));
+TEST(TilePlan, OnlyPicturesTooLargeToHoldWholeAreTiled) {
+    constexpr std::uint64_t mb = 1ull << 20;
+    const struct {
+        const char* name;
+        PixelSize size;
+        TileLimits limits;
+        bool tiled;
+    } cases[] = {
+        {"24 MP, no limits: decoded whole", {6000, 4000}, {}, false},
+        {"100 MP, no limits", {12000, 8400}, {}, true},
+        {"100 MP, a budget larger than it", {12000, 8400}, {{}, 2048 * mb}, true},
+        {"no picture", {0, 100000}, {{16384, 16384}, 1}, false},
+        {"24 MP within the default budget and the device", {6000, 4000}, {{16384, 16384}, 128 * mb}, false},
+        {"24 MP past a smaller budget", {6000, 4000}, {{}, 64 * mb}, true},
+        {"just the budget's bytes: held whole", {4096, 4096}, {{}, 64 * mb}, false},
+        {"a panorama past the budget, no device limit", {30000, 2000}, {{}, 128 * mb}, true},
+        {"a panorama within a large budget, no device limit", {30000, 2000}, {{}, 1024 * mb}, false},
+        {"a panorama within a large budget, past the device", {30000, 2000}, {{16384, 16384}, 1024 * mb}, true},
+        {"a tall strip past the device", {1000, 20000}, {{16384, 16384}, 0}, true},
+        {"a side just at the device's limit", {16384, 1000}, {{16384, 16384}, 0}, false},
+        {"a side that fits only as laid out", {9000, 1000}, {{10000, 8000}, 0}, true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(shown_in_tiles(c.size, c.limits), c.tiled) << c.name;
 }
 
 struct ViewCase {

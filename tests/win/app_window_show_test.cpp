@@ -148,9 +148,9 @@ TEST_F(ShowRoads, ZoomingPastFitOnAReducedDecodeBringsTheFullSizePicture) {
 }
 
 // Direct2D holds no bitmap wider than its device's largest (16384 under Wine): a 1:1 view kept across
-// flips onto a panorama wider than that brings the panorama up reduced to that size, not a black
-// window.
-TEST_F(ShowRoads, KeptOneToOneViewOverAPanoramaWiderThanTheDeviceShowsItAtTheLargestSize) {
+// flips onto a panorama wider than that brings the panorama up at its full size in tiles, not a
+// black window and not reduced to the device's size.
+TEST_F(ShowRoads, KeptOneToOneViewOverAPanoramaWiderThanTheDeviceShowsItAtFullSize) {
     const std::wstring folder = fresh_folder(L"vesk_panorama");
     ASSERT_TRUE(plain_png(folder + L"\\a.png", 2400, 1600, red));
     ASSERT_TRUE(plain_png(folder + L"\\b.png", 30000, 2000, green));
@@ -165,10 +165,8 @@ TEST_F(ShowRoads, KeptOneToOneViewOverAPanoramaWiderThanTheDeviceShowsItAtTheLar
     ASSERT_TRUE(pump_until([&] { return app->entry().path.ends_with(L"b.png") && app->entry().shows_picture(); }));
     EXPECT_FALSE(app->entry().failed);
     EXPECT_EQ(app->entry().view.mode, lx::core::ViewMode::actual) << "the view stays";
-    const PixelSize decoded = app->picture_decoded_size();
-    EXPECT_EQ(std::max(decoded.width, decoded.height), 16384) << decoded.width << "x" << decoded.height;
-    EXPECT_EQ(decoded, (PixelSize{16384, 1093})) << "the panorama's proportions";
-    EXPECT_TRUE(centre_is(app->hwnd(), green));
+    EXPECT_EQ(app->picture_decoded_size(), (PixelSize{30000, 2000}));
+    EXPECT_TRUE(pump_until([&] { return centre_is(app->hwnd(), green); }));
     EXPECT_NE(app->title().find(L"30000×2000"), std::wstring::npos) << lx::core::to_utf8(app->title());
 }
 

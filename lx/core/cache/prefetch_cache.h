@@ -17,7 +17,8 @@
 // stored pictures and the reservations past the budget, except the current picture's and the next
 // one's in the direction of travel; and none but the current picture's while what the current
 // picture holds, and will hold once its decodes under way are stored, is past the budget by itself (the budget keeps the current picture and
-// lets the others go: decoding one would only hold a codec beside it, and go again at once).
+// lets the others go: decoding one would only hold a codec beside it, and go again at once); a
+// neighbour's decode under way then stops where it can, and is made again once there is room.
 //
 // A held plan item (PlanItem::hold) keeps a stored picture without ever decoding it for the plan:
 // the current picture's full-size variant while the view is back at fit. Held pictures give way
@@ -101,6 +102,7 @@ struct PrefetchJob {
     std::uint32_t precision = 0;
     bool measure_memory = false;
     bool measure_stages = false;
+    std::uint64_t budget = 0;  // the cache's budget in bytes: a picture past it is not held whole
     // Asked by the decode where it can stop (between bands): false once the cache no longer wants
     // the picture, and the decode may then end with a failure of its own. Never null in a job the
     // cache hands out; any thread.
@@ -293,6 +295,7 @@ private:
     bool awaited_flight_locked(const CacheKey& key) const;
     std::uint64_t made_bytes_locked(const CacheKey& key) const;
     std::uint64_t expected_bytes_locked(const CacheKey& key) const;
+    std::uint64_t current_holds_locked() const;
     void enforce_limit_locked(Released& released);
     void store_locked(const CacheKey& key, std::int32_t index, Picture image, Released& released);
     void evict_locked(typename std::map<CacheKey, Entry>::iterator it, Released& released);
@@ -505,6 +508,7 @@ void PrefetchCache<Picture>::put(const CacheKey& key, std::int32_t index, Pictur
         window_decodes_.erase(key);
         store_locked(key, index, std::move(image), released);
         enforce_limit_locked(released);
+        refresh_flights_locked();
     }
     if (released.let_go_spares()) wake_worker_.notify_all();
 }
@@ -726,6 +730,7 @@ void PrefetchCache<Picture>::work() {
         job.precision = precision_;
         job.measure_memory = measure_memory_;
         job.measure_stages = measure_stages_;
+        job.budget = budget_;
         job.still_wanted = [wish] {
             if (wish->wanted.load()) return true;
             wish->refused.store(true);
@@ -740,6 +745,7 @@ void PrefetchCache<Picture>::work() {
         flight.wish = wish;
         const std::uint64_t id = next_flight_++;
         flights_.emplace(id, std::move(flight));
+        refresh_flights_locked();  // the current picture's may leave no room for a neighbour's
         lock.unlock();
 
         ++reads_;
@@ -774,6 +780,7 @@ void PrefetchCache<Picture>::work() {
             }
             store_locked(done.key, done.index, std::move(result), released);
             enforce_limit_locked(released);
+            refresh_flights_locked();
             survived = entries_.count(done.key) != 0;
             if (!survived && planned_locked(done.key)) gave_up_.insert(done.key);  // decoding it again would loop
             stored = true;
@@ -807,9 +814,14 @@ bool PrefetchCache<Picture>::kept_locked(const Flight& flight) const {
            (flight.key.full || flight.box_generation == box_generation_) && planned_locked(flight.key);
 }
 
+// Beside a current picture past the budget by itself, a neighbour's decode stops where it can: the
+// budget would let it go at once, and its codec would hold a second picture beside the current
+// one's. It stays planned and is decoded again once the current picture holds less.
 template <class Picture>
 void PrefetchCache<Picture>::refresh_flights_locked() {
-    for (auto& [id, flight] : flights_) flight.wish->wanted.store(kept_locked(flight));
+    const bool current_past = current_holds_locked() > budget_;
+    for (auto& [id, flight] : flights_)
+        flight.wish->wanted.store(kept_locked(flight) && (flight.index == current_ || !current_past));
 }
 
 template <class Picture>
@@ -835,6 +847,27 @@ std::uint64_t PrefetchCache<Picture>::expected_bytes_locked(const CacheKey& key)
     return std::max(made_bytes_locked(key), decode_need_);
 }
 
+// What the current picture holds (held pictures aside: they give way), and will hold once its
+// decodes under way are stored: not what their codecs hold meanwhile, but a decode at full size
+// makes the whole picture, so it will hold as much as a decode of the picture held while it ran
+// (known from a version of it already stored) when that is more than the last full-size charge.
+template <class Picture>
+std::uint64_t PrefetchCache<Picture>::current_holds_locked() const {
+    std::uint64_t holds = 0;
+    std::uint64_t whole = 0;
+    for (const auto& [key, entry] : entries_) {
+        if (entry.index != current_) continue;
+        whole = std::max(whole, decode_need_of(entry.image));
+        if (!held_locked(key)) holds = saturating_add(holds, charged_bytes(entry.image));
+    }
+    for (const auto& [id, flight] : flights_) {
+        if (flight.index != current_) continue;
+        const std::uint64_t made = made_bytes_locked(flight.key);
+        holds = saturating_add(holds, flight.key.full ? std::max(made, whole) : made);
+    }
+    return holds;
+}
+
 template <class Picture>
 bool PrefetchCache<Picture>::decoding_file_locked(const std::wstring& path) const {
     for (const auto& [id, flight] : flights_) {
@@ -848,18 +881,11 @@ template <class Picture>
 const PlanItem* PrefetchCache<Picture>::choose_work_locked() const {
     // Held pictures give way to any decode, so they leave room; the current picture's own stay.
     std::uint64_t committed = 0;
-    std::uint64_t current_holds = 0;
     for (const auto& [key, entry] : entries_) {
-        if (held_locked(key)) continue;
-        const std::uint64_t bytes = charged_bytes(entry.image);
-        committed = saturating_add(committed, bytes);
-        if (entry.index == current_) current_holds = saturating_add(current_holds, bytes);
+        if (!held_locked(key)) committed = saturating_add(committed, charged_bytes(entry.image));
     }
-    for (const auto& [id, flight] : flights_) {
-        committed = saturating_add(committed, flight.reserved);
-        // What it will hold once stored, not what its codec holds meanwhile.
-        if (flight.index == current_) current_holds = saturating_add(current_holds, made_bytes_locked(flight.key));
-    }
+    for (const auto& [id, flight] : flights_) committed = saturating_add(committed, flight.reserved);
+    const std::uint64_t current_holds = current_holds_locked();
     bool past_next = false;  // the first picture after the current one's versions is behind us
     for (const auto& item : plan_) {
         const bool always = item.index == current_ || !past_next;

@@ -23,10 +23,14 @@ std::int32_t inverse_orientation(std::int32_t orientation) {
 
 }  // namespace
 
-bool shown_in_tiles(PixelSize size) {
+bool shown_in_tiles(PixelSize size, const TileLimits& limits) {
     if (!size.valid()) return false;
-    return std::uint64_t{static_cast<std::uint32_t>(size.width)} * static_cast<std::uint32_t>(size.height) * 4 >=
-           tiled_picture_bytes;
+    const std::uint64_t bytes = area_bytes({0, 0, size.width, size.height});
+    if (bytes >= tiled_picture_bytes) return true;
+    if (limits.budget != 0 && bytes > limits.budget) return true;
+    if (!limits.largest.valid()) return false;
+    const std::int32_t least_side = std::min(limits.largest.width, limits.largest.height);
+    return std::max(size.width, size.height) > least_side;
 }
 
 PixelRect tile_rect(TileIndex tile, PixelSize size) {

@@ -2,7 +2,7 @@
 // A picture too large to hold whole is shown at full detail in tiles: fixed squares of the file's
 // own layout, cut where the file lays its rows and turned when drawn. These rules say which tiles
 // cover the view (with a margin, so a short pan finds its tiles already there), where a tile lies
-// in the upright picture, whether a picture is large enough to be shown in tiles, and which held
+// in the upright picture, whether a picture is too large to be held whole, and which held
 // tiles make room when more are held than the tile budget allows: what is held is bounded by the
 // window, not by the picture.
 
@@ -16,7 +16,8 @@ namespace lx::core {
 inline constexpr std::int32_t tile_side = 512;
 // Beyond the view on every side, in the picture's own pixels.
 inline constexpr std::int32_t tile_margin = 256;
-// Whole pictures of this many bytes or more (32 bits a pixel) are shown past fit in tiles.
+// Whole pictures of this many bytes or more (32 bits a pixel) are shown past fit in tiles, however
+// large the budget.
 inline constexpr std::uint64_t tiled_picture_bytes = 256ull << 20;
 // Tiles are drawn from this scale on: below it a view of the picture at full resolution would hold
 // more than four times the window's pixels, and the reduced picture scaled up stands in.
@@ -39,8 +40,20 @@ struct TileIndex {
     friend bool operator==(const TileIndex&, const TileIndex&) = default;
 };
 
-// Whether a picture of `size` (the file's layout) is shown past fit in tiles rather than decoded whole.
-bool shown_in_tiles(PixelSize size);
+// What else than its own size makes a picture too large to be held whole.
+struct TileLimits {
+    // The presenter's largest bitmap (0 x 0: no limit): a picture with a side past it would be
+    // drawn reduced, and 1:1 would not be 1:1.
+    PixelSize largest;
+    // The cache's budget in bytes (0: none): a picture past it by itself would not stay held back
+    // at fit, so every 1:1 would decode it again, and no neighbour could be decoded beside it.
+    std::uint64_t budget = 0;
+};
+
+// Whether a picture of `size` (the file's layout) is shown past fit in tiles rather than decoded
+// whole: at tiled_picture_bytes or more, past the budget, or with a side past the largest bitmap
+// either way round (a quarter turn swaps its sides on screen).
+bool shown_in_tiles(PixelSize size, const TileLimits& limits = {});
 
 // The tile's rectangle in the file's layout of `size`, cut short at the right and bottom edges;
 // empty outside the picture.

@@ -293,7 +293,7 @@ HRESULT run_chain(IWICImagingFactory* factory, const std::wstring& path, const D
     // Shown in tiles past fit: the frame's own 8-bit pixels, in colours the tiles share with the
     // reduced picture (no colour transform), and never a preview of it.
     const bool tiled = request.tile_box.valid() && request.preview == lx::core::PreviewNeed::none && !from_preview &&
-                       bit_depth <= 8 && lx::core::shown_in_tiles(source_size) &&
+                       bit_depth <= 8 && lx::core::shown_in_tiles(source_size, request.tile_limits) &&
                        !color_transform_possible(request, embedded_color_context(factory, frame.Get()) != nullptr);
     const PixelSize box = tiled ? request.tile_box : request.target;
     PixelSize fit = lx::core::fit_decode_size(source_size, box);

@@ -46,7 +46,10 @@ DecodeRequest prefetch_request(const lx::core::PrefetchJob& job, PixelSize scree
         make_request({job.high_quality, job.color_mode, job.monitor_profile, job.precision},
                      lx::core::make_target(DecodePurpose::prefetch, {job.box_width, job.box_height}, inputs));
     request.still_wanted = job.still_wanted;
-    if (tiles && job.key.full) request.tile_box = {job.box_width, job.box_height};
+    if (tiles && job.key.full) {
+        request.tile_box = {job.box_width, job.box_height};
+        request.tile_limits = {.largest = largest, .budget = job.budget};
+    }
     return request;
 }
 

@@ -81,10 +81,11 @@ struct DecodeRequest {
     // when that layout is its own pixels they are held once (see materialize_for_screen). A codec's
     // preview is not laid out. Empty: none.
     lx::core::PixelSize screen_area;
-    // A full-size decode (`target` empty or the presenter's largest) of a picture large enough to be
-    // shown in tiles is reduced into this box instead, and its frame kept for the tiles
-    // (DecodedImage::tiles). Empty: always decoded whole.
+    // A full-size decode (`target` empty or the presenter's largest) of a picture too large to be
+    // held whole (lx::core::shown_in_tiles with `tile_limits`) is reduced into this box instead, and
+    // its frame kept for the tiles (DecodedImage::tiles). Empty: always decoded whole.
     lx::core::PixelSize tile_box;
+    lx::core::TileLimits tile_limits;
     // Asked between bands where the decode can stop: false once nobody wants the picture any more
     // (the prefetch worker's job was flipped past), and the decode then ends with E_ABORT. Empty:
     // the decode always runs to its end.

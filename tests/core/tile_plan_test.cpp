@@ -62,6 +62,7 @@ TEST(TilePlan, TileRectsAreCutAtTheEdges) {
 }
 
 TEST(TilePlan, OnlyPicturesTooLargeToHoldWholeAreTiled) {
+    constexpr std::uint64_t mb = 1ull << 20;
     const struct {
         const char* name;
         PixelSize size;
@@ -69,15 +70,18 @@ TEST(TilePlan, OnlyPicturesTooLargeToHoldWholeAreTiled) {
         bool tiled;
     } cases[] = {
         {"24 MP, no limits: decoded whole", {6000, 4000}, {}, false},
-        {"a 45 MP camera photo: decoded whole, sharp past fit", {8256, 5504}, {{16384, 16384}}, false},
-        {"just under 256 MB: decoded whole", {8191, 8192}, {}, false},
         {"100 MP, no limits", {12000, 8400}, {}, true},
-        {"no picture", {0, 100000}, {{16384, 16384}}, false},
-        {"a panorama, no device limit", {30000, 2000}, {}, true},
-        {"a tall strip past the device", {1000, 20000}, {{16384, 16384}}, true},
-        {"a side just at the panorama's and the device's limit", {16384, 1000}, {{16384, 16384}}, false},
-        {"a side past a smaller device", {9000, 1000}, {{8192, 8192}}, true},
-        {"a side that fits only as laid out", {9000, 1000}, {{10000, 8000}}, true},
+        {"100 MP, a budget larger than it", {12000, 8400}, {{}, 2048 * mb}, true},
+        {"no picture", {0, 100000}, {{16384, 16384}, 1}, false},
+        {"24 MP within the default budget and the device", {6000, 4000}, {{16384, 16384}, 128 * mb}, false},
+        {"24 MP past a smaller budget", {6000, 4000}, {{}, 64 * mb}, true},
+        {"just the budget's bytes: held whole", {4096, 4096}, {{}, 64 * mb}, false},
+        {"a panorama past the budget, no device limit", {30000, 2000}, {{}, 128 * mb}, true},
+        {"a panorama within a large budget, no device limit", {30000, 2000}, {{}, 1024 * mb}, false},
+        {"a panorama within a large budget, past the device", {30000, 2000}, {{16384, 16384}, 1024 * mb}, true},
+        {"a tall strip past the device", {1000, 20000}, {{16384, 16384}, 0}, true},
+        {"a side just at the device's limit", {16384, 1000}, {{16384, 16384}, 0}, false},
+        {"a side that fits only as laid out", {9000, 1000}, {{10000, 8000}, 0}, true},
     };
     for (const auto& c : cases) EXPECT_EQ(shown_in_tiles(c.size, c.limits), c.tiled) << c.name;
 }

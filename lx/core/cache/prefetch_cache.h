@@ -102,6 +102,7 @@ struct PrefetchJob {
     std::uint32_t precision = 0;
     bool measure_memory = false;
     bool measure_stages = false;
+    std::uint64_t budget = 0;  // the cache's budget in bytes: a picture past it is not held whole
     // Asked by the decode where it can stop (between bands): false once the cache no longer wants
     // the picture, and the decode may then end with a failure of its own. Never null in a job the
     // cache hands out; any thread.
@@ -729,6 +730,7 @@ void PrefetchCache<Picture>::work() {
         job.precision = precision_;
         job.measure_memory = measure_memory_;
         job.measure_stages = measure_stages_;
+        job.budget = budget_;
         job.still_wanted = [wish] {
             if (wish->wanted.load()) return true;
             wish->refused.store(true);

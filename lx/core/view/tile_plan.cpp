@@ -27,10 +27,10 @@ bool shown_in_tiles(PixelSize size, const TileLimits& limits) {
     if (!size.valid()) return false;
     const std::uint64_t bytes = area_bytes({0, 0, size.width, size.height});
     if (bytes >= tiled_picture_bytes) return true;
-    const std::int32_t longest = std::max(size.width, size.height);
-    if (longest > panorama_side) return true;
+    if (limits.budget != 0 && bytes > limits.budget) return true;
     if (!limits.largest.valid()) return false;
-    return longest > std::min(limits.largest.width, limits.largest.height);
+    const std::int32_t least_side = std::min(limits.largest.width, limits.largest.height);
+    return std::max(size.width, size.height) > least_side;
 }
 
 PixelRect tile_rect(TileIndex tile, PixelSize size) {

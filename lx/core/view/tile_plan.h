@@ -45,17 +45,14 @@ struct TileLimits {
     // The presenter's largest bitmap (0 x 0: no limit): a picture with a side past it would be
     // drawn reduced, and 1:1 would not be 1:1.
     PixelSize largest;
+    // The cache's budget in bytes (0: none): a picture past it by itself would not stay held back
+    // at fit, so every 1:1 would decode it again, and no neighbour could be decoded beside it.
+    std::uint64_t budget = 0;
 };
 
-// A panorama's side: past it a picture is tiled on every road, since 1:1 shows a sliver of it and
-// its whole copy would be held for nothing (it is also the largest bitmap Direct2D's devices
-// commonly give).
-inline constexpr std::int32_t panorama_side = 16384;
-
 // Whether a picture of `size` (the file's layout) is shown past fit in tiles rather than decoded
-// whole: at tiled_picture_bytes or more, or with a side past panorama_side or the largest bitmap
-// either way round (a quarter turn swaps its sides on screen). A camera's photo below that is
-// decoded whole, which draws it sharp between fit and half size, where tiles are not drawn.
+// whole: at tiled_picture_bytes or more, past the budget, or with a side past the largest bitmap
+// either way round (a quarter turn swaps its sides on screen).
 bool shown_in_tiles(PixelSize size, const TileLimits& limits = {});
 
 // The tile's rectangle in the file's layout of `size`, cut short at the right and bottom edges;

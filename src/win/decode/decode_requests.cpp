@@ -48,7 +48,7 @@ DecodeRequest prefetch_request(const lx::core::PrefetchJob& job, PixelSize scree
     request.still_wanted = job.still_wanted;
     if (tiles && job.key.full) {
         request.tile_box = {job.box_width, job.box_height};
-        request.tile_limits = {.largest = largest};
+        request.tile_limits = {.largest = largest, .budget = job.budget};
     }
     return request;
 }

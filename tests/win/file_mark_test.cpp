@@ -52,6 +52,26 @@ struct FullDisk final : TemporaryWrite {
     }
 };
 
+// The swap fails halfway as ReplaceFileW documents it may without a backup: the old file gone, the
+// new one left under its temporary name.
+struct SwapLosesTheOld final : TemporaryWrite {
+    BOOL swap_in(const std::wstring& path, const std::wstring&) const override {
+        DeleteFileW(path.c_str());
+        SetLastError(ERROR_UNABLE_TO_MOVE_REPLACEMENT);
+        return FALSE;
+    }
+};
+
+TEST(SafeReplace, ASwapThatTookTheOldFileAwayStillLeavesThePictureUnderItsName) {
+    const std::wstring folder = lx::test::fresh_folder(L"vesk_safe_swap");
+    const std::wstring path = folder + L"\\사진.jpg";
+    ASSERT_TRUE(lx::test::write_file(path, std::vector<std::uint8_t>(100, 1)));
+    const std::vector<std::uint8_t> next(300, 2);
+    EXPECT_EQ(replace_file_safely(path, next, SwapLosesTheOld{}), S_OK);
+    EXPECT_EQ(read_all(path), next) << "the new bytes, never no file at all";
+    EXPECT_EQ(files_in(folder), 1) << "no temporary file left";
+}
+
 TEST(SafeReplace, TheNewBytesTakeTheOldFilesPlaceWithItsAttributesAndCreationTime) {
     const std::wstring folder = lx::test::fresh_folder(L"vesk_safe_replace");
     const std::wstring path = folder + L"\\사진.jpg";

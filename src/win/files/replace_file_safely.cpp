@@ -32,6 +32,10 @@ HRESULT TemporaryWrite::write_and_flush(HANDLE file, std::span<const std::uint8_
     return FlushFileBuffers(file) ? S_OK : last_error();
 }
 
+BOOL TemporaryWrite::swap_in(const std::wstring& path, const std::wstring& temporary) const {
+    return ReplaceFileW(path.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr);
+}
+
 HRESULT replace_file_safely(const std::wstring& path, std::span<const std::uint8_t> bytes, const TemporaryWrite& write) {
     const DWORD attributes = GetFileAttributesW(path.c_str());
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
@@ -50,15 +54,28 @@ HRESULT replace_file_safely(const std::wstring& path, std::span<const std::uint8
     if (file == INVALID_HANDLE_VALUE) return HRESULT_FROM_WIN32(ERROR_FILE_EXISTS);
     HRESULT result = write.write_and_flush(file, bytes);
     CloseHandle(file);
+    bool keep_temporary = false;
     if (SUCCEEDED(result)) {
         // The temporary file's own attributes must not come along: the new file takes the old one's.
         SetFileAttributesW(temporary.c_str(), FILE_ATTRIBUTE_NORMAL);
-        const BOOL swapped = exists ? ReplaceFileW(path.c_str(), temporary.c_str(), nullptr,
-                                                   REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
+        const BOOL swapped = exists ? write.swap_in(path, temporary)
                                     : MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH);
-        if (!swapped) result = last_error();
+        if (!swapped) {
+            const DWORD error = GetLastError();
+            result = error == ERROR_SUCCESS ? E_FAIL : HRESULT_FROM_WIN32(error);
+            // ReplaceFileW without a backup can fail after the old file is gone, the new one still
+            // under its temporary name: that one holds the picture now, so it must not be deleted.
+            if (exists && error == ERROR_UNABLE_TO_MOVE_REPLACEMENT &&
+                GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
+                if (MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH)) {
+                    result = S_OK;
+                } else {
+                    keep_temporary = true;
+                }
+            }
+        }
     }
-    if (FAILED(result)) DeleteFileW(temporary.c_str());
+    if (FAILED(result) && !keep_temporary) DeleteFileW(temporary.c_str());
     return result;
 }
 

@@ -1,9 +1,10 @@
-// The picture's mark (Ctrl+1…5, Ctrl+0, X) and the saved turn (Ctrl+S): read for each picture that comes on screen and written
-// on the mark worker's thread (mark_worker.h), so that neither a read nor a write holds the window
-// up. Each mark written is a step Ctrl+Z takes back (a pair's two files one step). A write the viewer made itself restamps the picture (viewer_controller.h): its pixels did not
-// change, so it is neither decoded again nor flickers when the folder's news of the write comes. A
-// saved turn changes what the file says of its pixels: the picture stays as on screen, its turns
-// now the file's, and it decodes anew from the file with them.
+// The picture's mark (Ctrl+1…5, Ctrl+0, X) and the saved turn (Ctrl+S): read for each picture that
+// comes on screen and written on the mark worker's thread (mark_worker.h), so that neither a read
+// nor a write holds the window up. Each mark written is a step Ctrl+Z takes back (a pair's two
+// files one step). A write the viewer made itself restamps the picture (viewer_controller.h): its
+// pixels did not change, so it is neither decoded again nor flickers when the folder's news of the
+// write comes. A saved turn changes what the file says of its pixels: the picture stays as on
+// screen, its turns now the file's, and it decodes anew from the file with them.
 
 #include "lx/core/input/key_commands.h"
 #include "lx/core/text/mark_text.h"
